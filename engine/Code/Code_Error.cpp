@@ -1,0 +1,79 @@
+// Fatal errors of game code, engine helpers and running bytecode.
+#include "engine/Code/Code_Error.h"
+
+#include "engine/Support/Support_Console.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+bool g_ErrorProbe = false;
+bool g_ErrorOccurred = false;
+bool ChainedGameFlag = false;
+
+namespace {
+
+ErrorSink g_Sink = nullptr;
+
+// Ends the game after a fatal report: the sink decides when one is installed.
+void EndAfterFatal(const char* text, int exitStatus)
+{
+    if (g_Sink) {
+        g_Sink(text, exitStatus);
+        return;
+    }
+    if (ChainedGameFlag)
+        return;  // the chained game ends at the next frame; the process goes on
+    std::exit(exitStatus);
+}
+
+} // namespace
+
+void Error_SetSink(ErrorSink sink)
+{
+    g_Sink = sink;
+}
+
+ErrorSink Error_GetSink()
+{
+    return g_Sink;
+}
+
+void Error_ShowRuntime(const char* message, bool fatal)
+{
+    DebugOutput("ERROR!!! :: %s%s\n", fatal ? "FATAL " : "", message);
+}
+
+void Error_Fatal(const char* format, ...)
+{
+    if (g_ErrorProbe) {
+        g_ErrorOccurred = true;
+        return;
+    }
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+
+    Error_ShowRuntime(text, true);
+    EndAfterFatal(text, 1);
+}
+
+void VM_Error(VMExecFrame* frame, const char* format, ...)
+{
+    g_ErrorOccurred = true;
+    if (g_ErrorProbe) {
+        // Ending the running bytecode quietly needs the interpreter's frame; it has none yet.
+        (void)frame;
+        return;
+    }
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+
+    Error_ShowRuntime(text, true);
+    EndAfterFatal(text, -1);
+}

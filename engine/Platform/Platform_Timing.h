@@ -1,0 +1,24 @@
+// The microsecond clock, sleeps and the frame timer.
+#pragma once
+
+#include <cstdint>
+
+void Timing_Init();
+// Microseconds since Timing_Init.
+int64_t Timing_Time();
+void Timing_Sleep(int64_t microseconds);
+void Timing_Spin(int64_t microseconds);
+
+class CFrameTimer {
+public:
+    int64_t elapsed = 0;        // microseconds of frames counted while not paused
+    int64_t lastTick = 0;       // microseconds
+    bool paused = false;
+    double rate = 0.0;          // frames per second; 0 or below measures real time
+    int64_t lastDuration = 0;   // microseconds
+
+    void Reset(double targetRate);
+    void Restart();
+    void Tick();
+    double GetFPS() const;
+};

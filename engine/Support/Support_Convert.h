@@ -1,0 +1,28 @@
+// Conversions that every module shares.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+// Real to integer, saturating at the type's range; NaN gives 0. Every real-to-integer conversion
+// in the engine goes through here: a plain cast of an out-of-range real is undefined behaviour.
+template <typename Int>
+constexpr Int Real_ToInt(double x)
+{
+    static_assert(std::numeric_limits<Int>::is_integer);
+    if (x != x)
+        return 0;
+    constexpr double lo = static_cast<double>(std::numeric_limits<Int>::min());
+    // max() + 1 is a power of two, so it is exact as a double.
+    constexpr double hiExclusive = static_cast<double>(std::numeric_limits<Int>::max() / 2 + 1) * 2.0;
+    if (x <= lo)
+        return std::numeric_limits<Int>::min();
+    if (x >= hiExclusive)
+        return std::numeric_limits<Int>::max();
+    return static_cast<Int>(x);
+}
+
+inline int32_t Real_ToInt32(double x) { return Real_ToInt<int32_t>(x); }
+inline int64_t Real_ToInt64(double x) { return Real_ToInt<int64_t>(x); }
+inline uint32_t Real_ToUInt32(double x) { return Real_ToInt<uint32_t>(x); }

@@ -1,0 +1,2 @@
+// The facade game code is written against.
+#include "game/api/Game_Api.h"

@@ -1,0 +1,51 @@
+// The main of every test program: engine-wide set-up, then GoogleTest.
+#include "tests/support/Test_Support.h"
+
+#include "engine/Code/Code_Error.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+std::vector<std::string> g_Errors;
+bool g_Throw = true;
+
+void RecordingSink(const char* text, int exitStatus)
+{
+    g_Errors.emplace_back(text);
+    if (g_Throw)
+        throw FatalError(text, exitStatus);
+}
+
+} // namespace
+
+const std::vector<std::string>& Test_Errors()
+{
+    return g_Errors;
+}
+
+void Test_ClearErrors()
+{
+    g_Errors.clear();
+}
+
+void Test_SetThrowOnFatal(bool enabled)
+{
+    g_Throw = enabled;
+}
+
+// Mesa's GL driver is unloaded before the leak check runs, which leaves its own leaks without a
+// name to suppress them by; keeping it mapped lets tests/support/lsan.supp name it.
+void PinGlDriver()
+{
+    for (const char* library : {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+}
+
+int main(int argc, char** argv)
+{
+    PinGlDriver();
+    testing::InitGoogleTest(&argc, argv);
+    Error_SetSink(RecordingSink);
+    return RUN_ALL_TESTS();
+}
