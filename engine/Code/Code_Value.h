@@ -208,6 +208,10 @@ bool DynValue_ToBool(const DynValue& value);
 void* DynValue_ToPointer(const DynValue& value);
 const char* DynValue_KindName(const DynValue& value);
 
+// Text form: appends the value's text at *writePosition in the caller's growable block
+// (*start, *capacity; a memory-manager block, null when empty).
+void DynValue_ToText(char** writePosition, char** start, int32_t* capacity, const DynValue& value);
+
 // Arrays.
 SharedArray* SharedArray_Create(const DynValue* owner);
 SharedArray* SharedArray_Copy(SharedArray* array, const DynValue* newOwner);
