@@ -2,6 +2,7 @@
 #include "platform/Platform_Shell.h"
 
 #include "platform/host/Host_Log.h"
+#include "platform/host/Host_Paths.h"
 #include "platform/host/Host_Png.h"
 #include "platform/host/Host_Window.h"
 
@@ -18,6 +19,7 @@ constexpr int kViewHeight = 540;
 
 int Shell_Run(const CommandLine& commandLine)
 {
+    Host_InitPaths(commandLine.gameFile.empty() ? nullptr : commandLine.gameFile.c_str());
     CHostWindow window;
     HostWindowConfig config;
     config.title = "Orrery";
