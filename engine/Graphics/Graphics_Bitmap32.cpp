@@ -1,7 +1,7 @@
 // CBitmap32: building 32-bit bitmaps from TBitmaps, rectangles, colours and gradients, and the pixel edits on them.
 #include "engine/Graphics/Graphics_Bitmap32.h"
 
-#include "engine/Graphics/Graphics_Image.h"
+#include "engine/Graphics_API/Graphics_API_Image.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Platform/Platform_TBitmap.h"
 #include "engine/Support/Support_Convert.h"

@@ -1,7 +1,7 @@
 // TBitmap: BMP-like pixel blocks and BMP reading; CDibImage: decoded images as such blocks.
 #include "engine/Platform/Platform_TBitmap.h"
 
-#include "engine/Graphics/Graphics_Image.h"
+#include "engine/Graphics_API/Graphics_API_Image.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Support/Support_Console.h"
 

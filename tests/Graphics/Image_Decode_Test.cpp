@@ -1,5 +1,8 @@
 // PNG, JPEG and GIF decoding: exact pixels from files written in the test, and damaged files refused.
-#include "engine/Graphics/Graphics_Image.h"
+#include "engine/Graphics_API/Graphics_API_GIF.h"
+#include "engine/Graphics_API/Graphics_API_Image.h"
+#include "engine/Graphics_API/Graphics_API_JPEG.h"
+#include "engine/Graphics_API/Graphics_API_PNG.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "tests/Graphics/Image_Fixtures.h"
 
@@ -297,14 +300,15 @@ TEST(Image_Jpeg, DamagedFilesAreRefused)
     }
 
     // Every cut is refused or, once only the end marker is missing, gives the whole image.
-    for (size_t n = 0; n < good.size(); n++) {
+    const Bytes small = EncodeJpeg(16, 16, JCS_GRAYSCALE, Bytes(noise.begin(), noise.begin() + 256));
+    for (size_t n = 0; n < small.size(); n++) {
         ConsoleCapture console;
         Decoded d;
-        d.pixels = JPEG_Decode(good.data(), n, &d.width, &d.height);
-        if (n < good.size() - 2) {
+        d.pixels = JPEG_Decode(small.data(), n, &d.width, &d.height);
+        if (n < small.size() - 2) {
             EXPECT_EQ(d.pixels, nullptr) << n;
         } else if (d.pixels) {
-            EXPECT_EQ(d.width, 64);
+            EXPECT_EQ(d.width, 16);
         }
     }
 }

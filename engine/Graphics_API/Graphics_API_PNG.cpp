@@ -1,5 +1,7 @@
 // PNG decoding from memory through libpng, always to RGBA8.
-#include "engine/Graphics/Graphics_Image.h"
+#include "engine/Graphics_API/Graphics_API_PNG.h"
+
+#include "engine/Graphics_API/Graphics_API_Image.h"
 
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Support/Support_Console.h"

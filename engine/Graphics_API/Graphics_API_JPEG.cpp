@@ -1,5 +1,7 @@
 // JPEG decoding from memory through libjpeg, always to RGBA8.
-#include "engine/Graphics/Graphics_Image.h"
+#include "engine/Graphics_API/Graphics_API_JPEG.h"
+
+#include "engine/Graphics_API/Graphics_API_Image.h"
 
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Support/Support_Console.h"

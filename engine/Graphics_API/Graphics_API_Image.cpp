@@ -1,7 +1,9 @@
 // What the image decoders share: the size limit, the texture scale and the 2 x 2 reduction.
-#include "engine/Graphics/Graphics_Image.h"
+#include "engine/Graphics_API/Graphics_API_Image.h"
 
 #include "engine/Support/Support_Console.h"
+
+#include <cstddef>
 
 int g_TextureGlobalScale = 1;
 

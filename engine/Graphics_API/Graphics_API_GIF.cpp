@@ -1,5 +1,7 @@
 // GIF decoding from memory through giflib: the first frame on its logical screen, as RGBA8.
-#include "engine/Graphics/Graphics_Image.h"
+#include "engine/Graphics_API/Graphics_API_GIF.h"
+
+#include "engine/Graphics_API/Graphics_API_Image.h"
 
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Support/Support_Console.h"
