@@ -4,6 +4,7 @@
 #include "engine/Graphics_API/Graphics_API_Image.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Support/Support_Console.h"
+#include "engine/Support/Support_Stream.h"
 
 #include <cstring>
 
@@ -234,15 +235,24 @@ void TBitmap::Attach(uint8_t* block, size_t size)
     m_Pitch = width * 4;
 }
 
-bool TBitmap::LoadFromStream(const uint8_t* bytes, size_t length)
+bool TBitmap::LoadFromStream(CStream* stream)
 {
     Free();
-    if (!bytes || length < 2 || bytes[0] != 'B' || bytes[1] != 'M')
+    if (!stream || stream->GetPosition() >= stream->GetSize())
         return false;
+    uint8_t signature[2] = {0, 0};
+    stream->Read(signature, 2);
+    if (signature[0] != 'B' || signature[1] != 'M')
+        return false;
+    const int64_t position = stream->GetPosition();
+    const int64_t size = stream->GetSize();
+    stream->SetPosition(size);
+    return LoadBmp(stream->GetMemory() + position, size_t(size - position));
+}
 
+bool TBitmap::LoadBmp(const uint8_t* header, size_t blockSize)
+{
     // Everything read from the header is checked against what the stream holds before use.
-    const uint8_t* header = bytes + 2;
-    const size_t blockSize = length - 2;
     if (blockSize < kBitmapHeaderSize)
         return BmpRefused("header incomplete");
     const uint32_t pixelOffset = Read32(header + kPixelOffsetField);

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class CStream;
+
 // The block starts like a BMP file without its two-byte signature: a 52-byte header, then rows.
 constexpr int kBitmapHeaderSize = 52;
 
@@ -19,7 +21,7 @@ public:
 
     // Reads a BMP image from the stream's remaining bytes. False, with the bitmap left empty, when
     // they hold no BMP or a damaged one.
-    virtual bool LoadFromStream(const uint8_t* bytes, size_t length);
+    virtual bool LoadFromStream(CStream* stream);
     virtual void SetWidth(int width);
     virtual int GetWidth() const;
     virtual void SetHeight(int height);
@@ -44,6 +46,8 @@ public:
 
 private:
     void UpdatePitch();
+    // A BMP file's bytes after its "BM" signature.
+    bool LoadBmp(const uint8_t* header, size_t blockSize);
 
     uint8_t* m_Block = nullptr;
     int m_Reserved = 0;

@@ -1,6 +1,7 @@
 // TBitmap blocks and BMP reading, CDibImage frames, and CBitmap32 construction and pixel edits.
 #include "engine/Graphics/Graphics_Bitmap32.h"
 #include "engine/Platform/Platform_TBitmap.h"
+#include "engine/Support/Support_Stream.h"
 #include "tests/Graphics/Image_Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,16 @@ Bytes MakeBmp(int width, int height, int bits, const Bytes& palette, const Bytes
     b.insert(b.end(), palette.begin(), palette.end());
     b.insert(b.end(), rows.begin(), rows.end());
     return b;
+}
+
+// Loads a file's bytes through a stream over them.
+bool LoadBmp(TBitmap& bitmap, const Bytes& file)
+{
+    Bytes copy = file;
+    CStream stream;
+    stream.Attach(copy.data(), int64_t(copy.size()));
+    stream.SetExternal(true);
+    return bitmap.LoadFromStream(&stream);
 }
 
 // Pixel of a CBitmap32 as 0xAABBGGRR (its own value).
@@ -145,7 +156,7 @@ TEST(Bitmap_TBitmap, LoadsBmpImages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<TBitmap> bitmap(TBitmap::Create());
-        ASSERT_TRUE(bitmap->LoadFromStream(c.file.data(), c.file.size()));
+        ASSERT_TRUE(LoadBmp(*bitmap, c.file));
         EXPECT_EQ(bitmap->GetFormat(), c.format);
         EXPECT_EQ(bitmap->GetWidth(), c.width);
         EXPECT_EQ(bitmap->GetHeight(), c.height);
@@ -196,7 +207,7 @@ TEST(Bitmap_TBitmap, DamagedBmpHeadersAreRefused)
         SCOPED_TRACE(c.name);
         ConsoleCapture console;
         std::unique_ptr<TBitmap> bitmap(TBitmap::Create());
-        EXPECT_FALSE(bitmap->LoadFromStream(c.file.data(), c.file.size()));
+        EXPECT_FALSE(LoadBmp(*bitmap, c.file));
         EXPECT_EQ(bitmap->GetBlock(), nullptr);
         EXPECT_EQ(console.lines(), c.messages);
     }

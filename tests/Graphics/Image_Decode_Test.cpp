@@ -324,7 +324,7 @@ TEST(Image_Gif, FirstFrameOnItsScreen)
         const char* name;
         int screenWidth, screenHeight;
         std::vector<uint32_t> globalMap;
-        std::vector<GifFrameSpec> frames;
+        std::vector<GifFrame> frames;
         std::vector<uint32_t> expected;
     };
     const std::vector<Case> cases{

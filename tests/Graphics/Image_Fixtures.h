@@ -119,7 +119,7 @@ inline Bytes EncodeJpeg(int width, int height, J_COLOR_SPACE space, const Bytes&
 }
 
 // Hand-made GIF pieces, so that frames can sit anywhere and hold any index.
-struct GifFrameSpec {
+struct GifFrame {
     int left, top, width, height;
     Bytes indices;              // width x height colour indices, each below 4
     std::vector<uint32_t> map;  // local colour map (0xRRGGBB), empty for none
@@ -179,7 +179,7 @@ inline Bytes GifLzwLiterals(const Bytes& indices)
 }
 
 inline Bytes EncodeGif(int screenWidth, int screenHeight, const std::vector<uint32_t>& globalMap,
-                       const std::vector<GifFrameSpec>& frames)
+                       const std::vector<GifFrame>& frames)
 {
     Bytes out{'G', 'I', 'F', '8', '9', 'a'};
     auto put16 = [&](int v) {
@@ -192,7 +192,7 @@ inline Bytes EncodeGif(int screenWidth, int screenHeight, const std::vector<uint
     out.push_back(0);
     out.push_back(0);
     GifPutColourMap(out, globalMap);
-    for (const GifFrameSpec& f : frames) {
+    for (const GifFrame& f : frames) {
         if (f.transparent >= 0) {
             const Bytes gce{0x21, 0xF9, 4, 1, 0, 0, uint8_t(f.transparent), 0};
             out.insert(out.end(), gce.begin(), gce.end());
