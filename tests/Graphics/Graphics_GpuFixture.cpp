@@ -1,0 +1,66 @@
+// The renderer fixture.
+#include "tests/Graphics/Graphics_GpuFixture.h"
+
+#include <algorithm>
+
+namespace {
+
+void Capture(const char* text)
+{
+    Gpu_ConsoleLines().emplace_back(text);
+}
+
+} // namespace
+
+std::vector<std::string>& Gpu_ConsoleLines()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+bool Gpu_ConsoleHas(const std::string& line)
+{
+    const auto& lines = Gpu_ConsoleLines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+void Gpu_ResetRenderer()
+{
+    g_GpuState.Reset();
+    GL_ResetRenderStateCopies();
+    GLTexture_Init();
+    RenderTarget_Init();
+    Texture_ResetTable();
+    g_DrawBatch = DrawBatch{};
+    g_GLCaps = GLCapabilities{};
+    g_DeviceInitialised = true;
+    g_DisplayWidth = 640;
+    g_DisplayHeight = 480;
+    g_ViewportX = 0;
+    g_ViewportY = 0;
+    g_ViewportWidth = 640;
+    g_ViewportHeight = 480;
+    g_3DMode = false;
+    g_SurfaceDepthEnabled = true;
+}
+
+void Gpu_FreeRenderer()
+{
+    Texture_FreeAll();
+    GLTexture_Free();
+}
+
+void GpuTest::SetUp()
+{
+    FakeGL_Install();
+    Gpu_ResetRenderer();
+    Gpu_ConsoleLines().clear();
+    Console_SetCaptureHook(Capture);
+}
+
+void GpuTest::TearDown()
+{
+    Gpu_FreeRenderer();
+    Console_SetCaptureHook(nullptr);
+    FakeGL_Uninstall();
+}

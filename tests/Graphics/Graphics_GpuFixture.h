@@ -1,0 +1,32 @@
+// The renderer fixture: a clean state cache, texture layer and target stack over the fake GL.
+#pragma once
+
+#include "engine/Graphics/Graphics_Batch.h"
+#include "engine/Graphics/Graphics_GpuState.h"
+#include "engine/Graphics/Graphics_Texture.h"
+#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Device.h"
+#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_RenderState.h"
+#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_RenderTarget.h"
+#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Textures.h"
+#include "engine/Support/Support_Console.h"
+#include "tests/Graphics/Graphics_FakeGL.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Debug-console lines written since the fixture started.
+std::vector<std::string>& Gpu_ConsoleLines();
+bool Gpu_ConsoleHas(const std::string& line);
+
+// Puts every renderer module of this layer back to its start state (the device counts as initialised).
+void Gpu_ResetRenderer();
+// Destroys every texture and forgets the table.
+void Gpu_FreeRenderer();
+
+class GpuTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
