@@ -1,6 +1,7 @@
 // The texture table and the ways textures enter it.
 #include "engine/Graphics/Graphics_Texture.h"
 
+#include "engine/Graphics/Graphics_Bitmap32.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Textures.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 
@@ -110,6 +111,17 @@ int Texture_CreateFromAlpha(int width, int height, const uint8_t* alpha)
     GLTextureInfo info{};
     GLTexture* texture = GLTexture_CreateFromPixels(pixels, width, height, &info);
     MEM_FREE(pixels);
+    return AddTexture(texture, width, height);
+}
+
+int Texture_CreateFromBitmap32(const CBitmap32* bitmap)
+{
+    if (!bitmap)
+        return -1;
+    const int width = bitmap->GetWidth(), height = bitmap->GetHeight();
+    const uint32_t* pixels = bitmap->IsValid() ? bitmap->GetPixelBlock().second : nullptr;
+    GLTextureInfo info{};
+    GLTexture* texture = GLTexture_CreateFromPixels(reinterpret_cast<const uint8_t*>(pixels), width, height, &info);
     return AddTexture(texture, width, height);
 }
 

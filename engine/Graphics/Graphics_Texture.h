@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+class CBitmap32;
 struct GLTexture;
 
 struct TextureSlot {
@@ -44,6 +45,8 @@ int Texture_CreateFromPixels(int width, int height, const uint8_t* data, int len
 // A data-file texture page: only the image header is read now; it is decoded at its first bind.
 int Texture_CreateFromChunk(const uint8_t* blob, int lengthBound, int unused, uint32_t pageFlags);
 int Texture_CreateFromAlpha(int width, int height, const uint8_t* alpha);
+// A pixel texture from a bitmap's pixels; -1 for a null bitmap.
+int Texture_CreateFromBitmap32(const CBitmap32* bitmap);
 
 bool Texture_Exists(int id);
 TextureSlot* Texture_GetSlot(int id);

@@ -1,5 +1,8 @@
 // The texture table and the render-target stack over the fake GL.
+#include "engine/Graphics/Graphics_Bitmap32.h"
 #include "tests/Graphics/Graphics_GpuFixture.h"
+
+#include <memory>
 
 namespace {
 
@@ -40,6 +43,15 @@ TEST_F(GpuTest, CreateFromPixelsTellsPixelsFromEncodedData)
     EXPECT_EQ(Texture_GetGL(encoded)->blob, data.data());
     EXPECT_EQ(Texture_GetSlot(encoded)->width, 2);
     EXPECT_TRUE(FakeGL_Uploads().empty());
+
+    FakeGL_Clear();
+    std::unique_ptr<CBitmap32> bitmap(CBitmap32::CreateFilled(3, 2, 0x00332211));
+    const int fromBitmap = Texture_CreateFromBitmap32(bitmap.get());
+    EXPECT_EQ(Texture_GetSlot(fromBitmap)->width, 3);
+    ASSERT_EQ(FakeGL_Uploads().size(), 1u);
+    EXPECT_EQ(FakeGL_Uploads()[0].pixels[0], 0x11);
+    EXPECT_EQ(FakeGL_Uploads()[0].pixels[3], 0xFF);
+    EXPECT_EQ(Texture_CreateFromBitmap32(nullptr), -1);
 
     const uint8_t alpha[2] = {0x00, 0x80};
     FakeGL_Clear();
