@@ -4,6 +4,7 @@
 #include "engine/Code/Code_Error.h"
 
 #include <dlfcn.h>
+#include <cstdlib>
 
 namespace {
 
@@ -44,6 +45,9 @@ void PinGlDriver()
 
 int main(int argc, char** argv)
 {
+    // Tests never need a display or a sound card.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     PinGlDriver();
     testing::InitGoogleTest(&argc, argv);
     Error_SetSink(RecordingSink);
