@@ -1,0 +1,97 @@
+// The game data file loader: its state, the first pass (header and strings), the chunk loop of the
+// second pass, the texture pages and the optional debug information file.
+#pragma once
+
+#include "engine/Runner/Runner_FormRecords.h"
+
+#include <cstdint>
+
+// Makes the texture of one TXTR page and answers its texture id (-1 when none is made). `lengthBound`
+// is the extent of the page's image; `clamp` is page flag bit 0; a non-zero `mipLevels` marks the
+// texture for mipmaps. The texture module installs its creator; tests install a fake.
+typedef int (*DataFileTextureCreator)(const uint8_t* image, uint32_t lengthBound, uint32_t clamp, uint32_t mipLevels);
+
+// The loader state: one for the process, from Code_Load to DataFile_Release.
+struct DataFileState {
+    uint8_t* data;                  // a private, writable copy of the file: the loader patches it
+    uint32_t length;
+    uint32_t chunkCount;
+    DataFileChunk* chunks;          // in file order
+
+    // First pass.
+    bool hasGeneral;
+    DataFileGeneral general;
+    uint8_t version;                // GEN8's version byte (0 without a header)
+    uint32_t headerGeneration;      // 800 for registration; 700 once the loop met a GEN7 or GENL header
+    bool debuggerOff;
+    bool layerGame;                 // major version above 1: layers and cameras
+    bool externalCallsOff;
+    bool collectorOn;
+    bool bytecodeAfter14;           // version above 14: the newer bytecode layout
+    uint32_t windowWidth;
+    uint32_t windowHeight;
+    uint32_t infoFlags;             // bit 0 cleared under "-inawindow"
+    uint32_t stringCount;
+    uint32_t stringsStart;          // STRG body
+    uint32_t stringsEnd;
+
+    // Second pass and the records of every chunk the loader reads.
+    DataFileTexturePage* pages;
+    uint32_t pageCount;
+    int32_t* textureIds;            // one per page once TXTR was loaded
+    uint32_t textureCount;
+    bool texturesLoaded;
+    uint32_t regionCount;           // TPAG
+    uint8_t** regions;              // 22-byte entries in the image; null for a hole
+    int16_t* regionPages;           // the page numbers as the file holds them
+    DataFileCodeList glob;
+    DataFileCodeList gmen;
+    DataFileObject* objects;
+    uint32_t objectCount;
+    DataFileScript* scripts;
+    uint32_t scriptCount;
+    DataFileSound* sounds;
+    uint32_t soundCount;
+    DataFileAudio* audio;
+    uint32_t audioCount;
+    const char** audioGroups;
+    uint32_t audioGroupCount;
+    DataFileOptions options;
+    DataFileLanguages languages;
+    DataFileExtensions extensions;
+
+    // Debug information file: the bodies of DBGI, INST and SCPT, each past its leading count.
+    uint8_t* debugData;
+    uint32_t debugLength;
+    const uint8_t* debugInfo;
+    const uint8_t* debugInstances;
+    uint32_t debugInstanceCount;
+    const uint8_t* debugSource;
+};
+
+extern DataFileState g_DataFile;
+// Set by the shell when the command line holds "-inawindow": the full-screen info bit is ignored.
+extern bool g_RunnerInAWindow;
+
+// First pass: takes a private copy of the bytes, checks the whole file (container and every chunk
+// record) and reads the header and the string table. A file that fails a check is refused through
+// Error_Fatal with a text naming the chunk, and nothing of it stays loaded. True when loaded.
+bool Code_Load(const void* data, uint32_t length);
+// Second pass: prints "LoadGameData()" and runs the chunk loop.
+bool LoadGameData();
+// The chunk loop over the loaded file; false when no file is loaded or a chunk tag is unknown.
+bool DataFile_ProcessChunks();
+// Creates the texture pages; the regions are resolved once the whole loop has run. Answers 1.
+int TXTR_Load();
+// Frees the loader state and the image.
+void DataFile_Release();
+
+// String n of STRG (null outside the table or for a hole).
+const char* DataFile_String(uint32_t index);
+// Whether a pointer lies inside the loaded image (texts there are never freed).
+bool DataFile_Contains(const void* pointer);
+void DataFile_SetTextureCreator(DataFileTextureCreator creator);
+
+// Maps a debug information file (a copy is kept). A file whose FORM length or chunks do not fit its
+// size is ignored, as an absent one is; answers whether it was taken.
+bool DataFile_MapDebugInfo(const void* data, uint32_t length);

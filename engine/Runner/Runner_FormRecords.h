@@ -1,0 +1,203 @@
+// The parsed records of the data file's chunks: what each chunk holds, checked and decoded, for the
+// modules that build their tables from it. Texts and byte blocks point into the loaded image (which
+// lives until DataFile_Release); arrays belong to the loader.
+#pragma once
+
+#include <cstdint>
+
+class CChunkReader;
+
+// A chunk as the walk found it.
+struct DataFileChunk {
+    uint32_t tag;
+    uint32_t start;   // absolute offset of the body
+    uint32_t length;  // body length, filler included
+};
+
+// GEN8 (or GEN7, GENL).
+struct DataFileGeneral {
+    const uint8_t* body;
+    uint8_t debuggerOff;
+    uint8_t version;
+    const char* fileName;
+    const char* config;
+    uint32_t lastInstanceId;
+    uint32_t lastTileId;
+    uint32_t gameId;
+    const uint8_t* guid;          // 16 bytes in the image
+    const char* displayName;
+    uint32_t major, minor, release, build;
+    bool windowGiven;             // version 8 or more: the next three fields are the file's
+    uint32_t windowWidth;
+    uint32_t windowHeight;
+    uint32_t infoFlags;
+    uint64_t field104;            // version 11 or more, else 0
+    uint64_t featureBits;         // version 12 or more, else all ones
+    uint32_t field120;            // version 13 or more, else 0
+    uint32_t field124;            // version 14 or more, else 0
+    uint32_t roomCount;
+    int32_t* roomOrder;           // first room first
+    uint32_t gameSpeed;
+};
+
+// A TXTR page.
+struct DataFileTexturePage {
+    uint32_t flags;
+    uint32_t mip;                 // 0 when the entry has no mip word
+    const uint8_t* image;         // null for a hole
+    uint32_t imageLength;         // bytes from the image to the next image or the end of TXTR
+};
+
+// An OBJT event: the code index of its first action (-1 when it has none).
+struct DataFileEvent {
+    uint32_t type;
+    uint32_t number;
+    int32_t codeIndex;
+};
+
+// An OBJT entry.
+struct DataFileObject {
+    bool present;                 // false for a hole
+    const char* name;
+    int32_t sprite;               // overlay marker bit removed
+    bool spriteMarker;            // the sprite index carried the overlay marker
+    bool visible, solid, persistent;
+    int32_t depth;
+    int32_t parent;
+    int32_t mask;
+    bool usesPhysics, sensor;
+    int32_t shapeKind;
+    float density, restitution;
+    int32_t group;
+    float linearDamping, angularDamping;
+    float friction;
+    bool awake, kinematic;
+    uint32_t shapePointCount;
+    float* shapePoints;           // x, y pairs
+    uint32_t eventCount;
+    DataFileEvent* events;        // by type, then in file order
+};
+
+// A SCPT entry. `code` is the code index (-1 none), as a program that carries compiled code reads
+// it; this one always does.
+struct DataFileScript {
+    bool present;                 // false for a hole
+    const char* name;
+    int32_t code;
+};
+
+// A SOND entry (36 bytes).
+struct DataFileSound {
+    bool present;                 // false for a hole
+    const char* name;
+    int32_t kind;
+    const char* extra;
+    const char* fileName;
+    uint32_t effects;
+    float volume;
+    float pan;
+    int32_t group;
+    int32_t audioIndex;           // -1: streamed, no AUDO entry
+};
+
+// An AUDO entry; `entry` (the length word) is null for a hole.
+struct DataFileAudio {
+    const uint8_t* entry;
+    const uint8_t* data;
+    uint32_t length;
+};
+
+// OPTN, either layout.
+struct DataFileOptions {
+    bool present;
+    bool newLayout;
+    int32_t layoutVersion;        // new layout only
+    bool ignored;                 // a new layout of a version other than 2: nothing else is read
+    uint64_t flags;               // new layout: the flag word as written
+    int32_t oldWords[35];         // old layout: the 35 words as written
+    bool fullScreen, newAudio, showCursor, displayModeSwitch, errorsAbort;
+    bool collisionTree, roundedBoxes;  // new layout only
+    uint32_t windowColour;
+    uint32_t constantCount;
+    const char** constants;       // name, value, name, value ...
+};
+
+// LANG. With no languages or no entries both counts are 0.
+struct DataFileLanguage {
+    const char* name;
+    const char* region;
+    const char** texts;           // entryCount texts in entry order
+};
+struct DataFileLanguages {
+    bool present;
+    uint32_t version;
+    uint32_t languageCount;
+    uint32_t entryCount;
+    const char** entryNames;
+    DataFileLanguage* languages;
+};
+
+// EXTN: packages, their files and the files' functions, in flat arrays.
+struct DataFileExtFunction {
+    bool present;                 // false for a hole
+    const char* name;
+    int32_t id;
+    int32_t kind;
+    int32_t returnType;
+    const char* externalName;
+    uint32_t argCount;            // as declared; only the first 16 types are kept
+    int32_t argTypes[16];
+};
+struct DataFileExtFile {
+    bool present;                 // false for a hole
+    const char* name;
+    const char* finalName;
+    const char* initName;
+    uint32_t kind;
+    uint32_t firstFunction;
+    uint32_t functionCount;
+};
+struct DataFileExtPackage {
+    bool present;                 // false for a hole
+    const char* folder;
+    const char* name;
+    const char* className;
+    uint32_t firstFile;
+    uint32_t fileCount;
+};
+struct DataFileExtensions {
+    uint32_t packageCount;
+    DataFileExtPackage* packages;
+    uint32_t fileCount;
+    DataFileExtFile* files;
+    uint32_t functionCount;
+    DataFileExtFunction* functions;
+};
+
+// A list of code indices (GLOB, GMEN).
+struct DataFileCodeList {
+    uint32_t count;
+    int32_t* codes;
+};
+
+// The parsers: each fills its record from one chunk and answers false when the chunk was refused.
+// `version` and `major` come from the general header.
+bool Form_ParseGeneral(CChunkReader& r, DataFileGeneral& out);
+bool Form_ParseTexturePages(CChunkReader& r, uint32_t major, DataFileTexturePage*& pages, uint32_t& count);
+bool Form_ParseCodeList(CChunkReader& r, DataFileCodeList& out);
+bool Form_ParseObjects(CChunkReader& r, uint32_t version, DataFileObject*& objects, uint32_t& count);
+bool Form_ParseScripts(CChunkReader& r, DataFileScript*& scripts, uint32_t& count);
+bool Form_ParseSounds(CChunkReader& r, DataFileSound*& sounds, uint32_t& count);
+bool Form_ParseAudio(CChunkReader& r, DataFileAudio*& audio, uint32_t& count);
+bool Form_ParseAudioGroups(CChunkReader& r, const char**& names, uint32_t& count);
+bool Form_ParseOptions(CChunkReader& r, DataFileOptions& out);
+bool Form_ParseLanguages(CChunkReader& r, DataFileLanguages& out);
+bool Form_ParseExtensions(CChunkReader& r, DataFileExtensions& out);
+
+// Loader-owned memory for records: zeroed, freed all at once by DataFile_Release.
+void* Form_Alloc(uint64_t size);
+template <typename T>
+T* Form_AllocArray(uint64_t count)
+{
+    return static_cast<T*>(Form_Alloc(count * sizeof(T)));
+}

@@ -1,0 +1,524 @@
+// Builds a game data file in memory, chunk by chunk.
+#include "tools/datafile/DataFile_Writer.h"
+
+#include "engine/Runner/Runner_FormLayout.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+uint32_t TagWord(const char* tag)
+{
+    if (std::strlen(tag) != 4)
+        throw std::logic_error(std::string("chunk tag must have four characters: ") + tag);
+    char text[5];
+    std::memcpy(text, tag, 5);
+    return Form_Tag(text);
+}
+
+} // namespace
+
+CDataFileWriter::CDataFileWriter()
+{
+    m_bytes = {'F', 'O', 'R', 'M', 0, 0, 0, 0};
+}
+
+void CDataFileWriter::SetLayout(uint8_t version, uint32_t major)
+{
+    m_version = version;
+    m_major = major;
+}
+
+// ---- Raw building ----------------------------------------------------------------------------------------
+
+void CDataFileWriter::CloseChunk()
+{
+    if (!m_open)
+        return;
+    Patch(m_chunks.back().body - 4, Here() - m_chunks.back().body);
+    m_open = false;
+}
+
+void CDataFileWriter::BeginChunk(const char* tag)
+{
+    uint32_t word = TagWord(tag);
+    CloseChunk();
+    if (!m_chunks.empty()) {
+        // The filler to the next boundary belongs to the previous chunk's body.
+        AlignTo(kChunk_Alignment);
+        Patch(m_chunks.back().body - 4, Here() - m_chunks.back().body);
+    }
+    U32(word);
+    U32(0);
+    m_chunks.push_back({word, Here()});
+    m_open = true;
+}
+
+void CDataFileWriter::EndChunk()
+{
+    CloseChunk();
+}
+
+void CDataFileWriter::U8(uint8_t v)
+{
+    m_bytes.push_back(v);
+}
+
+void CDataFileWriter::U16(uint16_t v)
+{
+    Bytes(&v, 2);
+}
+
+void CDataFileWriter::U32(uint32_t v)
+{
+    Bytes(&v, 4);
+}
+
+void CDataFileWriter::F32(float v)
+{
+    Bytes(&v, 4);
+}
+
+void CDataFileWriter::U64(uint64_t v)
+{
+    U32(uint32_t(v));
+    U32(uint32_t(v >> 32));
+}
+
+void CDataFileWriter::Bytes(const void* data, size_t size)
+{
+    const auto* p = static_cast<const uint8_t*>(data);
+    m_bytes.insert(m_bytes.end(), p, p + size);
+}
+
+void CDataFileWriter::Zeros(size_t size)
+{
+    m_bytes.resize(m_bytes.size() + size, 0);
+}
+
+void CDataFileWriter::AlignTo(uint32_t alignment)
+{
+    while (m_bytes.size() % alignment != 0)
+        m_bytes.push_back(0);
+}
+
+void CDataFileWriter::String(const std::string& text)
+{
+    auto found = m_stringIndex.find(text);
+    uint32_t index;
+    if (found != m_stringIndex.end()) {
+        index = found->second;
+    } else {
+        if (m_stringsWritten)
+            throw std::logic_error("string \"" + text + "\" named after STRG was written");
+        index = uint32_t(m_strings.size());
+        m_strings.push_back(text);
+        m_stringIndex.emplace(text, index);
+    }
+    m_stringRefs.push_back({Here(), index});
+    U32(0);
+}
+
+uint32_t CDataFileWriter::Slot()
+{
+    uint32_t position = Here();
+    U32(0);
+    return position;
+}
+
+void CDataFileWriter::Patch(uint32_t position, uint32_t value)
+{
+    if (uint64_t(position) + 4 > m_bytes.size())
+        throw std::logic_error("patch outside the file");
+    std::memcpy(m_bytes.data() + position, &value, 4);
+}
+
+uint32_t CDataFileWriter::List(uint32_t count)
+{
+    U32(count);
+    uint32_t first = Here();
+    Zeros(size_t(count) * 4);
+    return first;
+}
+
+// ---- Whole chunks ----------------------------------------------------------------------------------------
+
+void CDataFileWriter::WriteGeneral(const DFGeneral& g, const char* tag)
+{
+    SetLayout(g.version, g.major);
+    BeginChunk(tag);
+    U8(g.debuggerOff);
+    U8(g.version);
+    U16(0);
+    String(g.fileName);
+    String(g.config);
+    U32(g.lastInstanceId);
+    U32(g.lastTileId);
+    U32(g.gameId);
+    Bytes(g.guid.data(), g.guid.size());
+    String(g.displayName);
+    U32(g.major);
+    U32(g.minor);
+    U32(g.release);
+    U32(g.build);
+    U32(g.windowWidth);
+    U32(g.windowHeight);
+    U32(g.infoFlags);
+    Zeros(32);
+    U64(g.field104);
+    U64(g.featureBits);
+    U32(g.field120);
+    U32(g.field124);
+    U32(uint32_t(g.roomOrder.size()));
+    for (int32_t room : g.roomOrder)
+        I32(room);
+    U32(g.gameSpeed);
+    EndChunk();
+}
+
+void CDataFileWriter::WriteOptions(const DFOptions& o)
+{
+    BeginChunk("OPTN");
+    if (o.newLayout) {
+        I32(kOPTN_NewMarker);
+        I32(o.layoutVersion);
+        U64(o.flags);
+        I32(o.scale);
+        U32(o.windowColour);
+        for (int32_t v : o.values)
+            I32(v);
+        Zeros(8);
+        if (o.text)
+            String(*o.text);
+        else
+            NullString();
+        I32(o.bool56);
+    } else {
+        for (int32_t w : o.oldWords)
+            I32(w);
+    }
+    U32(uint32_t(o.constants.size()));
+    for (const auto& [name, value] : o.constants) {
+        String(name);
+        String(value);
+    }
+    EndChunk();
+}
+
+void CDataFileWriter::WriteLanguages(const DFLanguages& l)
+{
+    BeginChunk("LANG");
+    U32(l.version);
+    U32(uint32_t(l.languages.size()));
+    U32(uint32_t(l.entries.size()));
+    for (const std::string& entry : l.entries)
+        String(entry);
+    for (const DFLanguage& language : l.languages) {
+        String(language.name);
+        String(language.region);
+        for (const std::string& text : language.texts)
+            String(text);
+    }
+    EndChunk();
+}
+
+void CDataFileWriter::WriteExtensions(const std::vector<DFExtPackage>& packages)
+{
+    BeginChunk("EXTN");
+    uint32_t list = List(uint32_t(packages.size()));
+    for (size_t p = 0; p < packages.size(); p++) {
+        const DFExtPackage& package = packages[p];
+        if (package.hole)
+            continue;
+        PatchHere(list + uint32_t(p) * 4);
+        String(package.folder);
+        String(package.name);
+        String(package.className);
+        uint32_t files = List(uint32_t(package.files.size()));
+        for (size_t f = 0; f < package.files.size(); f++) {
+            const DFExtFile& file = package.files[f];
+            if (file.hole)
+                continue;
+            PatchHere(files + uint32_t(f) * 4);
+            String(file.name);
+            String(file.finalName);
+            String(file.initName);
+            U32(file.kind);
+            uint32_t functions = List(uint32_t(file.functions.size()));
+            for (size_t n = 0; n < file.functions.size(); n++) {
+                const DFExtFunction& function = file.functions[n];
+                PatchHere(functions + uint32_t(n) * 4);
+                String(function.name);
+                I32(function.id);
+                I32(function.kind);
+                I32(function.returnType);
+                String(function.externalName);
+                U32(uint32_t(function.argTypes.size()));
+                for (int32_t type : function.argTypes)
+                    I32(type);
+            }
+        }
+    }
+    EndChunk();
+}
+
+void CDataFileWriter::WriteSounds(const std::vector<DFSound>& sounds)
+{
+    BeginChunk("SOND");
+    uint32_t list = List(uint32_t(sounds.size()));
+    for (size_t i = 0; i < sounds.size(); i++) {
+        const DFSound& s = sounds[i];
+        if (s.hole)
+            continue;
+        PatchHere(list + uint32_t(i) * 4);
+        String(s.name);
+        I32(s.kind);
+        if (s.extra)
+            String(*s.extra);
+        else
+            NullString();
+        String(s.fileName);
+        U32(s.effects);
+        F32(s.volume);
+        F32(s.pan);
+        I32(s.group);
+        I32(s.audioIndex);
+    }
+    EndChunk();
+}
+
+void CDataFileWriter::WriteAudioGroups(const std::vector<std::string>& names)
+{
+    BeginChunk("AGRP");
+    uint32_t list = List(uint32_t(names.size()));
+    for (size_t i = 0; i < names.size(); i++) {
+        PatchHere(list + uint32_t(i) * 4);
+        String(names[i]);
+    }
+    EndChunk();
+}
+
+void CDataFileWriter::WriteScripts(const std::vector<DFScript>& scripts)
+{
+    BeginChunk("SCPT");
+    uint32_t list = List(uint32_t(scripts.size()));
+    for (size_t i = 0; i < scripts.size(); i++) {
+        if (scripts[i].hole)
+            continue;
+        PatchHere(list + uint32_t(i) * 4);
+        String(scripts[i].name);
+        I32(scripts[i].code);
+    }
+    EndChunk();
+}
+
+void CDataFileWriter::WriteCodeList(const char* tag, const std::vector<int32_t>& codes)
+{
+    BeginChunk(tag);
+    U32(uint32_t(codes.size()));
+    for (int32_t code : codes)
+        I32(code);
+    EndChunk();
+}
+
+void CDataFileWriter::WriteObject(const DFObject& o)
+{
+    String(o.name);
+    U32(o.sprite);
+    I32(o.visible);
+    I32(o.solid);
+    I32(o.depth);
+    I32(o.persistent);
+    I32(o.parent);
+    I32(o.mask);
+    if (m_version >= kOBJT_PhysicsSinceVersion) {
+        I32(o.usesPhysics);
+        I32(o.sensor);
+        I32(o.shapeKind);
+        F32(o.density);
+        F32(o.restitution);
+        I32(o.group);
+        F32(o.linearDamping);
+        F32(o.angularDamping);
+        U32(uint32_t(o.shapePoints.size()));
+        if (m_version >= kOBJT_FrictionSinceVersion) {
+            F32(o.friction);
+            I32(o.awake);
+            I32(o.kinematic);
+        }
+        for (const auto& [x, y] : o.shapePoints) {
+            F32(x);
+            F32(y);
+        }
+    }
+    // The event table: one list per event type.
+    uint32_t types = List(o.eventTypeCount);
+    for (uint32_t t = 0; t < o.eventTypeCount; t++) {
+        uint32_t count = 0;
+        for (const DFEvent& e : o.events)
+            count += e.type == t;
+        PatchHere(types + t * 4);
+        uint32_t list = List(count);
+        uint32_t n = 0;
+        for (const DFEvent& e : o.events) {
+            if (e.type != t)
+                continue;
+            PatchHere(list + 4 * n++);
+            U32(e.number);
+            if (!e.withAction) {
+                U32(0);
+                continue;
+            }
+            uint32_t actions = List(1);
+            PatchHere(actions);
+            // The action record as the build tools write it; only the code index is read.
+            const bool preCreate = e.type == 14;
+            U32(1);
+            U32(603);
+            U32(7);
+            U32(0);
+            U32(0);
+            U32(preCreate ? 1 : 0);
+            U32(2);
+            if (preCreate)
+                String("");
+            else
+                NullString();
+            I32(e.code);
+            U32(preCreate ? 1 : 0);
+            I32(-1);
+            U32(0);
+            U32(0);
+            U32(0);
+        }
+    }
+}
+
+void CDataFileWriter::WriteObjects(const std::vector<DFObject>& objects)
+{
+    BeginChunk("OBJT");
+    uint32_t list = List(uint32_t(objects.size()));
+    for (size_t i = 0; i < objects.size(); i++) {
+        if (objects[i].hole)
+            continue;
+        PatchHere(list + uint32_t(i) * 4);
+        WriteObject(objects[i]);
+    }
+    EndChunk();
+}
+
+void CDataFileWriter::WriteEmptyList(const char* tag)
+{
+    BeginChunk(tag);
+    U32(0);
+    EndChunk();
+}
+
+void CDataFileWriter::WriteRegions(const std::vector<DFRegion>& regions)
+{
+    BeginChunk("TPAG");
+    uint32_t list = List(uint32_t(regions.size()));
+    for (size_t i = 0; i < regions.size(); i++) {
+        const DFRegion& r = regions[i];
+        if (r.hole)
+            continue;
+        PatchHere(list + uint32_t(i) * 4);
+        for (int16_t v : {r.x, r.y, r.width, r.height, r.targetX, r.targetY, r.targetWidth, r.targetHeight,
+                          r.boundingWidth, r.boundingHeight, r.page})
+            I16(v);
+    }
+    EndChunk();
+}
+
+void CDataFileWriter::WriteStrings()
+{
+    BeginChunk("STRG");
+    uint32_t list = List(uint32_t(m_strings.size()));
+    m_stringRecords.clear();
+    for (size_t i = 0; i < m_strings.size(); i++) {
+        PatchHere(list + uint32_t(i) * 4);
+        m_stringRecords.push_back(Here());
+        U32(uint32_t(m_strings[i].size()));
+        Bytes(m_strings[i].data(), m_strings[i].size());
+        U8(0);
+    }
+    m_stringsWritten = true;
+    EndChunk();
+}
+
+void CDataFileWriter::WriteTexturePages(const std::vector<DFTexturePage>& pages)
+{
+    BeginChunk("TXTR");
+    uint32_t list = List(uint32_t(pages.size()));
+    std::vector<uint32_t> imageSlots(pages.size(), 0);
+    for (size_t i = 0; i < pages.size(); i++) {
+        if (pages[i].hole)
+            continue;
+        PatchHere(list + uint32_t(i) * 4);
+        U32(pages[i].flags);
+        if (m_major > 1)
+            U32(pages[i].mip);
+        imageSlots[i] = Slot();
+    }
+    for (size_t i = 0; i < pages.size(); i++) {
+        if (pages[i].hole)
+            continue;
+        AlignTo(kTXTR_ImageAlignment);
+        PatchHere(imageSlots[i]);
+        Bytes(pages[i].image.data(), pages[i].image.size());
+    }
+    EndChunk();
+}
+
+void CDataFileWriter::WriteAudio(const std::vector<DFAudio>& entries)
+{
+    BeginChunk("AUDO");
+    uint32_t list = List(uint32_t(entries.size()));
+    for (size_t i = 0; i < entries.size(); i++) {
+        if (entries[i].hole)
+            continue;
+        AlignTo(kAUDO_EntryAlignment);
+        PatchHere(list + uint32_t(i) * 4);
+        U32(uint32_t(entries[i].data.size()));
+        Bytes(entries[i].data.data(), entries[i].data.size());
+    }
+    EndChunk();
+}
+
+void CDataFileWriter::WriteRaw(const char* tag, const std::vector<uint8_t>& body)
+{
+    BeginChunk(tag);
+    Bytes(body.data(), body.size());
+    EndChunk();
+}
+
+std::vector<uint8_t> CDataFileWriter::Finish()
+{
+    CloseChunk();
+    for (const StringRef& ref : m_stringRefs) {
+        if (ref.index >= m_stringRecords.size())
+            throw std::logic_error("string \"" + m_strings[ref.index] + "\" has no STRG record");
+        Patch(ref.position, m_stringRecords[ref.index] + kString_LengthSize);
+    }
+    Patch(4, Here() - kForm_HeaderSize);
+    return m_bytes;
+}
+
+uint32_t CDataFileWriter::ChunkBody(const char* tag) const
+{
+    uint32_t word = TagWord(tag);
+    for (size_t i = m_chunks.size(); i-- > 0;) {
+        if (m_chunks[i].tag == word)
+            return m_chunks[i].body;
+    }
+    throw std::logic_error(std::string("no chunk ") + tag);
+}
+
+uint32_t CDataFileWriter::StringOffset(const std::string& text) const
+{
+    auto found = m_stringIndex.find(text);
+    if (found != m_stringIndex.end() && found->second < m_stringRecords.size())
+        return m_stringRecords[found->second] + kString_LengthSize;
+    throw std::logic_error("no STRG record for \"" + text + "\"");
+}

@@ -1,0 +1,223 @@
+// Builds a game data file in memory, chunk by chunk, in the byte layout the loader reads. Used by the
+// tests and by the stand-in game data generator. Misuse (a string after STRG was written, a patch
+// outside the file) throws std::logic_error: this is a build tool, not engine code.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// ---- What each chunk holds, as the writer takes it ----------------------------------------------------
+
+struct DFGeneral {
+    uint8_t debuggerOff = 1;
+    uint8_t version = 17;
+    std::string fileName = "Game";
+    std::string config = "iOS";
+    uint32_t lastInstanceId = 100000;
+    uint32_t lastTileId = 10000000;
+    uint32_t gameId = 0;
+    std::array<uint8_t, 16> guid{};
+    std::string displayName = "Game";
+    uint32_t major = 2, minor = 0, release = 0, build = 0;
+    uint32_t windowWidth = 960, windowHeight = 540;
+    uint32_t infoFlags = 0x10;
+    uint64_t field104 = 0;
+    uint64_t featureBits = 0;
+    uint32_t field120 = 0, field124 = 0;
+    std::vector<int32_t> roomOrder;
+    uint32_t gameSpeed = 30;
+};
+
+struct DFOptions {
+    bool newLayout = true;
+    int32_t layoutVersion = 2;
+    uint64_t flags = 0;
+    int32_t scale = 100;                         // +16
+    uint32_t windowColour = 0;
+    std::array<int32_t, 5> values{};             // +24 .. +40
+    std::optional<std::string> text;             // +52
+    int32_t bool56 = 255;
+    std::array<int32_t, 35> oldWords{};          // the old layout, word by word
+    std::vector<std::pair<std::string, std::string>> constants;
+};
+
+struct DFLanguage {
+    std::string name, region;
+    std::vector<std::string> texts;
+};
+struct DFLanguages {
+    uint32_t version = 1;
+    std::vector<std::string> entries;
+    std::vector<DFLanguage> languages;
+};
+
+struct DFExtFunction {
+    std::string name;
+    int32_t id = 0;
+    int32_t kind = 11;
+    int32_t returnType = 2;
+    std::string externalName;
+    std::vector<int32_t> argTypes;
+};
+struct DFExtFile {
+    bool hole = false;
+    std::string name, finalName, initName;
+    uint32_t kind = 4;
+    std::vector<DFExtFunction> functions;
+};
+struct DFExtPackage {
+    bool hole = false;
+    std::string folder, name, className;
+    std::vector<DFExtFile> files;
+};
+
+struct DFSound {
+    bool hole = false;
+    std::string name;
+    int32_t kind = 101;
+    std::optional<std::string> extra;
+    std::string fileName;
+    uint32_t effects = 0;
+    float volume = 1.0f;
+    float pan = 0.0f;
+    int32_t group = 0;
+    int32_t audioIndex = -1;
+};
+
+struct DFScript {
+    bool hole = false;
+    std::string name;
+    int32_t code = -1;
+};
+
+struct DFEvent {
+    uint32_t type = 0;
+    uint32_t number = 0;
+    int32_t code = -1;
+    bool withAction = true;                      // false: an empty action list
+};
+struct DFObject {
+    bool hole = false;
+    std::string name;
+    uint32_t sprite = uint32_t(-1);              // raw word (bit 31 may be the overlay marker)
+    bool visible = true, solid = false, persistent = false;
+    int32_t depth = 0;
+    int32_t parent = -100;
+    int32_t mask = -1;
+    bool usesPhysics = false, sensor = false;
+    int32_t shapeKind = 1;
+    float density = 0.5f, restitution = 0.1f;
+    int32_t group = 0;
+    float linearDamping = 0.1f, angularDamping = 0.1f;
+    float friction = 0.2f;
+    bool awake = true, kinematic = false;
+    std::vector<std::pair<float, float>> shapePoints;
+    uint32_t eventTypeCount = 15;
+    std::vector<DFEvent> events;                 // written grouped by type, in this order within a type
+};
+
+struct DFRegion {
+    bool hole = false;
+    int16_t x = 0, y = 0, width = 0, height = 0;
+    int16_t targetX = 0, targetY = 0, targetWidth = 0, targetHeight = 0;
+    int16_t boundingWidth = 0, boundingHeight = 0;
+    int16_t page = 0;
+};
+
+struct DFTexturePage {
+    bool hole = false;
+    uint32_t flags = 0;
+    uint32_t mip = 0;
+    std::vector<uint8_t> image;                  // the encoded page (PNG in the game's files)
+};
+
+struct DFAudio {
+    bool hole = false;
+    std::vector<uint8_t> data;
+};
+
+// ---- The writer ----------------------------------------------------------------------------------------
+
+class CDataFileWriter {
+public:
+    CDataFileWriter();
+
+    // The layout versions that select field layouts; WriteGeneral sets them from the header.
+    void SetLayout(uint8_t version, uint32_t major);
+
+    // Raw building. Chunks are laid out in call order; every chunk after the first starts on a
+    // 16-byte boundary, the filler counted in the previous chunk's body.
+    void BeginChunk(const char* tag);
+    void EndChunk();
+    uint32_t Here() const { return uint32_t(m_bytes.size()); }
+    void U8(uint8_t v);
+    void U16(uint16_t v);
+    void I16(int16_t v) { U16(uint16_t(v)); }
+    void U32(uint32_t v);
+    void I32(int32_t v) { U32(uint32_t(v)); }
+    void F32(float v);
+    void U64(uint64_t v);
+    void Bytes(const void* data, size_t size);
+    void Zeros(size_t size);
+    void AlignTo(uint32_t alignment);            // absolute, from the "FORM" byte
+    void String(const std::string& text);        // a string field: the offset of the text in STRG
+    void NullString() { U32(0); }
+    uint32_t Slot();                             // a zero word to patch later; answers its position
+    void Patch(uint32_t position, uint32_t value);
+    void PatchHere(uint32_t position) { Patch(position, Here()); }
+    // A list: count, then count zero offset words; answers the position of the first offset word.
+    uint32_t List(uint32_t count);
+
+    // Whole chunks, each in the exact layout of its tag.
+    void WriteGeneral(const DFGeneral& g, const char* tag = "GEN8");
+    void WriteOptions(const DFOptions& o);
+    void WriteLanguages(const DFLanguages& l);
+    void WriteExtensions(const std::vector<DFExtPackage>& packages);
+    void WriteSounds(const std::vector<DFSound>& sounds);
+    void WriteAudioGroups(const std::vector<std::string>& names);
+    void WriteScripts(const std::vector<DFScript>& scripts);
+    void WriteCodeList(const char* tag, const std::vector<int32_t>& codes);  // GLOB, GMEN
+    void WriteObjects(const std::vector<DFObject>& objects);
+    void WriteEmptyList(const char* tag);         // BGND, PATH, TMLN, DAFL ... with no entries
+    void WriteRegions(const std::vector<DFRegion>& regions);               // TPAG
+    void WriteStrings();                          // STRG: every string named so far
+    void WriteTexturePages(const std::vector<DFTexturePage>& pages);        // TXTR
+    void WriteAudio(const std::vector<DFAudio>& entries);                   // AUDO
+    void WriteRaw(const char* tag, const std::vector<uint8_t>& body);
+
+    // Closes the last chunk, resolves the string fields and sets the FORM length.
+    std::vector<uint8_t> Finish();
+
+    // Where a chunk's body starts (the last chunk of that tag); throws when there is none.
+    uint32_t ChunkBody(const char* tag) const;
+    // Where STRG holds the text of a string (its first character); throws when it has none.
+    uint32_t StringOffset(const std::string& text) const;
+
+private:
+    struct StringRef {
+        uint32_t position;
+        uint32_t index;
+    };
+    struct ChunkMark {
+        uint32_t tag;
+        uint32_t body;
+    };
+    std::vector<uint8_t> m_bytes;
+    std::vector<std::string> m_strings;
+    std::unordered_map<std::string, uint32_t> m_stringIndex;
+    std::vector<uint32_t> m_stringRecords;       // position of each string's length word once written
+    std::vector<StringRef> m_stringRefs;
+    std::vector<ChunkMark> m_chunks;
+    bool m_open = false;
+    bool m_stringsWritten = false;
+    uint8_t m_version = 17;
+    uint32_t m_major = 2;
+
+    void CloseChunk();
+    void WriteObject(const DFObject& o);
+};
