@@ -238,22 +238,11 @@ void ResolveRegions()
 // Frees the image and its records; the debug information file, mapped before the data, stays.
 void ReleaseImage()
 {
-    DataFileState& s = g_DataFile;
-    uint8_t* debugData = s.debugData;
-    uint32_t debugLength = s.debugLength;
-    const uint8_t* debugInfo = s.debugInfo;
-    const uint8_t* debugInstances = s.debugInstances;
-    uint32_t debugInstanceCount = s.debugInstanceCount;
-    const uint8_t* debugSource = s.debugSource;
-    MEM_FREE(s.data);
+    DataFileDebugInfo debug = g_DataFile.debug;
+    MEM_FREE(g_DataFile.data);
     FreeBlocks();
-    s = DataFileState{};
-    s.debugData = debugData;
-    s.debugLength = debugLength;
-    s.debugInfo = debugInfo;
-    s.debugInstances = debugInstances;
-    s.debugInstanceCount = debugInstanceCount;
-    s.debugSource = debugSource;
+    g_DataFile = DataFileState{};
+    g_DataFile.debug = debug;
 }
 
 // Releases a half-loaded state when loading stops early, by return or by a fatal error's unwinding.
@@ -409,12 +398,9 @@ int TXTR_Load()
 
 void DataFile_Release()
 {
-    MEM_FREE(g_DataFile.debugData);
-    g_DataFile.debugData = nullptr;
+    MEM_FREE(g_DataFile.debug.data);
+    g_DataFile.debug = DataFileDebugInfo{};
     ReleaseImage();
-    g_DataFile.debugLength = 0;
-    g_DataFile.debugInfo = g_DataFile.debugInstances = g_DataFile.debugSource = nullptr;
-    g_DataFile.debugInstanceCount = 0;
 }
 
 const char* DataFile_String(uint32_t index)
@@ -439,12 +425,9 @@ void DataFile_SetTextureCreator(DataFileTextureCreator creator)
 
 bool DataFile_MapDebugInfo(const void* data, uint32_t length)
 {
-    DataFileState& s = g_DataFile;
-    MEM_FREE(s.debugData);
-    s.debugData = nullptr;
-    s.debugLength = 0;
-    s.debugInfo = s.debugInstances = s.debugSource = nullptr;
-    s.debugInstanceCount = 0;
+    DataFileDebugInfo& d = g_DataFile.debug;
+    MEM_FREE(d.data);
+    d = DataFileDebugInfo{};
     const auto* bytes = static_cast<const uint8_t*>(data);
     if (!bytes || length < kForm_HeaderSize || uint64_t(Form_LoadU32(bytes + 4)) + kForm_HeaderSize != length)
         return false;
@@ -474,12 +457,14 @@ bool DataFile_MapDebugInfo(const void* data, uint32_t length)
         }
         pos = body + bodyLength;
     }
-    s.debugData = static_cast<uint8_t*>(MEM_ALLOC_UNCLEARED(length));
-    std::memcpy(s.debugData, bytes, length);
-    s.debugLength = length;
-    s.debugInfo = info ? s.debugData + info : nullptr;
-    s.debugInstances = instances ? s.debugData + instances : nullptr;
-    s.debugInstanceCount = instanceCount;
-    s.debugSource = source ? s.debugData + source : nullptr;
+    d.data = static_cast<uint8_t*>(MEM_ALLOC_UNCLEARED(length));
+    if (!d.data)
+        return false;
+    std::memcpy(d.data, bytes, length);
+    d.length = length;
+    d.info = info ? d.data + info : nullptr;
+    d.instances = instances ? d.data + instances : nullptr;
+    d.instanceCount = instanceCount;
+    d.source = source ? d.data + source : nullptr;
     return true;
 }

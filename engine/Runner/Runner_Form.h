@@ -11,6 +11,17 @@
 // texture for mipmaps. The texture module installs its creator; tests install a fake.
 typedef int (*DataFileTextureCreator)(const uint8_t* image, uint32_t lengthBound, uint32_t clamp, uint32_t mipLevels);
 
+// The optional debug information file: a copy of it, and the bodies of its DBGI, INST and SCPT
+// chunks, each past its leading count.
+struct DataFileDebugInfo {
+    uint8_t* data;
+    uint32_t length;
+    const uint8_t* info;
+    const uint8_t* instances;
+    uint32_t instanceCount;
+    const uint8_t* source;
+};
+
 // The loader state: one for the process, from Code_Load to DataFile_Release.
 struct DataFileState {
     uint8_t* data;                  // a private, writable copy of the file: the loader patches it
@@ -60,13 +71,7 @@ struct DataFileState {
     DataFileLanguages languages;
     DataFileExtensions extensions;
 
-    // Debug information file: the bodies of DBGI, INST and SCPT, each past its leading count.
-    uint8_t* debugData;
-    uint32_t debugLength;
-    const uint8_t* debugInfo;
-    const uint8_t* debugInstances;
-    uint32_t debugInstanceCount;
-    const uint8_t* debugSource;
+    DataFileDebugInfo debug;
 };
 
 extern DataFileState g_DataFile;

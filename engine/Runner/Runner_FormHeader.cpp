@@ -38,7 +38,7 @@ bool Form_ParseGeneral(CChunkReader& r, DataFileGeneral& g)
     g.roomOrder = Form_AllocArray<int32_t>(g.roomCount);
     for (uint32_t i = 0; i < g.roomCount && r.Ok(); i++)
         g.roomOrder[i] = r.I32(b + kGEN8_RoomOrder + 4 + uint64_t(i) * 4);
-    g.gameSpeed = r.U32(b + kGEN8_RoomOrder + 4 + uint64_t(g.roomCount) * 4);
+    g.gameSpeed = r.U32(b + GEN8_GameSpeedOffset(g.roomCount));
     return r.Ok();
 }
 

@@ -84,6 +84,10 @@ constexpr uint32_t kGEN8_Field120 = 120;
 constexpr uint32_t kGEN8_Field124 = 124;
 constexpr uint32_t kGEN8_RoomOrder = 128;   // uint32 n, then n uint32 room indices
 // The game speed (uint32, steps per second) follows the room order, in the area older tools left unused.
+constexpr uint64_t GEN8_GameSpeedOffset(uint32_t roomCount)
+{
+    return kGEN8_RoomOrder + 4 + uint64_t(roomCount) * 4;
+}
 
 // Version thresholds of the header's own fields.
 constexpr uint32_t kGEN8_WindowSinceVersion = 8;

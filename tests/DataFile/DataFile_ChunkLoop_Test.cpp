@@ -152,18 +152,18 @@ TEST_F(DataFileTest, DebugInformationFileIsTakenWholeOrNotAtAll)
     w.WriteRaw("SCPT", {1, 0, 0, 0, 0xCC});
     std::vector<uint8_t> bytes = w.Finish();
     ASSERT_TRUE(DataFile_MapDebugInfo(bytes.data(), uint32_t(bytes.size())));
-    EXPECT_EQ(g_DataFile.debugInfo[0], 0xAA);
-    EXPECT_EQ(g_DataFile.debugInstances[0], 0xBB);
-    EXPECT_EQ(g_DataFile.debugInstanceCount, 3u);
-    EXPECT_EQ(g_DataFile.debugSource[0], 0xCC);
+    EXPECT_EQ(g_DataFile.debug.info[0], 0xAA);
+    EXPECT_EQ(g_DataFile.debug.instances[0], 0xBB);
+    EXPECT_EQ(g_DataFile.debug.instanceCount, 3u);
+    EXPECT_EQ(g_DataFile.debug.source[0], 0xCC);
 
     // Loading the data file afterwards keeps it.
     CDataFileWriter data;
     data.WriteGeneral(DFGeneral{});
     data.WriteStrings();
     ASSERT_TRUE(Load(data.Finish()));
-    ASSERT_NE(g_DataFile.debugInfo, nullptr);
-    EXPECT_EQ(g_DataFile.debugInfo[0], 0xAA);
+    ASSERT_NE(g_DataFile.debug.info, nullptr);
+    EXPECT_EQ(g_DataFile.debug.info[0], 0xAA);
 
     std::vector<uint8_t> wrongLength = bytes;
     Put32(wrongLength, 4, Get32(bytes, 4) + 1);
@@ -172,8 +172,8 @@ TEST_F(DataFileTest, DebugInformationFileIsTakenWholeOrNotAtAll)
     Put32(overrun, 4, Get32(bytes, 4));
     for (const auto& bad : {wrongLength, overrun}) {
         EXPECT_FALSE(DataFile_MapDebugInfo(bad.data(), uint32_t(bad.size())));
-        EXPECT_EQ(g_DataFile.debugInfo, nullptr);
-        EXPECT_EQ(g_DataFile.debugData, nullptr);
+        EXPECT_EQ(g_DataFile.debug.info, nullptr);
+        EXPECT_EQ(g_DataFile.debug.data, nullptr);
     }
     EXPECT_TRUE(Test_Errors().empty());
 }

@@ -173,6 +173,8 @@ void CDataFileWriter::WriteGeneral(const DFGeneral& g, const char* tag)
     U32(uint32_t(g.roomOrder.size()));
     for (int32_t room : g.roomOrder)
         I32(room);
+    if (Here() - m_chunks.back().body != GEN8_GameSpeedOffset(uint32_t(g.roomOrder.size())))
+        throw std::logic_error("GEN8 layout out of step with the loader");
     U32(g.gameSpeed);
     EndChunk();
 }
