@@ -3,6 +3,7 @@
 #include "engine/Runner/Runner_Form.h"
 
 #include "engine/Code/Code_Error.h"
+#include "engine/Extension/Extension_Main.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Runner/Runner_FormLayout.h"
 #include "engine/Runner/Runner_FormReader.h"
@@ -340,7 +341,7 @@ bool DataFile_ProcessChunks()
         case kTag_GEN8: GEN8_Load(); break;
         case kTag_OPTN: break;  // options: g_DataFile.options
         case kTag_LANG: break;  // languages: g_DataFile.languages
-        case kTag_EXTN: break;  // extension packages: g_DataFile.extensions
+        case kTag_EXTN: Extension_Load(s.extensions); break;
         case kTag_SOND: break;  // sounds: g_DataFile.sounds (sound engine or legacy layer by the option)
         case kTag_AGRP: break;  // audio groups: g_DataFile.audioGroups (sound engine only)
         case kTag_AUDO: break;  // audio data: g_DataFile.audio

@@ -10,6 +10,8 @@ void ParseFunction(CChunkReader& r, uint32_t at, DataFileExtFunction& f)
     f.present = true;
     f.name = r.String(at + kExtFunc_Name);
     f.id = r.I32(at + kExtFunc_Id);
+    if (f.id > kExtFunc_MaxId)
+        r.Fail("function id %d is out of range", f.id);
     f.kind = r.I32(at + kExtFunc_Kind);
     f.returnType = r.I32(at + kExtFunc_ReturnType);
     f.externalName = r.String(at + kExtFunc_External);

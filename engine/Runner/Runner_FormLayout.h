@@ -255,5 +255,8 @@ constexpr uint32_t kExtFunc_External = 16;
 constexpr uint32_t kExtFunc_ArgCount = 20;
 constexpr uint32_t kExtFunc_ArgTypes = 24;
 constexpr uint32_t kExtFunc_MaxArgTypes = 16;   // further argument types are not kept
+// Function ids size the per-id call tables: a larger id refuses the file rather than the tables
+// growing to whatever a damaged word says. Negative ids name no slot.
+constexpr int32_t kExtFunc_MaxId = 0xFFFF;
 constexpr int32_t kExtType_String = 1;
 constexpr int32_t kExtType_Real = 2;
