@@ -1,6 +1,7 @@
 // The render-state cache, its snapshot stack and the fixed-index state setters.
 #include "engine/Graphics/Graphics_GpuState.h"
 
+#include "engine/Buffer/Buffer_Binary.h"
 #include "engine/Graphics/Graphics_Batch.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Device.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_RenderState.h"
@@ -223,6 +224,11 @@ void CGpuStateCache::ApplyAll()
     m_dirtyRender = kAllRenderDirty;
     m_dirtyStage[0] = kAllStageDirty;
     ApplyDirty();
+}
+
+void CGpuStateCache::WriteStates(IBuffer* buffer) const
+{
+    buffer->WriteBytes(&m_pending[1], 4, kRenderStateCount - 1);
 }
 
 bool CGpuStateCache::IsDirty() const

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class IBuffer;
+
 constexpr int kRenderStateCount = 36;
 constexpr int kTextureStageCount = 8;
 constexpr int kSamplerStateCount = 10;
@@ -70,6 +72,9 @@ public:
     void PopStates();
     void ApplyDirty();
     void ApplyAll();
+    // Pending render states 1..35 as 35 consecutive words at the buffer's cursor (the remote
+    // debugger's state report).
+    void WriteStates(IBuffer* buffer) const;
 
     // Any render or sampler state waiting for the next flush (the batch cuts on this).
     bool IsDirty() const;

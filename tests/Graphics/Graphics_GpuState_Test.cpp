@@ -1,6 +1,8 @@
 // The render-state cache: which GL calls a flush makes, the snapshot stack and the state setters.
 #include "tests/Graphics/Graphics_GpuFixture.h"
 
+#include "engine/Buffer/Buffer_Binary.h"
+
 #include <bit>
 
 namespace {
@@ -191,6 +193,29 @@ TEST_F(GpuStateTest, OutOfRangeReadsAndStageIsolation)
     EXPECT_EQ(g_GLSampler[SamplerState_AddressU][7], 1u);
     for (int stage = 0; stage < 7; ++stage)
         EXPECT_EQ(g_GLSampler[SamplerState_AddressU][stage], 0u);
+}
+
+TEST_F(GpuStateTest, WriteStatesReportsPendingRenderStatesOneToThirtyFive)
+{
+    // Pending values, not applied ones: the report shows what the next draw will use.
+    g_GpuState.SetState(0, 0xDEAD);   // not part of the report: the first word is state 1
+    Gfx_SetBlendMode(3);
+    g_GpuState.SetState(RenderState_StencilWriteMask, 0x12345678);
+    g_GpuState.SetState(RenderState_DestBlendAlpha, 77);
+    Gfx_SetFog(true, 0x0000FF, 0, 100);   // float words go out as their bit patterns
+
+    IBuffer buffer(4, buffer_grow, 1);
+    buffer.Seek(buffer_seek_start, 3);   // unaligned on purpose
+    g_GpuState.WriteStates(&buffer);
+    EXPECT_EQ(buffer.cursor, 3 + 35 * 4);
+    ASSERT_GE(buffer.size, 3 + 35 * 4);
+    for (int i = 1; i < kRenderStateCount; ++i) {
+        const uint8_t* at = buffer.data + 3 + (i - 1) * 4;
+        const uint32_t word = uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+        EXPECT_EQ(word, g_GpuState.GetState(i)) << i;
+    }
+    EXPECT_EQ(buffer.data[3 + (RenderState_SrcBlend - 1) * 4], 1u);
+    EXPECT_EQ(buffer.data[3 + (RenderState_DestBlendAlpha - 1) * 4], 77u);
 }
 
 TEST_F(GpuStateTest, TextureSettersWriteSamplerStates)
