@@ -4,6 +4,8 @@
 
 #include "engine/Code/Code_Error.h"
 #include "engine/Extension/Extension_Main.h"
+#include "engine/Language/Language_Manager.h"
+#include "engine/Option/Option_Main.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Runner/Runner_FormLayout.h"
 #include "engine/Runner/Runner_FormReader.h"
@@ -240,6 +242,8 @@ void ResolveRegions()
 void ReleaseImage()
 {
     DataFileDebugInfo debug = g_DataFile.debug;
+    // The language tables point into the records.
+    Language_Free();
     MEM_FREE(g_DataFile.data);
     FreeBlocks();
     g_DataFile = DataFileState{};
@@ -316,9 +320,13 @@ bool DataFile_ProcessChunks()
     DataFileState& s = g_DataFile;
     g_ReleaseConsole.Output("initialise everything!\n");
     // Module initialisation comes first, in this order: legacy sounds, sprites, backgrounds, paths,
-    // scripts, fonts, time lines, the object hash table, rooms and room order, option defaults, and in
-    // a layer game the cameras. The variable names and the global instance from the code link record
-    // follow, before the walk.
+    // scripts, fonts, time lines, the object hash table, rooms and room order, then the option
+    // defaults, and in a layer game the cameras. Tables of an absent chunk stay empty, so the
+    // languages and extension packages of an earlier game go too. The variable names and the global
+    // instance from the code link record follow, before the walk.
+    Options_SetDefaults();
+    Language_Free();
+    Extension_Free();
     if (!s.data)
         return false;
 
@@ -339,8 +347,8 @@ bool DataFile_ProcessChunks()
             GEN8_Load();
             break;
         case kTag_GEN8: GEN8_Load(); break;
-        case kTag_OPTN: break;  // options: g_DataFile.options
-        case kTag_LANG: break;  // languages: g_DataFile.languages
+        case kTag_OPTN: Options_Load(s.options); break;
+        case kTag_LANG: Language_Load(s.languages); break;
         case kTag_EXTN: Extension_Load(s.extensions); break;
         case kTag_SOND: break;  // sounds: g_DataFile.sounds (sound engine or legacy layer by the option)
         case kTag_AGRP: break;  // audio groups: g_DataFile.audioGroups (sound engine only)

@@ -219,6 +219,8 @@ constexpr uint32_t kOption_ShowCursor = 4;
 constexpr uint32_t kOption_DisplayModeSwitch = 7;
 constexpr uint32_t kOption_ErrorsAbort = 21;
 constexpr uint32_t kOption_Bit23 = 23;          // read only when GEN8's version is 5 or more
+constexpr uint32_t kOption_Bit24 = 24;          // the old layout clears bits 24 and 25
+constexpr uint32_t kOption_Bit25 = 25;
 constexpr uint32_t kOption_CollisionTree = 26;
 constexpr uint32_t kOption_RoundedBoxes = 27;
 // Old-layout words the engine consults.
