@@ -9,6 +9,7 @@
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Runner/Runner_FormLayout.h"
 #include "engine/Runner/Runner_FormReader.h"
+#include "engine/Runner/Runner_Start.h"
 #include "engine/Support/Support_Console.h"
 
 #include <cstring>
@@ -407,6 +408,7 @@ int TXTR_Load()
 
 void DataFile_Release()
 {
+    Runner_ReleaseStart();
     MEM_FREE(g_DataFile.debug.data);
     g_DataFile.debug = DataFileDebugInfo{};
     ReleaseImage();
