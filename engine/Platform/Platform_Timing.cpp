@@ -31,6 +31,11 @@ int64_t Timing_Time()
     return MonotonicMicroseconds() - g_Origin;
 }
 
+int64_t Timing_StartTime()
+{
+    return g_Origin;
+}
+
 void Timing_Sleep(int64_t microseconds)
 {
     if (microseconds <= 0)

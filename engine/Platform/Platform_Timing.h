@@ -6,6 +6,8 @@
 void Timing_Init();
 // Microseconds since Timing_Init.
 int64_t Timing_Time();
+// The monotonic clock's reading at Timing_Init, in microseconds.
+int64_t Timing_StartTime();
 void Timing_Sleep(int64_t microseconds);
 void Timing_Spin(int64_t microseconds);
 
