@@ -1,0 +1,98 @@
+// The miscellaneous built-ins: native libraries (not available here), window and clipboard
+// stubs, and the registrar of the miscellaneous group.
+#include "engine/Function/Function_Misc.h"
+
+#include "engine/Code/Code_Error.h"
+#include "engine/Function/Function_Date.h"
+#include "engine/Function/Function_Debug.h"
+#include "engine/Runner/Runner_Form.h"
+
+namespace {
+
+// No native library can be loaded on this platform: every definition fails.
+void FailDefinition(DynValue* result)
+{
+    Error_ShowRuntime("Error defining an external function.", false);
+    Result_SetReal(result, -1.0);
+}
+
+} // namespace
+
+BUILTIN(F_ExternalDefine)
+{
+    Result_SetReal(result, -1.0);
+    // Library, name, call type, result type, argument count, then one type per argument.
+    int32_t declared = argc > 4 ? QVGI32(args, 4) : -1;
+    if (argc <= 4 || int64_t(declared) + 5 != argc) {
+        Error_ShowRuntime("Wrong number of arguments to external_define()", false);
+        return;
+    }
+    if (declared > 16) {
+        Error_ShowRuntime("DLL functions can have at most 16 arguments", false);
+        return;
+    }
+    if (declared > 4) {
+        for (int32_t n = 0; n < declared; ++n) {
+            if (QVGI32(args, 5 + n) != 0) {
+                Error_ShowRuntime("DLL functions with more than 4 arguments cannot have string arguments", false);
+                return;
+            }
+        }
+    }
+    FailDefinition(result);
+}
+
+BUILTIN(F_ExternalDefineFixed)
+{
+    FailDefinition(result);
+}
+
+// No function is ever defined, so a call finds nothing to run.
+BUILTIN(F_ExternalCall)
+{
+    bool negative = argc > 0 && QVGI32(args, 0) < 0;
+    Result_SetReal(result, negative ? -1.0 : 0.0);
+}
+
+BUILTIN(F_ExternalCallFixed)
+{
+    Result_SetReal(result, 0.0);
+}
+
+BUILTIN(F_ExternalFree) {}
+
+// Window and clipboard built-ins that have nothing to act on here: the result stays undefined.
+BUILTIN(F_Nothing) {}
+
+void Builtins_RegisterMisc()
+{
+    if (!g_DataFile.externalCallsOff) {
+        Code_Function_Add("external_define", F_ExternalDefine, -1);
+        Code_Function_Add("external_call", F_ExternalCall, -1);
+        Code_Function_Add("external_free", F_ExternalFree, 1);
+        static const char* const kFixed[9][2] = {
+            {"external_define0", "external_call0"}, {"external_define1", "external_call1"},
+            {"external_define2", "external_call2"}, {"external_define3", "external_call3"},
+            {"external_define4", "external_call4"}, {"external_define5", "external_call5"},
+            {"external_define6", "external_call6"}, {"external_define7", "external_call7"},
+            {"external_define8", "external_call8"},
+        };
+        for (int32_t n = 0; n <= 8; ++n) {
+            // Library, name, the argument types (variants 1 to 4 only), result type.
+            int32_t defineCount = n <= 4 ? n + 3 : 3;
+            Code_Function_Add(kFixed[n][0], F_ExternalDefineFixed, defineCount);
+            Code_Function_Add(kFixed[n][1], F_ExternalCallFixed, n + 1);
+        }
+    }
+    Code_Function_Add("window_handle", F_Nothing, 0);
+    Code_Function_Add("window_device", F_Nothing, 0);
+    Code_Function_Add("show_debug_message", F_ShowDebugMessage, 1);
+    Code_Function_Add("debug_event", F_DebugEvent, 1);
+    Code_Function_Add("set_program_priority", F_Nothing, 1);
+    Code_Function_Add("set_application_title", F_Nothing, 1);
+    Code_Function_Add("clipboard_has_text", F_Nothing, 0);
+    Code_Function_Add("clipboard_set_text", F_Nothing, 1);
+    Code_Function_Add("clipboard_get_text", F_Nothing, 0);
+    for (const DateBuiltin& entry : kDateBuiltins)
+        Code_Function_Add(entry.name, entry.function, entry.argCount);
+}

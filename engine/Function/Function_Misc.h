@@ -1,0 +1,14 @@
+// The miscellaneous built-ins: native libraries (not available here), window and clipboard
+// stubs, and the registrar of the miscellaneous group.
+#pragma once
+
+#include "engine/Function/Function_Common.h"
+
+void Builtins_RegisterMisc();
+
+BUILTIN(F_ExternalDefine);
+BUILTIN(F_ExternalDefineFixed);
+BUILTIN(F_ExternalCall);
+BUILTIN(F_ExternalCallFixed);
+BUILTIN(F_ExternalFree);
+BUILTIN(F_Nothing);
