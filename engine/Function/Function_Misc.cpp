@@ -1,11 +1,13 @@
-// The miscellaneous built-ins: native libraries (not available here), window and clipboard
-// stubs, and the registrar of the miscellaneous group.
+// The miscellaneous built-ins: native libraries (not available here), extension options, window
+// and clipboard stubs, and the registrar of the miscellaneous group.
 #include "engine/Function/Function_Misc.h"
 
+#include "engine/Base/Base_IniFile.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Function/Function_Date.h"
 #include "engine/Function/Function_Debug.h"
 #include "engine/Runner/Runner_Form.h"
+#include "engine/Runner/Runner_Start.h"
 
 namespace {
 
@@ -61,6 +63,28 @@ BUILTIN(F_ExternalCallFixed)
 
 BUILTIN(F_ExternalFree) {}
 
+// An option of an extension from the options file: sections are extensions, keys options.
+BUILTIN(F_ExtensionGetString)
+{
+    if (argc != 2) {
+        Error_ShowRuntime("extension_get_string() - should be passed two parameters", false);
+        return;
+    }
+    const char* extension = QVGS(args, 0);
+    const char* option = QVGS(args, 1);
+    const CIniFile* options = g_RunnerStart.optionsFile;
+    if (!options || !options->FindSection(extension)) {
+        Error_ShowRuntime("extension_get_string() - Extension not found, extension name not listed with options", false);
+        return;
+    }
+    const IniKey* key = options->FindKey(extension, option);
+    if (key && !key->value) {
+        Error_ShowRuntime("extension_get_string() - Option name not found, option name not listed with options", false);
+        return;
+    }
+    Value_SetString(*result, key ? key->value : "<none>");
+}
+
 // Window and clipboard built-ins that have nothing to act on here: the result stays undefined.
 BUILTIN(F_Nothing) {}
 
@@ -95,4 +119,5 @@ void Builtins_RegisterMisc()
     Code_Function_Add("clipboard_get_text", F_Nothing, 0);
     for (const DateBuiltin& entry : kDateBuiltins)
         Code_Function_Add(entry.name, entry.function, entry.argCount);
+    Code_Function_Add("extension_get_string", F_ExtensionGetString, 2);
 }

@@ -1,6 +1,8 @@
 // The registrars' tables, the other platforms' stubs, debug output, native-library stubs and
 // the window and clipboard built-ins.
+#include "engine/Base/Base_IniFile.h"
 #include "engine/Function/Function_Debug.h"
+#include "engine/Runner/Runner_Start.h"
 #include "tests/Function/Builtin_Harness.h"
 
 using MiscTest = BuiltinTest;
@@ -123,4 +125,27 @@ TEST_F(MiscTest, WindowAndClipboardDoNothing)
     EXPECT_EQ(Call("clipboard_set_text", {"x"}).kind(), uint32_t(KIND_UNDEFINED));
     EXPECT_EQ(Call("window_handle", {}).kind(), uint32_t(KIND_UNDEFINED));
     EXPECT_EQ(Call("set_application_title", {"t"}).kind(), uint32_t(KIND_UNDEFINED));
+}
+
+TEST_F(MiscTest, ExtensionOptionsComeFromTheOptionsFile)
+{
+    CIniFile* saved = g_RunnerStart.optionsFile;
+    CIniFile options;
+    options.LoadFromText("[Ads]\nAppId=12345\n[Other]\n");
+    g_RunnerStart.optionsFile = &options;
+    EXPECT_EQ(Text("extension_get_string", {"Ads", "AppId"}), "12345");
+    EXPECT_EQ(Text("extension_get_string", {"Ads", "Missing"}), "<none>");
+    EXPECT_EQ(Text("extension_get_string", {"Other", "AppId"}), "<none>");
+    EXPECT_TRUE(Console().empty());
+
+    EXPECT_EQ(Call("extension_get_string", {"Nope", "AppId"}).kind(), uint32_t(KIND_UNDEFINED));
+    EXPECT_TRUE(Logged("extension_get_string() - Extension not found, extension name not listed with options"));
+    Console().clear();
+    Call("extension_get_string", {"Ads"});
+    EXPECT_TRUE(Logged("extension_get_string() - should be passed two parameters"));
+    g_RunnerStart.optionsFile = nullptr;
+    Console().clear();
+    Call("extension_get_string", {"Ads", "AppId"});
+    EXPECT_TRUE(Logged("Extension not found"));
+    g_RunnerStart.optionsFile = saved;
 }
