@@ -18,13 +18,12 @@ uint64_t Draw63()
     return (high << 32) | low;
 }
 
-// 0 to n for n >= 0, n to 0 for n < 0, given m = n + 1 or n - 1.
-int64_t IRandomFromBound(int64_t m)
+// r mod |m|, negated for a negative m: 0 to n for n >= 0 (m = n + 1), n to 0 for n < 0
+// (m = n - 1). The magnitude is unsigned so that n + 1 and n - 1 never overflow.
+int64_t DrawBelow(uint64_t magnitude, bool negative)
 {
-    uint64_t r = Draw63();
-    uint64_t magnitude = m < 0 ? 0 - uint64_t(m) : uint64_t(m);
-    uint64_t drawn = r % magnitude;
-    return m >= 0 ? int64_t(drawn) : int64_t(0 - drawn);
+    uint64_t drawn = Draw63() % magnitude;
+    return int64_t(negative ? 0 - drawn : drawn);
 }
 
 // Index of the pick among count arguments: one draw, through a float as the original rule
@@ -60,8 +59,9 @@ double Math_RandomRange(double a, double b)
 
 int64_t Math_IRandom(int64_t n)
 {
+    // The bound is formed in double precision: the same as the built-in's below 2^53.
     int64_t m = Real_ToInt64(n >= 0 ? double(n) + 1.0 : double(n) - 1.0);
-    return IRandomFromBound(m);
+    return DrawBelow(m < 0 ? 0 - uint64_t(m) : uint64_t(m), m < 0);
 }
 
 int64_t Math_IRandomRange(int64_t a, int64_t b)
@@ -101,8 +101,8 @@ BUILTIN(F_RandomRange)
 BUILTIN(F_IRandom)
 {
     int64_t n = QVGI64(args, 0);
-    int64_t m = int64_t(n >= 0 ? uint64_t(n) + 1 : uint64_t(n) - 1);
-    Result_SetReal(result, double(IRandomFromBound(m)));
+    uint64_t magnitude = (n < 0 ? 0 - uint64_t(n) : uint64_t(n)) + 1;
+    Result_SetReal(result, double(DrawBelow(magnitude, n < 0)));
 }
 
 BUILTIN(F_IRandomRange)

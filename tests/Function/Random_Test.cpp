@@ -61,6 +61,17 @@ TEST_F(RandomTest, RangesHoldForEverySign)
     EXPECT_EQ(Real("irandom", {2.7}) <= 2.0, true);  // truncated toward zero
     EXPECT_EQ(Real("random_range", {3.0, 3.0}), 3.0);
     EXPECT_EQ(Real("random", {0.0}), 0.0);
+
+    // The bounds n + 1 and n - 1 of the extreme 64-bit integers keep their signs.
+    Value largest, smallest;
+    largest.v = DynValue_Int64(INT64_MAX);
+    smallest.v = DynValue_Int64(INT64_MIN);
+    for (int n = 0; n < 20; ++n) {
+        EXPECT_GE(Real("irandom", {largest}), 0.0);
+        EXPECT_LE(Real("irandom", {smallest}), 0.0);
+        double any = Real("irandom_range", {smallest, largest});
+        EXPECT_TRUE(any >= -9.3e18 && any <= 9.3e18);
+    }
 }
 
 TEST_F(RandomTest, ChooseKeepsTheKind)
