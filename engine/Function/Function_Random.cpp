@@ -26,8 +26,8 @@ int64_t DrawBelow(uint64_t magnitude, bool negative)
     return int64_t(negative ? 0 - drawn : drawn);
 }
 
-// Index of the pick among count arguments: one draw, through a float as the original rule
-// has it, and never past the last argument.
+// Index of the pick among count arguments: one draw modulo the count, passed through a float
+// (which rounds above 2^24 arguments), and never past the last argument.
 int32_t ChooseIndex(int32_t count)
 {
     float drawn = std::floor(float(Random_Int(count)));
