@@ -1,0 +1,183 @@
+// Lists: growth, insertion and deletion, the insertion sort, shuffling, nested destruction and copies.
+#include "engine/Function/Function_Data_Structures/Ds_List.h"
+
+#include "engine/Code/Code_Error.h"
+#include "engine/Function/Function_Data_Structures/Ds_Common.h"
+#include "engine/Function/Function_Data_Structures/Ds_Table.h"
+#include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Support/Support_Colour.h"
+#include "engine/Support/Support_Random.h"
+
+CDsList::~CDsList()
+{
+    Clear();
+    for (int32_t i = 0; i < m_capacity; ++i)
+        Ds_Release(m_elements[i]);
+    MEM_FREE(m_elements);
+}
+
+void CDsList::Grow(int32_t capacity)
+{
+    Ds_GrowSlots(m_elements, m_capacity, capacity);
+    m_capacity = capacity;
+}
+
+void CDsList::Add(const DynValue& value)
+{
+    if (m_count >= m_capacity) {
+        // Engine queries append thousands of elements a frame: large lists grow by an eighth.
+        int32_t increment = m_capacity / 8 > 16 ? m_capacity / 8 : 16;
+        Grow(m_count + increment);
+    }
+    Ds_Store(m_elements[m_count], value);
+    ++m_count;
+}
+
+void CDsList::Insert(int32_t position, const DynValue& value)
+{
+    if (position < 0 || position > m_count)
+        return;
+    // Copy first: the value may live in this list's storage, which moves below.
+    DynValue copy;
+    copy.InitCopy(value);
+    if (m_count >= m_capacity)
+        Grow(m_count + 16);
+    Ds_MoveRange(&m_elements[position + 1], &m_elements[position], m_count - position);
+    Ds_MoveBits(m_elements[position], copy);
+    ++m_count;
+}
+
+DynValue* CDsList::Set(int32_t position, const DynValue& value, DynValue* oldValue)
+{
+    if (position < 0) {
+        Error_Fatal("DS_LIST index is negative (%d)\n", position);
+        return nullptr;
+    }
+    if (position >= m_count)
+        m_count = position + 1;   // skipped slots join the list as storage holds them
+    if (m_count >= m_capacity)
+        Grow(m_count + 16);
+    if (oldValue)
+        oldValue->Assign(m_elements[position]);
+    Ds_Store(m_elements[position], value);
+    return oldValue;
+}
+
+void CDsList::Replace(int32_t position, const DynValue& value)
+{
+    if (position < 0 || position >= m_count)
+        return;
+    Ds_Store(m_elements[position], value);
+}
+
+void CDsList::Delete(int32_t position)
+{
+    if (position < 0 || position >= m_count)
+        return;
+    Ds_Release(m_elements[position]);
+    Ds_MoveRange(&m_elements[position], &m_elements[position + 1], m_count - position - 1);
+    m_elements[m_count - 1] = DynValue_Real(0);
+    --m_count;
+}
+
+DynValue* CDsList::GetItem(int32_t position)
+{
+    if (position < 0 || position >= m_count)
+        return nullptr;
+    return &m_elements[position];
+}
+
+int32_t CDsList::FindIndex(const DynValue& value) const
+{
+    for (int32_t i = 0; i < m_count; ++i)
+        if (DynValue_Compare(m_elements[i], value, false, DsPrecision) == 0)
+            return i;
+    return -1;
+}
+
+void CDsList::Sort(bool ascending)
+{
+    // Insertion sort: ascending is stable; descending swaps equal neighbours too, so it
+    // reverses runs of equal elements.
+    for (int32_t i = 1; i < m_count; ++i) {
+        for (int32_t j = i; j > 0; --j) {
+            int32_t c = DynValue_Compare(m_elements[j - 1], m_elements[j], false, DsPrecision);
+            if (ascending ? c <= 0 : c > 0)
+                break;
+            Ds_SwapBits(m_elements[j - 1], m_elements[j]);
+        }
+    }
+}
+
+void CDsList::Shuffle()
+{
+    if (m_count == 0)
+        return;
+    for (int64_t n = int64_t(m_count) * 8; n > 0; --n) {
+        uint32_t a = Random_Int(m_count);
+        uint32_t b = Random_Int(m_count);
+        Ds_SwapBits(m_elements[a], m_elements[b]);
+    }
+}
+
+void CDsList::Clear()
+{
+    DsMutexGuard lock;
+    bool wasBusy = m_busy;
+    m_busy = true;
+    for (int32_t i = 0; i < m_count; ++i) {
+        DynValue& element = m_elements[i];
+        uint32_t marks = element.kind & DS_MARKS;
+        if (marks) {
+            int32_t handle = DynValue_ToInt32(element);
+            if (marks & DS_MARK_MAP)
+                DsMap_DestroyNested(handle);
+            else
+                DsList_DestroyNested(handle);
+            element.kind &= KIND_MASK;
+        }
+        Ds_Release(element);
+    }
+    m_count = 0;
+    m_busy = wasBusy;
+}
+
+void CDsList::Copy(const CDsList* source)
+{
+    if (!source) {
+        Clear();
+        return;
+    }
+    if (source == this)
+        return;
+    DsMutexGuard lock;   // nested copies reach into the map table
+    bool wasBusy = source->m_busy;
+    source->m_busy = true;
+    for (int32_t i = source->m_capacity; i < m_capacity; ++i)
+        Ds_Release(m_elements[i]);
+    if (source->m_capacity > m_capacity)
+        Ds_GrowSlots(m_elements, m_capacity, source->m_capacity);
+    m_capacity = source->m_capacity;
+    m_count = source->m_count;
+    for (int32_t i = 0; i < m_capacity; ++i) {
+        const DynValue& from = source->m_elements[i];
+        uint32_t marks = from.kind & DS_MARKS;
+        if (i >= source->m_count || !marks) {
+            Ds_Store(m_elements[i], from);
+            continue;
+        }
+        // Two lists must never own one nested structure: the first to go would free it and
+        // leave the other naming a handle that a new structure may take.
+        int32_t handle = DynValue_ToInt32(from);
+        int32_t copy = (marks & DS_MARK_MAP) ? DsMap_CopyNested(handle) : DsList_CopyNested(handle);
+        if (copy >= 0) {
+            DynValue marked = DynValue_Real(copy);
+            marked.kind |= (marks & DS_MARK_MAP) ? DS_MARK_MAP : DS_MARK_LIST;
+            Ds_Store(m_elements[i], marked);
+        } else {
+            Ds_Store(m_elements[i], from);
+            m_elements[i].kind &= KIND_MASK;
+        }
+    }
+    source->m_busy = wasBusy;
+}

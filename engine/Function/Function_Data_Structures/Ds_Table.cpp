@@ -1,0 +1,183 @@
+// The six handle tables, handle lookup, nested destruction and copies, and the shut-down sweep.
+#include "engine/Function/Function_Data_Structures/Ds_Table.h"
+
+#include "engine/Function/Function_Data_Structures/Ds_Common.h"
+#include "engine/Function/Function_Data_Structures/Ds_Grid.h"
+#include "engine/Function/Function_Data_Structures/Ds_List.h"
+#include "engine/Function/Function_Data_Structures/Ds_Map.h"
+#include "engine/Function/Function_Data_Structures/Ds_Sequence.h"
+#include "engine/Platform/Platform_MemoryManager.h"
+
+DsTable<CDsStack> g_DsStackTable;
+DsTable<CDsQueue> g_DsQueueTable;
+DsTable<CDsList> g_DsListTable;
+DsTable<CDsMap> g_DsMapTable;
+DsTable<CDsPriority> g_DsPriorityTable;
+DsTable<CDsGrid> g_DsGridTable;
+
+template <typename T>
+int32_t DsTable<T>::AllocIndex()
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (!slots[i])
+            return i;
+    if (count >= capacity) {
+        MEM_GROW(slots, size_t(count + 16) * sizeof(T*));
+        capacity = count + 16;
+    }
+    return count++;
+}
+
+template <typename T>
+int32_t DsTable<T>::Insert(T* structure)
+{
+    int32_t handle = AllocIndex();
+    slots[handle] = structure;
+    return handle;
+}
+
+template <typename T>
+int32_t DsTable<T>::CountDefined() const
+{
+    int32_t n = 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (slots[i])
+            ++n;
+    return n;
+}
+
+template struct DsTable<CDsStack>;
+template struct DsTable<CDsQueue>;
+template struct DsTable<CDsList>;
+template struct DsTable<CDsMap>;
+template struct DsTable<CDsPriority>;
+template struct DsTable<CDsGrid>;
+
+CDsStack** DsStack_GetTable(int32_t* count)
+{
+    *count = g_DsStackTable.count;
+    return g_DsStackTable.slots;
+}
+
+CDsQueue** DsQueue_GetTable(int32_t* count)
+{
+    *count = g_DsQueueTable.count;
+    return g_DsQueueTable.slots;
+}
+
+CDsPriority** DsPriority_GetTable(int32_t* count)
+{
+    *count = g_DsPriorityTable.count;
+    return g_DsPriorityTable.slots;
+}
+
+CDsGrid** DsGrid_GetTable(int32_t* count)
+{
+    *count = g_DsGridTable.count;
+    return g_DsGridTable.slots;
+}
+
+int32_t DsStack_CountDefined() { return g_DsStackTable.CountDefined(); }
+int32_t DsQueue_CountDefined() { return g_DsQueueTable.CountDefined(); }
+int32_t DsList_CountDefined() { return g_DsListTable.CountDefined(); }
+int32_t DsPriority_CountDefined() { return g_DsPriorityTable.CountDefined(); }
+int32_t DsGrid_CountDefined() { return g_DsGridTable.CountDefined(); }
+
+int32_t DsMap_CountDefined()
+{
+    DsMutexGuard lock;
+    return g_DsMapTable.CountDefined();
+}
+
+int32_t DsList_AllocIndex()
+{
+    return g_DsListTable.AllocIndex();
+}
+
+int32_t DsMap_AllocIndex()
+{
+    DsMutexGuard lock;
+    return g_DsMapTable.AllocIndex();
+}
+
+CDsList* DsList_GetList(int32_t handle)
+{
+    CDsList* list = g_DsListTable.Get(handle);
+    if (!list)
+        Ds_ReportMissing();
+    return list;
+}
+
+CDsMap* DsMap_GetMap(int32_t handle)
+{
+    DsMutexGuard lock;
+    return g_DsMapTable.Get(handle);
+}
+
+void DsMap_DestroyNested(int32_t handle)
+{
+    DsMutexGuard lock;
+    CDsMap* map = g_DsMapTable.Get(handle);
+    if (!map || map->m_busy)
+        return;
+    g_DsMapTable.slots[handle] = nullptr;
+    map->Destroy();
+    delete map;
+}
+
+void DsList_DestroyNested(int32_t handle)
+{
+    DsMutexGuard lock;
+    CDsList* list = g_DsListTable.Get(handle);
+    if (!list || list->m_busy)
+        return;
+    g_DsListTable.slots[handle] = nullptr;
+    delete list;
+}
+
+int32_t DsMap_CopyNested(int32_t handle)
+{
+    DsMutexGuard lock;
+    CDsMap* source = g_DsMapTable.Get(handle);
+    if (!source || source->m_busy)
+        return -1;
+    CDsMap* copy = CDsMap::CreateSized(source->BucketCount());
+    copy->Copy(source);
+    return g_DsMapTable.Insert(copy);
+}
+
+int32_t DsList_CopyNested(int32_t handle)
+{
+    DsMutexGuard lock;
+    CDsList* source = g_DsListTable.Get(handle);
+    if (!source || source->m_busy)
+        return -1;
+    CDsList* copy = new CDsList;
+    copy->Copy(source);
+    return g_DsListTable.Insert(copy);
+}
+
+void Ds_DestroyAll()
+{
+    DsMutexGuard lock;
+    for (int32_t i = 0; i < g_DsMapTable.count; ++i)
+        DsMap_DestroyNested(i);
+    for (int32_t i = 0; i < g_DsListTable.count; ++i)
+        DsList_DestroyNested(i);
+    for (int32_t i = 0; i < g_DsStackTable.count; ++i) {
+        delete g_DsStackTable.slots[i];
+        g_DsStackTable.slots[i] = nullptr;
+    }
+    for (int32_t i = 0; i < g_DsQueueTable.count; ++i) {
+        delete g_DsQueueTable.slots[i];
+        g_DsQueueTable.slots[i] = nullptr;
+    }
+    for (int32_t i = 0; i < g_DsGridTable.count; ++i) {
+        delete g_DsGridTable.slots[i];
+        g_DsGridTable.slots[i] = nullptr;
+    }
+    for (int32_t i = 0; i < g_DsPriorityTable.count; ++i) {
+        delete g_DsPriorityTable.slots[i];
+        g_DsPriorityTable.slots[i] = nullptr;
+    }
+}
