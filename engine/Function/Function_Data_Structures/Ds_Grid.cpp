@@ -423,7 +423,7 @@ void CDsGrid::SortColumn(int32_t column, int32_t direction)
         return;
     // A merge sort of row numbers: the tolerance comparison is not a strict weak ordering, and
     // a merge stays inside its ranges whatever the comparison answers.
-    std::vector<int32_t> order(size_t(m_height));
+    std::vector<int32_t> order(static_cast<size_t>(m_height));
     for (int32_t i = 0; i < m_height; ++i)
         order[size_t(i)] = i;
     std::vector<int32_t> work(order.size());

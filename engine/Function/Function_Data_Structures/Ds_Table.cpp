@@ -181,3 +181,32 @@ void Ds_DestroyAll()
         g_DsPriorityTable.slots[i] = nullptr;
     }
 }
+
+namespace {
+
+template <typename T>
+void FreeTable(DsTable<T>& table)
+{
+    MEM_FREE(table.slots);
+    table = DsTable<T>();
+}
+
+} // namespace
+
+void Ds_Init()
+{
+    g_DsGridChecked = true;
+}
+
+void Ds_Free()
+{
+    DsMutexGuard lock;
+    Ds_DestroyAll();
+    FreeTable(g_DsStackTable);
+    FreeTable(g_DsQueueTable);
+    FreeTable(g_DsListTable);
+    FreeTable(g_DsMapTable);
+    FreeTable(g_DsPriorityTable);
+    FreeTable(g_DsGridTable);
+    g_DsGridChecked = true;
+}

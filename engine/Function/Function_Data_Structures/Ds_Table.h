@@ -72,3 +72,7 @@ int32_t DsList_CopyNested(int32_t handle);
 
 // Destroys every data structure (engine shut-down). Counts stay, so new handles start at 0 again.
 void Ds_DestroyAll();
+
+// Module start and full reset: Ds_Free destroys everything and empties the tables.
+void Ds_Init();
+void Ds_Free();

@@ -1,0 +1,122 @@
+// Maps: key matching across kinds, bucket-order iteration, sizes, replacement and copies.
+#include "engine/Function/Function_Data_Structures/Ds_Common.h"
+#include "engine/Function/Function_Data_Structures/Ds_List.h"
+#include "engine/Function/Function_Data_Structures/Ds_Map.h"
+#include "engine/Support/Support_Digest.h"
+#include "tests/DataStructures/DsTest.h"
+
+#include <algorithm>
+#include <memory>
+
+using Map = DsTest;
+
+namespace {
+
+std::string Keys(const CDsMap& map)
+{
+    std::string s;
+    map.ForEach([&](DsMapEntry& e) { s += TextOf(e.key) + ","; });
+    return s;
+}
+
+} // namespace
+
+TEST_F(Map, AddKeepsTheFirstValueAndKeysMatchAcrossNumberKinds)
+{
+    CDsMap map;
+    EXPECT_EQ(map.Add(Val("k"), Val(1)), 1);
+    EXPECT_EQ(map.Add(Val("k"), Val(2)), 0);
+    EXPECT_EQ(map.Find(Val("k"))->value.real, 1.0);
+
+    map.Add(Val(3), Val("three"));
+    EXPECT_EQ(TextOf(map.Find(DynValue_Int32(3))->value), "three");
+    EXPECT_EQ(map.Find(Val("3")), nullptr);
+    EXPECT_EQ(map.Find(Val(-0.0)), nullptr);
+    map.Add(Val(0.0), Val(1));
+    EXPECT_EQ(map.Find(Val(-0.0)), nullptr) << "0 and -0 hash differently";
+
+    map.Set(DynValue_Int32(3), Val("set"), nullptr);
+    DsMapEntry* e = map.Find(Val(3));
+    EXPECT_EQ(e->key.kind, uint32_t(KIND_INT32));
+    EXPECT_EQ(TextOf(e->value), "set");
+
+    Val out;
+    map.Set(Val("new"), Val(5), &out.v);
+    EXPECT_EQ(out.v.real, 5.0);
+    EXPECT_EQ(map.Replace(Val("new"), Val(6)), 1);
+    EXPECT_EQ(map.Replace(Val("other"), Val(6)), 0);
+    EXPECT_EQ(map.Size(), 5);
+    EXPECT_EQ(map.Delete(Val("new")), 1);
+    EXPECT_EQ(map.Delete(Val("new")), 0);
+    EXPECT_EQ(map.AddKeyValue("name", "text", 0), 1);
+    EXPECT_EQ(map.AddKeyValue("real", nullptr, 2.5), 1);
+    EXPECT_EQ(map.Find(Val("real"))->value.real, 2.5);
+    EXPECT_EQ(TextOf(map.Find(Val("name"))->value), "text");
+}
+
+TEST_F(Map, IterationRunsInBucketOrder)
+{
+    CDsMap map;
+    std::vector<std::pair<uint32_t, std::string>> expected;
+    for (const char* k : {"a", "b", "c", "level", "score", "zz"}) {
+        map.Add(Val(k), Val(1));
+        expected.emplace_back(CRC32_ComputeString(k) & 255, k);
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::string order;
+    for (const auto& [bucket, key] : expected)
+        order += key + ",";
+    EXPECT_EQ(Keys(map), order);
+
+    EXPECT_EQ(TextOf(map.FindFirst()->key), expected.front().second);
+    EXPECT_EQ(TextOf(map.FindLast()->key), expected.back().second);
+    EXPECT_EQ(TextOf(map.FindNext(Val(expected[0].second.c_str()))->key), expected[1].second);
+    EXPECT_EQ(TextOf(map.FindPrevious(Val(expected[1].second.c_str()))->key), expected[0].second);
+    EXPECT_EQ(map.FindNext(Val(expected.back().second.c_str())), nullptr);
+    EXPECT_EQ(map.FindPrevious(Val(expected.front().second.c_str())), nullptr);
+    EXPECT_EQ(map.FindNext(Val("missing")), nullptr);
+}
+
+TEST_F(Map, SizedMapsRoundUpToAPowerOfTwo)
+{
+    struct Case {
+        int32_t asked, buckets;
+    } cases[] = {{-5, 1}, {0, 1}, {1, 1}, {3, 4}, {256, 256}, {257, 512}};
+    for (const Case& c : cases) {
+        std::unique_ptr<CDsMap> map(CDsMap::CreateSized(c.asked));
+        EXPECT_EQ(map->BucketCount(), c.buckets) << c.asked;
+        map->Destroy();
+    }
+    std::unique_ptr<CDsMap> one(CDsMap::CreateSized(1));
+    for (const char* k : {"q", "w", "e", "r"})
+        one->Add(Val(k), Val(0.0));
+    EXPECT_EQ(Keys(*one), "q,w,e,r,");
+    one->Destroy();
+}
+
+TEST_F(Map, CopiesDuplicateNestedStructuresAndClearingFreesThem)
+{
+    int32_t list = g_DsListTable.Insert(new CDsList);
+    CDsMap* source = new CDsMap;
+    int32_t sourceHandle = g_DsMapTable.Insert(source);
+    DynValue marked = DynValue_Real(list);
+    marked.kind |= DS_MARK_LIST;
+    source->Add(Val("list"), marked);
+    source->Add(Val("plain"), Val("text"));
+
+    CDsMap* copy = new CDsMap;
+    g_DsMapTable.Insert(copy);
+    copy->Copy(source);
+    EXPECT_EQ(copy->Size(), 2);
+    int32_t copied = DynValue_ToInt32(copy->Find(Val("list"))->value);
+    EXPECT_NE(copied, list);
+    EXPECT_TRUE(g_DsListTable.Exists(copied));
+
+    DsMap_DestroyNested(sourceHandle);
+    EXPECT_FALSE(g_DsListTable.Exists(list));
+    EXPECT_TRUE(g_DsListTable.Exists(copied));
+    copy->Clear();
+    EXPECT_TRUE(copy->Empty());
+    EXPECT_FALSE(g_DsListTable.Exists(copied));
+}
