@@ -1,0 +1,234 @@
+// The mapping between engine values, maps and lists and json-c's values, both ways.
+#include "engine/Function/Function_Json.h"
+
+#include "engine/Function/Function_Data_Structures/Ds_Common.h"
+#include "engine/Function/Function_Data_Structures/Ds_List.h"
+#include "engine/Function/Function_Data_Structures/Ds_Map.h"
+#include "engine/Function/Function_Data_Structures/Ds_Table.h"
+#include "engine/Platform/Platform_MemoryManager.h"
+
+#include <json-c/json.h>
+
+#include <cstdio>
+
+namespace {
+
+json_object* ListToArray(const CDsList* list)
+{
+    json_object* array = json_object_new_array();
+    bool wasBusy = list->m_busy;
+    list->m_busy = true;
+    for (int32_t i = 0; i < list->m_count; ++i)
+        json_object_array_add(array, Json_ValueToObject(list->m_elements[i]));
+    list->m_busy = wasBusy;
+    return array;
+}
+
+// A nested map or list: one being converted higher up names itself (a cycle) and gives null.
+json_object* NestedToObject(const DynValue& value, uint32_t marks)
+{
+    int32_t handle = DynValue_ToInt32(value);
+    if (marks & DS_MARK_MAP) {
+        const CDsMap* map = g_DsMapTable.Get(handle);
+        return map && !map->m_busy ? Json_MapToObject(map) : nullptr;
+    }
+    const CDsList* list = g_DsListTable.Get(handle);
+    return list && !list->m_busy ? ListToArray(list) : nullptr;
+}
+
+// The text a map key is filed under in the JSON object.
+char* KeyText(const DynValue& key)
+{
+    char* start = nullptr;
+    char* position = nullptr;
+    int32_t capacity = 0;
+    if (key.Kind() == KIND_STRING) {
+        const char* text = key.str && key.str->text ? key.str->text : "";
+        return String_Duplicate(text);
+    }
+    DynValue_ToText(&position, &start, &capacity, key);
+    return start ? start : String_Duplicate("");
+}
+
+// A nested object or array read into a new marked map or list; the handle is given out and
+// filled at once, so nested ones take the next handles.
+DynValue NestedFromObject(json_object* json)
+{
+    DsMutexGuard lock;
+    if (json_object_is_type(json, json_type_object)) {
+        int32_t handle = DsMap_AllocIndex();
+        CDsMap* map = new CDsMap;
+        g_DsMapTable.slots[handle] = map;
+        Json_ObjectToMap(json, map);
+        DynValue value = DynValue_Real(handle);
+        value.kind |= DS_MARK_MAP;
+        return value;
+    }
+    int32_t handle = DsList_AllocIndex();
+    CDsList* list = new CDsList;
+    g_DsListTable.slots[handle] = list;
+    Json_ArrayToList(json, list);
+    DynValue value = DynValue_Real(handle);
+    value.kind |= DS_MARK_LIST;
+    return value;
+}
+
+inline bool IsContainer(json_object* json)
+{
+    return json_object_is_type(json, json_type_object) || json_object_is_type(json, json_type_array);
+}
+
+} // namespace
+
+json_object* Json_ValueToObject(const DynValue& value)
+{
+    uint32_t marks = value.kind & DS_MARKS;
+    if (marks)
+        return NestedToObject(value, marks);
+    switch (value.Kind()) {
+    case KIND_REAL:
+        return json_object_new_double(value.real);
+    case KIND_STRING:
+        return json_object_new_string(value.str && value.str->text ? value.str->text : "");
+    case KIND_ARRAY: {
+        json_object* array = json_object_new_array();
+        const SharedArray* shared = value.arr;
+        for (int32_t i = 0; shared && i < shared->rowCount; ++i)
+            for (int32_t j = 0; j < shared->rows[i].length; ++j)
+                json_object_array_add(array, Json_ValueToObject(shared->rows[i].elements[j]));
+        return array;
+    }
+    case KIND_PTR: {
+        char text[32];
+        std::snprintf(text, 19, "%p", value.ptr);
+        return json_object_new_string(text);
+    }
+    case KIND_INT32:
+        return json_object_new_int(value.i32);
+    case KIND_INT64:
+        return json_object_new_int(int32_t(uint32_t(uint64_t(value.i64))));
+    case KIND_BOOL:
+        return json_object_new_boolean(value.i64 != 0);
+    default:
+        // Undefined, and script objects: this program runs no script-object runtime to ask.
+        return nullptr;
+    }
+}
+
+json_object* Json_MapToObject(const CDsMap* map)
+{
+    DsMutexGuard lock;
+    json_object* object = json_object_new_object();
+    bool wasBusy = map->m_busy;
+    map->m_busy = true;
+    map->ForEach([object](const DsMapEntry& entry) {
+        char* key = KeyText(entry.key);
+        json_object_object_add(object, key, Json_ValueToObject(entry.value));
+        MEM_FREE(key);
+    });
+    map->m_busy = wasBusy;
+    return object;
+}
+
+void Json_EncodeMap(int32_t handle, char** text)
+{
+    DsMutexGuard lock;
+    const CDsMap* map = g_DsMapTable.Get(handle);
+    if (!map)
+        return;
+    json_object* object = Json_MapToObject(map);
+    MEM_FREE(*text);
+    *text = String_Duplicate(json_object_to_json_string(object));
+    json_object_put(object);
+}
+
+void Json_ObjectToValue(json_object* json, DynValue& value)
+{
+    switch (json ? json_object_get_type(json) : json_type_null) {
+    case json_type_boolean:
+        value = DynValue_Real(json_object_get_boolean(json) ? 1 : 0);
+        break;
+    case json_type_double:
+        value = DynValue_Real(json_object_get_double(json));
+        break;
+    case json_type_int:
+        value = DynValue_Real(json_object_get_int(json));
+        break;
+    case json_type_string:
+        value = DynValue_Undefined();
+        Value_MakeString(value, json_object_get_string(json));
+        break;
+    case json_type_null:
+        value = DynValue_Undefined();
+        break;
+    default:
+        value = DynValue_Real(0);
+        break;
+    }
+}
+
+void Json_ObjectToMap(json_object* object, CDsMap* map)
+{
+    DsMutexGuard lock;
+    json_object_object_foreach(object, name, member) {
+        if (!member)
+            continue;   // a JSON null member is left out
+        DynValue key = DynValue_Undefined();
+        Value_MakeString(key, name);
+        DynValue value = IsContainer(member) ? NestedFromObject(member) : DynValue_Undefined();
+        if (!IsContainer(member))
+            Json_ObjectToValue(member, value);
+        if (!map->Add(key, value)) {
+            // The key was there already: a nested structure made for it would be owned by nobody.
+            uint32_t marks = value.kind & DS_MARKS;
+            if (marks & DS_MARK_MAP)
+                DsMap_DestroyNested(DynValue_ToInt32(value));
+            else if (marks & DS_MARK_LIST)
+                DsList_DestroyNested(DynValue_ToInt32(value));
+            value.kind &= KIND_MASK;
+        }
+        key.Destroy();
+        value.Destroy();
+    }
+}
+
+void Json_ArrayToList(json_object* array, CDsList* list)
+{
+    DsMutexGuard lock;
+    size_t n = json_object_array_length(array);
+    for (size_t i = 0; i < n; ++i) {
+        json_object* element = json_object_array_get_idx(array, i);
+        DynValue value = DynValue_Undefined();
+        if (element && IsContainer(element))
+            value = NestedFromObject(element);
+        else
+            Json_ObjectToValue(element, value);
+        list->Add(value);
+        value.kind &= KIND_MASK;
+        value.Destroy();
+    }
+}
+
+int32_t Json_DecodeToMap(const char* text, int32_t target)
+{
+    if (!text)
+        return -1;
+    json_object* object = json_tokener_parse(text);
+    if (!object)
+        return -1;
+    int32_t result = -1;
+    // Only an object has keys to give a map; anything else is no map text.
+    if (json_object_is_type(object, json_type_object)) {
+        DsMutexGuard lock;
+        if (target < 0) {
+            result = DsMap_AllocIndex();
+            CDsMap* map = new CDsMap;
+            g_DsMapTable.slots[result] = map;
+            Json_ObjectToMap(object, map);
+        } else if (CDsMap* map = g_DsMapTable.Get(target)) {
+            Json_ObjectToMap(object, map);
+        }
+    }
+    json_object_put(object);
+    return result;
+}
