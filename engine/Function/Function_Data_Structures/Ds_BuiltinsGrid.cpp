@@ -6,6 +6,8 @@
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_Csv.h"
 
+#include <string>
+
 namespace {
 
 // Coordinates of the cell accessors, read before the handle is looked at.

@@ -2,6 +2,7 @@
 // area sums, extremes and searches, shuffling and row sorting.
 #include "engine/Function/Function_Data_Structures/Ds_Grid.h"
 
+#include "engine/Code/Code_Arguments.h"
 #include "engine/Function/Function_Data_Structures/Ds_Common.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Support/Support_Colour.h"
@@ -114,10 +115,10 @@ double RealSum(const CDsGrid& grid, bool mean, Visit visitArea)
     return n > 0 ? sum / double(n) : 0.0;
 }
 
-// A cell read for the sum: numbers, and texts that hold one.
+// A cell read for the sum with the typed real getter's rules (its error names the built-in).
 double CellNumber(const DynValue& cell)
 {
-    return DynValue_ToReal(cell);
+    return QVGR(&cell, 0);
 }
 
 enum class Found { Exists, X, Y };
