@@ -15,6 +15,7 @@ struct Val {
     DynValue v;
     Val() : v(DynValue_Undefined()) {}
     Val(double x) : v(DynValue_Real(x)) {}
+    Val(int x) : v(DynValue_Real(x)) {}
     Val(const char* text) : v(DynValue_Undefined()) { Value_MakeString(v, text); }
     explicit Val(const DynValue& other) : v(DynValue_Undefined()) { v.InitCopy(other); }
     Val(const Val& other) : Val(other.v) {}

@@ -1,0 +1,146 @@
+// JSON text to and from maps: nested maps and lists with their marks, value kinds, keys that are
+// not strings, and structures that hold themselves.
+#include "engine/Function/Function_Data_Structures/Ds_Common.h"
+#include "engine/Function/Function_Data_Structures/Ds_List.h"
+#include "engine/Function/Function_Data_Structures/Ds_Map.h"
+#include "engine/Function/Function_Json.h"
+#include "engine/Platform/Platform_MemoryManager.h"
+#include "tests/DataStructures/DsTest.h"
+
+#include <json-c/json.h>
+
+using Json = DsTest;
+
+namespace {
+
+std::string Encoded(int32_t handle)
+{
+    char* text = nullptr;
+    Json_EncodeMap(handle, &text);
+    std::string s = text ? text : "<none>";
+    MEM_FREE(text);
+    return s;
+}
+
+// Whether two JSON texts hold the same values (members in any order, any spacing).
+bool SameJson(const std::string& a, const std::string& b)
+{
+    json_object* x = json_tokener_parse(a.c_str());
+    json_object* y = json_tokener_parse(b.c_str());
+    bool same = x && y && json_object_equal(x, y);
+    json_object_put(x);
+    json_object_put(y);
+    return same;
+}
+
+DynValue Marked(int32_t handle, uint32_t mark)
+{
+    DynValue v = DynValue_Real(handle);
+    v.kind |= mark;
+    return v;
+}
+
+} // namespace
+
+TEST_F(Json, DecodedTreesCarryMarksAndEncodeBack)
+{
+    const char* text = R"({"name":"orrery","level":3,"flags":[true,false,null,{"deep":1.5}],"empty":null,"sub":{"a":[]}})";
+    int32_t handle = Json_DecodeToMap(text, -1);
+    ASSERT_EQ(handle, 0);
+    CDsMap* map = g_DsMapTable.Get(handle);
+    EXPECT_EQ(map->Size(), 4) << "a null member is left out";
+    EXPECT_EQ(TextOf(map->Find(Val("name"))->value), "orrery");
+    EXPECT_EQ(map->Find(Val("level"))->value.real, 3.0);
+
+    const DynValue& flags = map->Find(Val("flags"))->value;
+    ASSERT_EQ(flags.kind & DS_MARKS, DS_MARK_LIST);
+    CDsList* list = g_DsListTable.Get(DynValue_ToInt32(flags));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Size(), 4);
+    EXPECT_EQ(list->m_elements[0].real, 1.0);
+    EXPECT_EQ(list->m_elements[1].real, 0.0);
+    EXPECT_EQ(list->m_elements[2].kind, uint32_t(KIND_UNDEFINED));
+    EXPECT_EQ(list->m_elements[3].kind & DS_MARKS, DS_MARK_MAP);
+
+    EXPECT_TRUE(SameJson(Encoded(handle), R"({"name":"orrery","level":3.0,"flags":[1.0,0.0,null,{"deep":1.5}],"sub":{"a":[]}})"))
+        << Encoded(handle);
+
+    // Destroying the top map frees the whole tree.
+    DsMap_DestroyNested(handle);
+    EXPECT_EQ(DsMap_CountDefined(), 0);
+    EXPECT_EQ(DsList_CountDefined(), 0);
+}
+
+TEST_F(Json, ValueKindsAndKeys)
+{
+    CDsMap* map = new CDsMap;
+    int32_t handle = g_DsMapTable.Insert(map);
+    map->Add(Val(1), Val("one"));
+    map->Add(Val(2.5), DynValue_Int64(0x100000002));
+    map->Add(Val("bool"), DynValue_Bool(true));
+    map->Add(Val("plain"), Val(double(handle)));   // a map's handle without the mark is a number
+    Val array;
+    DynValue::SetIndexed(array.v, Val(1), 0);
+    DynValue::SetIndexed(array.v, Val(2), ARRAY_ROW_STRIDE);
+    map->Add(Val("array"), array);
+    map->Add(Val("gone"), Marked(9, DS_MARK_LIST));
+    std::string text = Encoded(handle);
+    json_object* object = json_tokener_parse(text.c_str());
+    ASSERT_NE(object, nullptr) << text;
+    json_object* member = nullptr;
+    ASSERT_TRUE(json_object_object_get_ex(object, "1", &member));
+    EXPECT_STREQ(json_object_get_string(member), "one");
+    ASSERT_TRUE(json_object_object_get_ex(object, "2.50", &member));
+    EXPECT_EQ(json_object_get_int(member), 2) << "an int64 keeps its low 32 bits";
+    ASSERT_TRUE(json_object_object_get_ex(object, "bool", &member));
+    EXPECT_TRUE(json_object_is_type(member, json_type_boolean));
+    ASSERT_TRUE(json_object_object_get_ex(object, "plain", &member));
+    EXPECT_TRUE(json_object_is_type(member, json_type_double));
+    ASSERT_TRUE(json_object_object_get_ex(object, "array", &member));
+    EXPECT_EQ(json_object_array_length(member), 2u) << "rows are flattened";
+    ASSERT_TRUE(json_object_object_get_ex(object, "gone", &member));
+    EXPECT_EQ(member, nullptr) << "a missing nested list is null";
+    json_object_put(object);
+    map->Find(Val("gone"))->value.kind &= KIND_MASK;
+
+    char* untouched = nullptr;
+    Json_EncodeMap(-1, &untouched);
+    Json_EncodeMap(handle + 1, &untouched);
+    EXPECT_EQ(untouched, nullptr);
+}
+
+TEST_F(Json, SelfOwningStructuresEncodeWithoutLooping)
+{
+    CDsMap* map = new CDsMap;
+    int32_t handle = g_DsMapTable.Insert(map);
+    map->Add(Val("me"), Marked(handle, DS_MARK_MAP));
+    CDsList* list = new CDsList;
+    int32_t listHandle = g_DsListTable.Insert(list);
+    list->Add(Marked(listHandle, DS_MARK_LIST));
+    map->Add(Val("list"), Marked(listHandle, DS_MARK_LIST));
+    EXPECT_TRUE(SameJson(Encoded(handle), R"({"me":null,"list":[null]})")) << Encoded(handle);
+    DsMap_DestroyNested(handle);
+    EXPECT_EQ(DsList_CountDefined(), 0);
+}
+
+TEST_F(Json, DecodingIntoMapsAndRefusals)
+{
+    for (const char* bad : {"", "not json", "[1,2]", "3", "{\"a\":", static_cast<const char*>(nullptr)})
+        EXPECT_EQ(Json_DecodeToMap(bad, -1), -1) << (bad ? bad : "null");
+    EXPECT_EQ(DsMap_CountDefined(), 0);
+
+    // Decoding into an existing map keeps the keys it has; a nested value for such a key is not
+    // left behind as an orphan.
+    CDsMap* map = new CDsMap;
+    int32_t handle = g_DsMapTable.Insert(map);
+    map->Add(Val("keep"), Val(1));
+    EXPECT_EQ(Json_DecodeToMap(R"({"keep":{"x":1},"new":"n"})", handle), -1);
+    EXPECT_EQ(map->Find(Val("keep"))->value.real, 1.0);
+    EXPECT_EQ(TextOf(map->Find(Val("new"))->value), "n");
+    EXPECT_EQ(DsMap_CountDefined(), 1);
+
+    // Nesting deeper than the library's limit is refused, not followed.
+    std::string deep(200, '[');
+    deep = "{\"a\":" + deep + std::string(200, ']') + "}";
+    EXPECT_EQ(Json_DecodeToMap(deep.c_str(), -1), -1);
+}
