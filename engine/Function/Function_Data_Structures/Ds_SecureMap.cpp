@@ -85,15 +85,21 @@ bool ReadFile(const std::string& path, std::string& bytes)
 
 } // namespace
 
+char* DsSecureHeader_BuildFor(const char* identifier)
+{
+    std::string header = HeaderOf(identifier);
+    char* block = static_cast<char*>(MEM_ALLOC(kDsDeviceHeaderLength + 1));
+    std::memcpy(block, header.c_str(), kDsDeviceHeaderLength);
+    return block;
+}
+
 char* DsSecureHeader_Build()
 {
     char* id = nullptr;
     Platform_GetDeviceInfo(&id);
-    std::string header = HeaderOf(id);
+    char* header = DsSecureHeader_BuildFor(id);
     MEM_FREE(id);
-    char* block = static_cast<char*>(MEM_ALLOC(kDsDeviceHeaderLength + 1));
-    std::memcpy(block, header.c_str(), kDsDeviceHeaderLength);
-    return block;
+    return header;
 }
 
 bool DsSecureHeader_Matches(const char* header)

@@ -21,6 +21,8 @@ constexpr int32_t kDsDeviceHeaderLength = 80;
 
 // This device's 80 lower-case hexadecimal characters in a new zero-terminated 81-byte block.
 char* DsSecureHeader_Build();
+// The same for a given identifier (an empty one, or one with bytes outside ASCII, is allowed).
+char* DsSecureHeader_BuildFor(const char* identifier);
 // Whether the first 80 characters of header are this device's.
 bool DsSecureHeader_Matches(const char* header);
 
