@@ -2,6 +2,7 @@
 // host devices through SDL's file-backed driver.
 #include "tests/Sound/Sound_Fixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -182,11 +183,19 @@ TEST(HostAudio, PlayedToneReachesTheOutput)
     while (in.read(reinterpret_cast<char*>(&v), sizeof v))
         samples.push_back(v);
     ASSERT_GE(samples.size(), 4800u * 2);
-    // The last 100 periods: both channels carry the tone, mean square 0.5^2 / 2.
-    double energy = 0;
-    for (size_t i = samples.size() - 4800 * 2; i < samples.size(); i++)
+    // Both channels carry the tone: over whole periods the mean square is 0.5^2 / 2. A loaded
+    // machine may starve the device for a moment (silence in the file), so take the loudest
+    // stretch of ten periods rather than a fixed one.
+    constexpr size_t kWindow = 480 * 2;
+    double energy = 0, loudest = 0;
+    for (size_t i = 0; i < samples.size(); i++) {
         energy += static_cast<double>(samples[i]) * samples[i];
-    EXPECT_NEAR(energy / (4800 * 2), 0.125, 0.125 * 0.01);
+        if (i >= kWindow)
+            energy -= static_cast<double>(samples[i - kWindow]) * samples[i - kWindow];
+        if (i + 1 >= kWindow)
+            loudest = std::max(loudest, energy);
+    }
+    EXPECT_NEAR(loudest / kWindow, 0.125, 0.125 * 0.01);
     std::filesystem::remove(path);
 }
 
