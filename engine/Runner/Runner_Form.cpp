@@ -4,6 +4,7 @@
 
 #include "engine/Code/Code_Error.h"
 #include "engine/Extension/Extension_Main.h"
+#include "engine/Graphics/Graphics_TextureGroup.h"
 #include "engine/Language/Language_Manager.h"
 #include "engine/Option/Option_Main.h"
 #include "engine/Platform/Platform_MemoryManager.h"
@@ -168,6 +169,8 @@ bool ParseChunks()
         case kTag_OPTN: ok = Form_ParseOptions(r, s.options); break;
         case kTag_LANG: ok = Form_ParseLanguages(r, s.languages); break;
         case kTag_EXTN: ok = Form_ParseExtensions(r, s.extensions); break;
+        case kTag_EMBI: ok = Form_ParseEmbeddedImages(r, s.length, s.embeddedImages); break;
+        case kTag_TGIN: ok = Form_ParseTextureGroups(r, s.textureGroups); break;
         // The other chunks are read by their own modules' readers through a CChunkReader.
         default: break;
         }
@@ -236,15 +239,17 @@ void ResolveRegions()
         int16_t id = int16_t(s.textureIds[page]);
         std::memcpy(s.regions[i] + kTPAG_Page, &id, sizeof id);
     }
-    // The texture groups turn their page indices into ids here too (TextureGroups_ResolveTextures).
+    TextureGroups_ResolveTextures(s.textureIds, s.textureCount);
 }
 
 // Frees the image and its records; the debug information file, mapped before the data, stays.
 void ReleaseImage()
 {
     DataFileDebugInfo debug = g_DataFile.debug;
-    // The language tables point into the records.
+    // These tables point into the image.
     Language_Free();
+    EmbeddedImages_Free();
+    TextureGroups_Free();
     MEM_FREE(g_DataFile.data);
     FreeBlocks();
     g_DataFile = DataFileState{};
@@ -328,6 +333,8 @@ bool DataFile_ProcessChunks()
     Options_SetDefaults();
     Language_Free();
     Extension_Free();
+    EmbeddedImages_Free();
+    TextureGroups_Free();
     if (!s.data)
         return false;
 
@@ -361,10 +368,13 @@ bool DataFile_ProcessChunks()
         case kTag_FONT:
         case kTag_TMLN:
         case kTag_ROOM:
-        case kTag_EMBI:
-        case kTag_TGIN:
         case kTag_CODE:
         case kTag_FUNC: break;  // read by their modules' own readers
+        case kTag_EMBI:
+            EmbeddedImages_Read(s.embeddedImages);
+            // The particle system takes its built-in shapes from the embedded images here.
+            break;
+        case kTag_TGIN: TextureGroups_Read(s.textureGroups); break;
         case kTag_SCPT: break;  // scripts: g_DataFile.scripts
         case kTag_OBJT: break;  // object types: g_DataFile.objects
         case kTag_GLOB:

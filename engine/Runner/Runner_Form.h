@@ -70,6 +70,8 @@ struct DataFileState {
     DataFileOptions options;
     DataFileLanguages languages;
     DataFileExtensions extensions;
+    DataFileEmbeddedImages embeddedImages;
+    DataFileTextureGroups textureGroups;
 
     DataFileDebugInfo debug;
 };

@@ -124,6 +124,27 @@ constexpr uint32_t kTXTR_ImageWithoutMip = 4;
 constexpr uint32_t kTPAG_EntrySize = 22;
 constexpr uint32_t kTPAG_Page = 20;
 
+// ---- EMBI -------------------------------------------------------------------------------------------
+// uint32 version (must be 1), uint32 count, then count pairs {name string, offset of a 22-byte region}.
+constexpr uint32_t kEMBI_Version = 0;
+constexpr uint32_t kEMBI_Count = 4;
+constexpr uint32_t kEMBI_Entries = 8;
+constexpr uint32_t kEMBI_EntrySize = 8;
+constexpr uint32_t kEMBI_SupportedVersion = 1;
+
+// ---- TGIN -------------------------------------------------------------------------------------------
+// uint32 version (at most 1), then a list of groups. Group: name string, then the offsets of five
+// lists (uint32 count, then count uint32 values): pages, sprites, skeletal sprites, fonts, tilesets.
+constexpr uint32_t kTGIN_Version = 0;
+constexpr uint32_t kTGIN_Groups = 4;
+constexpr uint32_t kTGIN_HighestVersion = 1;
+constexpr uint32_t kTexGroup_Name = 0;
+constexpr uint32_t kTexGroup_Pages = 4;
+constexpr uint32_t kTexGroup_Sprites = 8;
+constexpr uint32_t kTexGroup_Skeletons = 12;
+constexpr uint32_t kTexGroup_Fonts = 16;
+constexpr uint32_t kTexGroup_Tilesets = 20;
+
 // ---- GLOB, GMEN -------------------------------------------------------------------------------------
 // uint32 count, then count int32 code indices.
 

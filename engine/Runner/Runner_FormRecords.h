@@ -180,6 +180,43 @@ struct DataFileCodeList {
     int32_t* codes;
 };
 
+// EMBI: named images, each a texture page region. A version other than 1 is not read.
+struct DataFileEmbeddedImage {
+    const char* name;             // null where the offset is 0
+    const uint8_t* data;          // the region in the image; null where the offset is 0
+};
+struct DataFileEmbeddedImages {
+    bool present;
+    uint32_t version;
+    bool ignored;                 // a version other than 1: no entries
+    uint32_t count;
+    DataFileEmbeddedImage* images;
+};
+
+// A list of 32-bit values in the image.
+struct DataFileValueList {
+    uint32_t count;
+    const uint8_t* values;        // count little-endian words; null when empty
+};
+
+// TGIN: texture groups. A version above 1 is not read.
+struct DataFileTextureGroup {
+    bool present;                 // false for a hole
+    const char* name;
+    DataFileValueList pages;      // page indices of TXTR
+    DataFileValueList sprites;
+    DataFileValueList skeletons;  // sprite indices of skeletal sprites
+    DataFileValueList fonts;
+    DataFileValueList tilesets;   // background indices
+};
+struct DataFileTextureGroups {
+    bool present;
+    uint32_t version;
+    bool ignored;                 // a version above 1: no groups
+    uint32_t count;
+    DataFileTextureGroup* groups;
+};
+
 // The parsers: each fills its record from one chunk and answers false when the chunk was refused.
 // `version` and `major` come from the general header.
 bool Form_ParseGeneral(CChunkReader& r, DataFileGeneral& out);
@@ -193,6 +230,9 @@ bool Form_ParseAudioGroups(CChunkReader& r, const char**& names, uint32_t& count
 bool Form_ParseOptions(CChunkReader& r, DataFileOptions& out);
 bool Form_ParseLanguages(CChunkReader& r, DataFileLanguages& out);
 bool Form_ParseExtensions(CChunkReader& r, DataFileExtensions& out);
+// The image regions of EMBI may lie anywhere in the file (in TPAG as written): `fileLength` bounds them.
+bool Form_ParseEmbeddedImages(CChunkReader& r, uint32_t fileLength, DataFileEmbeddedImages& out);
+bool Form_ParseTextureGroups(CChunkReader& r, DataFileTextureGroups& out);
 
 // Loader-owned memory for records: zeroed, freed all at once by DataFile_Release.
 void* Form_Alloc(uint64_t size);

@@ -125,9 +125,9 @@ struct GameFile {
         w.WriteObjects(objects);
         w.WriteEmptyList("ROOM");
         w.WriteEmptyList("DAFL");
-        w.WriteRaw("EMBI", {1, 0, 0, 0, 0, 0, 0, 0});
+        w.WriteEmbeddedImages(DFEmbeddedImages{});
         w.WriteRegions(regions);
-        w.WriteRaw("TGIN", {1, 0, 0, 0, 0, 0, 0, 0});
+        w.WriteTextureGroups(DFTextureGroups{});
         w.WriteStrings();
         w.WriteTexturePages(pages);
         w.WriteAudio(audio);

@@ -103,21 +103,28 @@ void CDataFileWriter::AlignTo(uint32_t alignment)
         m_bytes.push_back(0);
 }
 
-void CDataFileWriter::String(const std::string& text)
+uint32_t CDataFileWriter::StringIndex(const std::string& text)
 {
     auto found = m_stringIndex.find(text);
-    uint32_t index;
-    if (found != m_stringIndex.end()) {
-        index = found->second;
-    } else {
-        if (m_stringsWritten)
-            throw std::logic_error("string \"" + text + "\" named after STRG was written");
-        index = uint32_t(m_strings.size());
-        m_strings.push_back(text);
-        m_stringIndex.emplace(text, index);
-    }
-    m_stringRefs.push_back({Here(), index});
+    if (found != m_stringIndex.end())
+        return found->second;
+    if (m_stringsWritten)
+        throw std::logic_error("string \"" + text + "\" named after STRG was written");
+    uint32_t index = uint32_t(m_strings.size());
+    m_strings.push_back(text);
+    m_stringIndex.emplace(text, index);
+    return index;
+}
+
+void CDataFileWriter::String(const std::string& text)
+{
+    m_stringRefs.push_back({Here(), StringIndex(text)});
     U32(0);
+}
+
+void CDataFileWriter::AddString(const std::string& text)
+{
+    StringIndex(text);
 }
 
 uint32_t CDataFileWriter::Slot()
@@ -421,14 +428,57 @@ void CDataFileWriter::WriteRegions(const std::vector<DFRegion>& regions)
 {
     BeginChunk("TPAG");
     uint32_t list = List(uint32_t(regions.size()));
+    m_regions.assign(regions.size(), 0);
     for (size_t i = 0; i < regions.size(); i++) {
         const DFRegion& r = regions[i];
         if (r.hole)
             continue;
         PatchHere(list + uint32_t(i) * 4);
+        m_regions[i] = Here();
         for (int16_t v : {r.x, r.y, r.width, r.height, r.targetX, r.targetY, r.targetWidth, r.targetHeight,
                           r.boundingWidth, r.boundingHeight, r.page})
             I16(v);
+    }
+    EndChunk();
+}
+
+void CDataFileWriter::WriteEmbeddedImages(const DFEmbeddedImages& e)
+{
+    BeginChunk("EMBI");
+    U32(e.version);
+    U32(uint32_t(e.images.size()));
+    for (const DFEmbeddedImage& image : e.images) {
+        if (image.name)
+            String(*image.name);
+        else
+            NullString();
+        if (image.region >= 0)
+            m_regionRefs.push_back({Here(), uint32_t(image.region)});
+        U32(0);
+    }
+    EndChunk();
+}
+
+void CDataFileWriter::WriteTextureGroups(const DFTextureGroups& t)
+{
+    BeginChunk("TGIN");
+    U32(t.version);
+    uint32_t list = List(uint32_t(t.groups.size()));
+    for (size_t i = 0; i < t.groups.size(); i++) {
+        const DFTextureGroup& g = t.groups[i];
+        if (g.hole)
+            continue;
+        PatchHere(list + uint32_t(i) * 4);
+        String(g.name);
+        uint32_t slots = Here();
+        Zeros(5 * 4);
+        const std::vector<uint32_t>* lists[] = {&g.pages, &g.sprites, &g.skeletons, &g.fonts, &g.tilesets};
+        for (uint32_t n = 0; n < 5; n++) {
+            PatchHere(slots + n * 4);
+            U32(uint32_t(lists[n]->size()));
+            for (uint32_t v : *lists[n])
+                U32(v);
+        }
     }
     EndChunk();
 }
@@ -502,6 +552,11 @@ std::vector<uint8_t> CDataFileWriter::Finish()
         if (ref.index >= m_stringRecords.size())
             throw std::logic_error("string \"" + m_strings[ref.index] + "\" has no STRG record");
         Patch(ref.position, m_stringRecords[ref.index] + kString_LengthSize);
+    }
+    for (const StringRef& ref : m_regionRefs) {
+        if (ref.index >= m_regions.size() || m_regions[ref.index] == 0)
+            throw std::logic_error("embedded image names region " + std::to_string(ref.index) + ", which TPAG lacks");
+        Patch(ref.position, m_regions[ref.index]);
     }
     Patch(4, Here() - kForm_HeaderSize);
     return m_bytes;

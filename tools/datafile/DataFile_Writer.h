@@ -141,6 +141,27 @@ struct DFAudio {
     std::vector<uint8_t> data;
 };
 
+// An EMBI entry: its image is a TPAG region, named by its index in the region list (which the file
+// writes later; -1: none).
+struct DFEmbeddedImage {
+    std::optional<std::string> name;
+    int32_t region = -1;
+};
+struct DFEmbeddedImages {
+    uint32_t version = 1;
+    std::vector<DFEmbeddedImage> images;
+};
+
+struct DFTextureGroup {
+    bool hole = false;
+    std::string name;
+    std::vector<uint32_t> pages, sprites, skeletons, fonts, tilesets;
+};
+struct DFTextureGroups {
+    uint32_t version = 1;
+    std::vector<DFTextureGroup> groups;
+};
+
 // ---- The writer ----------------------------------------------------------------------------------------
 
 class CDataFileWriter {
@@ -166,6 +187,8 @@ public:
     void Zeros(size_t size);
     void AlignTo(uint32_t alignment);            // absolute, from the "FORM" byte
     void String(const std::string& text);        // a string field: the offset of the text in STRG
+    // Puts a text into STRG without a field naming it yet: chunks written after STRG may then name it.
+    void AddString(const std::string& text);
     void NullString() { U32(0); }
     uint32_t Slot();                             // a zero word to patch later; answers its position
     void Patch(uint32_t position, uint32_t value);
@@ -185,6 +208,8 @@ public:
     void WriteObjects(const std::vector<DFObject>& objects);
     void WriteEmptyList(const char* tag);         // BGND, PATH, TMLN, DAFL ... with no entries
     void WriteRegions(const std::vector<DFRegion>& regions);               // TPAG
+    void WriteEmbeddedImages(const DFEmbeddedImages& images);             // EMBI
+    void WriteTextureGroups(const DFTextureGroups& groups);               // TGIN
     void WriteStrings();                          // STRG: every string named so far
     void WriteTexturePages(const std::vector<DFTexturePage>& pages);        // TXTR
     void WriteAudio(const std::vector<DFAudio>& entries);                   // AUDO
@@ -213,11 +238,14 @@ private:
     std::vector<uint32_t> m_stringRecords;       // position of each string's length word once written
     std::vector<StringRef> m_stringRefs;
     std::vector<ChunkMark> m_chunks;
+    std::vector<uint32_t> m_regions;             // position of each TPAG entry (0 for a hole)
+    std::vector<StringRef> m_regionRefs;         // words that name a TPAG entry by index
     bool m_open = false;
     bool m_stringsWritten = false;
     uint8_t m_version = 17;
     uint32_t m_major = 2;
 
     void CloseChunk();
+    uint32_t StringIndex(const std::string& text);
     void WriteObject(const DFObject& o);
 };
