@@ -23,9 +23,9 @@ int SextetOf(char c)
 }
 
 // Characters that decode: up to the first "=", invalid character or the end.
-int64_t ValidRun(const char* text)
+size_t ValidRun(const char* text)
 {
-    int64_t n = 0;
+    size_t n = 0;
     while (text[n] && SextetOf(text[n]) >= 0)
         ++n;
     return n;
@@ -33,10 +33,10 @@ int64_t ValidRun(const char* text)
 
 } // namespace
 
-void Base64_Encode(const void* bytes, int64_t n, char* out)
+void Base64_Encode(const void* bytes, size_t n, char* out)
 {
     const uint8_t* p = static_cast<const uint8_t*>(bytes);
-    int64_t i = 0;
+    size_t i = 0;
     for (; i + 3 <= n; i += 3) {
         uint32_t v = uint32_t(p[i]) << 16 | uint32_t(p[i + 1]) << 8 | p[i + 2];
         *out++ = kAlphabet[v >> 18];
@@ -60,26 +60,27 @@ void Base64_Encode(const void* bytes, int64_t n, char* out)
     *out = '\0';
 }
 
-int64_t Base64_Decode(const char* text, int64_t size, uint8_t* out, bool terminate)
+size_t Base64_Decode(const char* text, size_t size, void* output, bool terminate)
 {
-    if (!text || !out || size <= 0)
+    uint8_t* out = static_cast<uint8_t*>(output);
+    if (!text || !out || size == 0)
         return 0;
-    int64_t run = ValidRun(text);
-    int64_t written = 0;
-    int64_t i = 0;
+    size_t run = ValidRun(text);
+    size_t written = 0;
+    size_t i = 0;
     for (; i + 4 <= run; i += 4) {
         uint32_t v = uint32_t(SextetOf(text[i])) << 18 | uint32_t(SextetOf(text[i + 1])) << 12 |
                      uint32_t(SextetOf(text[i + 2])) << 6 | uint32_t(SextetOf(text[i + 3]));
         for (int k = 0; k < 3 && written < size; ++k)
             out[written++] = uint8_t(v >> (16 - 8 * k));
     }
-    int64_t rest = run - i;
+    size_t rest = run - i;
     if (rest >= 2) {
         uint32_t v = uint32_t(SextetOf(text[i])) << 18 | uint32_t(SextetOf(text[i + 1])) << 12;
         if (rest == 3)
             v |= uint32_t(SextetOf(text[i + 2])) << 6;
-        int64_t room = terminate ? size - 1 : size;
-        for (int k = 0; k < rest - 1 && written < room; ++k)
+        size_t room = terminate ? size - 1 : size;
+        for (size_t k = 0; k + 1 < rest && written < room; ++k)
             out[written++] = uint8_t(v >> (16 - 8 * k));
     }
     if (terminate && size - written >= 2)
@@ -87,14 +88,14 @@ int64_t Base64_Decode(const char* text, int64_t size, uint8_t* out, bool termina
     return written;
 }
 
-int64_t Base64_DecodedLength(const char* text)
+size_t Base64_DecodedLength(const char* text)
 {
     if (!text || !*text)
         return 0;
-    int64_t length = int64_t(std::strlen(text));
-    int64_t last = ((length - 1) / 4) * 4;
-    int64_t after = 0;
-    for (int64_t k = last + 1; k < length && SextetOf(text[k]) >= 0; ++k)
+    size_t length = std::strlen(text);
+    size_t last = ((length - 1) / 4) * 4;
+    size_t after = 0;
+    for (size_t k = last + 1; k < length && SextetOf(text[k]) >= 0; ++k)
         ++after;
     return 3 * last / 4 + after;
 }

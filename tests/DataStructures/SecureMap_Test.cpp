@@ -86,7 +86,7 @@ TEST_F(SecureMap, FileRoundTripAndRefusals)
     ASSERT_GT(bytes.size(), 80u);
     EXPECT_EQ((bytes.size() - 80) % 4, 0u);
     std::vector<uint8_t> decoded(bytes.size());
-    int64_t n = Base64_Decode(bytes.c_str() + 80, int64_t(decoded.size()), decoded.data(), false);
+    int64_t n = int64_t(Base64_Decode(bytes.c_str() + 80, decoded.size(), decoded.data(), false));
     ASSERT_GT(n, 0);
     EXPECT_EQ(decoded[size_t(n - 1)], 0) << "the JSON text is stored with its zero byte";
     EXPECT_FALSE(std::filesystem::exists(areas.save + "progress.dat.tmp"));
@@ -127,7 +127,7 @@ TEST_F(SecureMap, MissingMapsSaveAsEmptyMaps)
     EXPECT_EQ(Real("ds_map_secure_save", {-1, "empty.dat"}), 0.0);
     std::string bytes = ReadAll(areas.save + "empty.dat");
     std::vector<uint8_t> decoded(bytes.size());
-    int64_t n = Base64_Decode(bytes.c_str() + 80, int64_t(decoded.size()), decoded.data(), false);
+    int64_t n = int64_t(Base64_Decode(bytes.c_str() + 80, decoded.size(), decoded.data(), false));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(decoded.data()), size_t(n)), std::string("{ }", 4));
     int32_t loaded = int32_t(Real("ds_map_secure_load", {"empty.dat"}));
     ASSERT_GE(loaded, 0);

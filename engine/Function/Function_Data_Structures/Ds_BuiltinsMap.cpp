@@ -247,10 +247,8 @@ void ds_map_read(DS_BUILTIN_ARGS)
     CDsMap* map = Ds_Argument(g_DsMapTable, args, 0);
     if (!map)
         return;
-    const char* text = QVGS(args, 1);
-    if (argc > 2)
-        QVGI32(args, 2);   // read, and without effect: maps have no legacy records
-    map->Read(text);
+    // A third argument has no effect: maps have no legacy records.
+    map->Read(QVGS(args, 1));
 }
 
 int32_t DsMap_Add(int32_t handle, const DynValue& key, const DynValue& value)

@@ -123,7 +123,7 @@ char* DsSecure_Encode(int32_t mapHandle, int64_t* length)
     *length = kDsDeviceHeaderLength + encoded;
     char* data = static_cast<char*>(MEM_ALLOC(size_t(*length) + 1));
     std::memcpy(data, header, kDsDeviceHeaderLength);
-    Base64_Encode(text, n, data + kDsDeviceHeaderLength);
+    Base64_Encode(text, size_t(n), data + kDsDeviceHeaderLength);
     MEM_FREE(header);
     MEM_FREE(json);
     return data;
@@ -146,7 +146,7 @@ int32_t DsSecure_Decode(const char* data, int64_t length)
         return -1;
     int64_t size = ((payloadLength + 1) * 3) / 4 + 4;
     uint8_t* decoded = static_cast<uint8_t*>(MEM_ALLOC(size_t(size)));
-    int64_t n = Base64_Decode(payload.c_str(), size, decoded, true);
+    int64_t n = int64_t(Base64_Decode(payload.c_str(), size_t(size), decoded, true));
     int32_t handle = -1;
     if (n > 0 && decoded[n - 1] == 0 && std::strlen(reinterpret_cast<char*>(decoded)) == size_t(n - 1))
         handle = Json_DecodeToMap(reinterpret_cast<char*>(decoded), -1);
