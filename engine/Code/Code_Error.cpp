@@ -1,8 +1,6 @@
 // Fatal errors of game code, engine helpers and running bytecode.
 #include "engine/Code/Code_Error.h"
 
-#include "engine/Support/Support_Console.h"
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -37,11 +35,6 @@ void Error_SetSink(ErrorSink sink)
 ErrorSink Error_GetSink()
 {
     return g_Sink;
-}
-
-void Error_ShowRuntime(const char* message, bool fatal)
-{
-    DebugOutput("ERROR!!! :: %s%s\n", fatal ? "FATAL " : "", message);
 }
 
 void Error_Fatal(const char* format, ...)

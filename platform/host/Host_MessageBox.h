@@ -1,0 +1,6 @@
+// The error box of the Linux host, standing in for the phone's alert view.
+#pragma once
+
+// Shows the text. With a choice the user picks Continue or Abort; the answer is whether to abort.
+// Without a display nothing is shown and the answer is to abort only when no choice was offered.
+bool Host_ShowErrorBox(const char* text, bool offerChoice);
