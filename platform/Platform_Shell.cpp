@@ -1,6 +1,8 @@
 // The application shell: opens the view, drives frames, and shuts down.
 #include "platform/Platform_Shell.h"
 
+#include "engine/Code/Code_Error.h"
+
 #include "platform/host/Host_Log.h"
 #include "platform/host/Host_Paths.h"
 #include "platform/host/Host_Png.h"
@@ -28,6 +30,9 @@ int Shell_Run(const CommandLine& commandLine)
     config.headless = commandLine.headless;
     if (!window.Open(config))
         return 1;
+    // Without a display there is no one to answer an error box.
+    g_ErrorHeadless = window.IsHeadless();
+    g_ErrorBoxEnabled = !commandLine.noErrors;
 
     std::vector<uint8_t> lastFrame;
     for (long frame = 0; commandLine.frames < 0 || frame < commandLine.frames; ++frame) {

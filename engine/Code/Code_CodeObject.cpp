@@ -72,6 +72,7 @@ int32_t Code_AddCode(int32_t codeIndex, bool secondKind)
         return 0;
     CCode* code = nullptr;
     if (codeIndex != -1 && Code_Link_Record()) {
+        Code_Link_CheckIndex(codeIndex, "a code object");
         code = new CCode;
         code->Init(codeIndex, secondKind);
     }
