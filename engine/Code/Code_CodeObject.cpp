@@ -2,6 +2,7 @@
 #include "engine/Code/Code_CodeObject.h"
 
 #include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Link.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 
@@ -56,9 +57,12 @@ void CCode::Init(int32_t index, bool secondKind)
     constant = DynValue_Undefined();
     codeIndex = index;
     if (index >= 0) {
-        Code_Link_CheckIndex(index, "a code object");
-        compiledEntry = Code_Link_Entry(index);
-        name = compiledEntry ? compiledEntry->name : nullptr;
+        // Without compiled code the object would hold bytecode, which this runner does not run.
+        if (Code_CompiledMode) {
+            Code_Link_CheckIndex(index, "a code object");
+            compiledEntry = Code_Link_Entry(index);
+            name = compiledEntry ? compiledEntry->name : nullptr;
+        }
         next = g_ListHead;
         g_ListHead = this;
         unlinked = 0;
@@ -71,7 +75,7 @@ int32_t Code_AddCode(int32_t codeIndex, bool secondKind)
     if (g_TableCount == g_TableCapacity && !GrowTable())
         return 0;
     CCode* code = nullptr;
-    if (codeIndex != -1 && Code_Link_Record()) {
+    if (codeIndex != -1 && Code_CompiledMode) {
         Code_Link_CheckIndex(codeIndex, "a code object");
         code = new CCode;
         code->Init(codeIndex, secondKind);

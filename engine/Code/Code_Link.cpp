@@ -2,6 +2,7 @@
 #include "engine/Code/Code_Link.h"
 
 #include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Value.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Support/Support_Console.h"
@@ -114,5 +115,19 @@ void Code_Link_ResolveNames()
     if (VariableRef** refs = g_Record->variableRefs) {
         for (int32_t i = 0; refs[i]; ++i)
             refs[i]->id = Code_Variable_AddInstanceName(refs[i]->name);
+    }
+    // Compiled code calls these by index without a check: an index that names no built-in or
+    // extension function (a script, script_execute, nothing) must not reach it.
+    if (FunctionRef** refs = g_Record->functionRefs) {
+        for (int32_t i = 0; refs[i]; ++i) {
+            const char* name = refs[i]->name ? refs[i]->name : "";
+            Code_Function_Find(name, &refs[i]->index);
+            int32_t index = refs[i]->index;
+            if (index < 0)
+                Error_Fatal("Function %s called by the compiled code is not a built-in or extension function", name);
+            else if (index >= Code_Function_Count() && index < CODE_EXTENSION_BASE)
+                Error_Fatal("Function %s called by the compiled code resolves to %d, not a built-in or extension function",
+                            name, index);
+        }
     }
 }

@@ -80,7 +80,7 @@ bool CallFileFunctions(bool final)
                 std::snprintf(text, sizeof text,
                               final ? "Could not locate finalization function %s" : "Could not locate initialization function %s",
                               name);
-                Error_ShowRuntime(text, false);
+                Error_Show(text, false);
                 return false;
             }
             const int32_t id = function->GetId();

@@ -3,6 +3,7 @@
 #include "engine/Runner/Runner_Form.h"
 
 #include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_Link.h"
 #include "engine/Extension/Extension_Main.h"
 #include "engine/Graphics/Graphics_TextureGroup.h"
 #include "engine/Language/Language_Manager.h"
@@ -11,6 +12,7 @@
 #include "engine/Runner/Runner_FormLayout.h"
 #include "engine/Runner/Runner_FormReader.h"
 #include "engine/Runner/Runner_Start.h"
+#include "engine/Script/Script_Main.h"
 #include "engine/Support/Support_Console.h"
 
 #include <cstring>
@@ -337,6 +339,8 @@ bool DataFile_ProcessChunks()
     TextureGroups_Free();
     if (!s.data)
         return false;
+    Script_Init();
+    Code_Link_NameVariables();
 
     bool result = true;
     for (uint32_t i = 0; i < s.chunkCount; i++) {
@@ -375,7 +379,7 @@ bool DataFile_ProcessChunks()
             // The particle system takes its built-in shapes from the embedded images here.
             break;
         case kTag_TGIN: TextureGroups_Read(s.textureGroups); break;
-        case kTag_SCPT: break;  // scripts: g_DataFile.scripts
+        case kTag_SCPT: Script_Load(s.scripts, s.scriptCount); break;
         case kTag_OBJT: break;  // object types: g_DataFile.objects
         case kTag_GLOB:
         case kTag_GMEN:
@@ -397,6 +401,7 @@ bool DataFile_ProcessChunks()
     ResolveRegions();
     // With the collector on, the script-object runtime names every resource here; then the code link
     // record's variable and function references are resolved.
+    Code_Link_ResolveNames();
     return result;
 }
 

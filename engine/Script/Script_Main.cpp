@@ -3,9 +3,12 @@
 
 #include "engine/Code/Code_CodeObject.h"
 #include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Link.h"
 #include "engine/Code/Code_Value.h"
+#include "engine/Extension/Extension_Main.h"
 #include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Runner/Runner_FormRecords.h"
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_Stream.h"
 #include "engine/Variable/Variable_Names.h"
@@ -41,6 +44,28 @@ void FreeTable()
     g_Count = 0;
 }
 
+// The extension initialisation and finalisation calls run a script of the name when there is one.
+int32_t RunScriptByName(const char* name)
+{
+    int32_t index = Script_FindByName(name);
+    if (index < 0)
+        return -1;
+    DynValue result = DynValue_Real(0);
+    bool ran = Script_Perform(index, nullptr, nullptr, 0, &result, nullptr);
+    result.Destroy();
+    if (!ran) {
+        Error_Show(Error_GetLast(), false);
+        return 0;
+    }
+    return 1;
+}
+
+void InstallLookups()
+{
+    Code_Function_SetScriptLookup(Script_FindByName);
+    Extension_SetScriptRunner(RunScriptByName);
+}
+
 } // namespace
 
 CScript::~CScript()
@@ -52,7 +77,7 @@ CScript::~CScript()
         MEM_FREE(text);
 }
 
-bool CScript::LoadFromChunk(const ScriptChunkEntry& entry)
+bool CScript::LoadFromChunk(const DataFileScript& entry)
 {
     name = entry.name;
     if (sourceStream)
@@ -70,8 +95,8 @@ bool CScript::LoadFromChunk(const ScriptChunkEntry& entry)
 
 bool CScript::Prepare()
 {
-    if (!Code_Link_Record()) {
-        Error_SetLast("The program carries no compiled code");
+    if (!Code_CompiledMode) {
+        Error_SetLast("The data file carries no code");  // this runner runs no bytecode
         return false;
     }
     if (!Code_Link_IndexValid(codeIndex)) {
@@ -114,8 +139,9 @@ void Script_Init()
     FreeTable();
 }
 
-int32_t Script_Load(const ScriptChunkEntry* entries, uint32_t count)
+int32_t Script_Load(const DataFileScript* entries, uint32_t count)
 {
+    InstallLookups();
     if (!entries || count > uint32_t(INT32_MAX) / sizeof(CScript*))
         count = 0;
     int32_t newCount = int32_t(count);

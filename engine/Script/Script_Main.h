@@ -5,16 +5,10 @@
 
 struct DynValue;
 struct CodeTableEntry;
+struct DataFileScript;
 class CCode;
 class CStream;
 class CGameInstance;
-
-// One SCPT entry as the data-file loader decoded it.
-struct ScriptChunkEntry {
-    bool present;          // false for a hole
-    const char* name;      // in the data file (never freed)
-    int32_t code;          // code index; -1 when the script has no code
-};
 
 class CScript {
 public:
@@ -23,7 +17,7 @@ public:
     CScript(const CScript&) = delete;
     CScript& operator=(const CScript&) = delete;
 
-    bool LoadFromChunk(const ScriptChunkEntry& entry);
+    bool LoadFromChunk(const DataFileScript& entry);
     bool Prepare();
     // New text (MEM_FREE it): the source text when the script carries one, else empty.
     char* GetText() const;
@@ -48,8 +42,9 @@ extern DynValue* Script_CurrentArguments;
 extern int32_t Script_CurrentArgumentCount;
 
 void Script_Init();
-// The SCPT reader: one script per present entry. Answers 1.
-int32_t Script_Load(const ScriptChunkEntry* entries, uint32_t count);
+// The SCPT reader: one script per present record the loader decoded; from then on script names are
+// known to the built-in name lookup and to the extension initialisation calls. Answers 1.
+int32_t Script_Load(const DataFileScript* entries, uint32_t count);
 // Binds every script to its compiled function, then runs the global initialisation code (GLOB).
 // A script that cannot be bound stops preparation with a fatal report naming it.
 bool Script_Prepare(const int32_t* globalInitCodes, uint32_t globalInitCount);

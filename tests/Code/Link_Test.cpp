@@ -7,9 +7,13 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Link.h"
 #include "engine/Code/Code_Value.h"
+#include "engine/Code/Code_Call.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Runner/Runner_Form.h"
 #include "engine/Script/Script_Main.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Variable/Variable_Names.h"
+#include "tools/datafile/DataFile_Writer.h"
 
 #include <string>
 
@@ -65,7 +69,14 @@ VariableRef g_X = {"x", -1};
 VariableRef g_Gamma = {"gamma", -1};
 VariableRef g_BetaAgain = {"beta", -1};
 VariableRef* g_VariableRefs[] = {&g_Alpha, &g_Beta, &g_X, &g_Gamma, &g_BetaAgain, nullptr};
-FunctionRef* g_FunctionRefs[] = {nullptr};
+FunctionRef g_Abs = {"abs", -1};
+FunctionRef g_Max = {"max", -1};
+FunctionRef g_AbsAgain = {"abs", -1};
+FunctionRef* g_FunctionRefs[] = {&g_Abs, &g_Max, &g_AbsAgain, nullptr};
+
+void F_Nothing(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+}
 
 CodeTableEntry g_CodeTable[] = {
     {"qxs_Script_A", Script_A},
@@ -84,6 +95,12 @@ protected:
         Variable_BuiltIn_Free();
         Variable_BuiltIn_Add("x", GetZero, nullptr);
         Variable_BuiltIn_Add("room", GetZero, nullptr);
+        Code_Function_Clear();
+        Code_Function_Add("min", F_Nothing, -1);
+        Code_Function_Add("max", F_Nothing, -1);
+        Code_Function_Add("abs", F_Nothing, 1);
+        g_Abs.index = g_Max.index = g_AbsAgain.index = -1;
+        g_FunctionRefs[3] = nullptr;
         g_Alpha.id = 0;
         g_Beta.id = 1;
         g_X.id = -1;
@@ -104,6 +121,8 @@ protected:
     void TearDown() override
     {
         Script_Free();
+        DataFile_Release();
+        Code_Function_Clear();
         Code_ClearTable();
         Code_Link_Set(nullptr);
         Code_Variable_Reset();
@@ -116,36 +135,43 @@ protected:
         Test_ClearErrors();
     }
 
-    // The loader's order: names before the chunks, scripts, references after every chunk.
-    bool Load(const ScriptChunkEntry* scripts, uint32_t count)
+    // Both passes of the loader over a data file holding the scripts, then preparation.
+    bool Load(const std::vector<DFScript>& scripts)
     {
-        Code_Link_NameVariables();
-        Script_Init();
-        Script_Load(scripts, count);
-        Code_Link_ResolveNames();
+        CDataFileWriter writer;
+        writer.WriteGeneral(DFGeneral{});
+        writer.WriteScripts(scripts);
+        writer.WriteStrings();
+        bytes = writer.Finish();
+        if (!Code_Load(bytes.data(), uint32_t(bytes.size())) || !LoadGameData())
+            return false;
         return Script_Prepare(nullptr, 0);
     }
 
+    std::vector<uint8_t> bytes;
     CodeLinkRecord record;
 };
 
-const ScriptChunkEntry kScripts[] = {
-    {true, "A", 0},
-    {true, "B", 1},
-    {false, nullptr, 0},
-    {true, "C", 2},
-    {true, "nothing", -1},
+const std::vector<DFScript> kScripts = {
+    {false, "A", 0},
+    {false, "B", 1},
+    {true, "", -1},
+    {false, "C", 2},
+    {false, "nothing", -1},
 };
 
 TEST_F(LinkTest, LoadGivesTheSpecifiedIdsAndBindsScriptsByCodeIndex)
 {
-    ASSERT_TRUE(Load(kScripts, 5));
+    ASSERT_TRUE(Load(kScripts));
     EXPECT_EQ(g_Alpha.id, 100000);
     EXPECT_EQ(g_Beta.id, 100001);
     EXPECT_EQ(g_X.id, Variable_BuiltIn_Find("x"));
     EXPECT_EQ(g_X.id, 0);
     EXPECT_EQ(g_Gamma.id, 100002);      // first name outside the declared list
     EXPECT_EQ(g_BetaAgain.id, 100001);  // an undeclared reference to a declared name
+    EXPECT_EQ(g_Abs.index, 2);
+    EXPECT_EQ(g_Max.index, 1);
+    EXPECT_EQ(g_AbsAgain.index, 2);
 
     EXPECT_EQ(Variable_GetName(nullptr, VARIABLE_SCOPE_INSTANCE, 100001), std::string("beta"));
     EXPECT_EQ(Variable_GetName(nullptr, VARIABLE_SCOPE_GLOBAL, 100000), std::string("alpha"));
@@ -163,7 +189,7 @@ TEST_F(LinkTest, LoadGivesTheSpecifiedIdsAndBindsScriptsByCodeIndex)
 
 TEST_F(LinkTest, PerformPassesTheArgumentsAndFreesThem)
 {
-    ASSERT_TRUE(Load(kScripts, 5));
+    ASSERT_TRUE(Load(kScripts));
     DynValue args[2];
     Value_MakeString(args[0], "door");
     args[0].flags = 0;
@@ -204,7 +230,7 @@ TEST_F(LinkTest, PerformPassesTheArgumentsAndFreesThem)
 
 TEST_F(LinkTest, FatalErrorThreeScriptsDeepReportsTheCallStackInnermostFirst)
 {
-    ASSERT_TRUE(Load(kScripts, 5));
+    ASSERT_TRUE(Load(kScripts));
     Error_Services.eventName = [](int32_t type, int32_t number) -> const char* {
         return type == 3 && number == 0 ? " Step Event0" : nullptr;
     };
@@ -238,7 +264,7 @@ TEST_F(LinkTest, FatalErrorThreeScriptsDeepReportsTheCallStackInnermostFirst)
 
 TEST_F(LinkTest, EntryWithoutCompiledFunctionLogsItsNameOnce)
 {
-    ASSERT_TRUE(Load(kScripts, 5));
+    ASSERT_TRUE(Load(kScripts));
     int32_t position = Code_AddCode(3, false);
     CCode* code = Code_GetCode(position);
     ASSERT_NE(code, nullptr);
@@ -253,8 +279,7 @@ TEST_F(LinkTest, EntryWithoutCompiledFunctionLogsItsNameOnce)
 
 TEST_F(LinkTest, CodeIndexOutsideTheTableFailsTheLoadNamingTheScript)
 {
-    const ScriptChunkEntry scripts[] = {{true, "A", 0}, {true, "scr_far", 4}, {true, "scr_never", 99}};
-    EXPECT_FALSE(Load(scripts, 3));
+    EXPECT_FALSE(Load({{false, "A", 0}, {false, "scr_far", 4}, {false, "scr_never", 99}}));
     EXPECT_NE(std::string(Error_GetLast()).find("FATAL ERROR in\n"), std::string::npos);
     EXPECT_NE(std::string(Error_GetLast())
                   .find("COMPILATION ERROR in Script: scr_far\nCode index 4 is outside the compiled code (4 functions)"),
@@ -263,14 +288,40 @@ TEST_F(LinkTest, CodeIndexOutsideTheTableFailsTheLoadNamingTheScript)
 
     // Global initialisation code and code objects are checked the same way.
     Error_ClearAbort();
-    Script_Free();
-    Script_Load(kScripts, 5);
+    DataFile_Release();
+    ASSERT_TRUE(Load(kScripts));
     const int32_t glob[] = {1, -2};
     EXPECT_THROW(Script_Prepare(glob, 2), FatalError);
     ASSERT_FALSE(Test_Errors().empty());
     EXPECT_EQ(Test_Errors().back(),
               "Code index -2 of the global initialisation code is outside the compiled code (4 functions)");
     EXPECT_THROW(Code_AddCode(4, false), FatalError);
+}
+
+TEST_F(LinkTest, UnresolvedFunctionReferenceFailsTheLoadNamingIt)
+{
+    struct Case {
+        const char* name;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"instance_create_depht", "Function instance_create_depht called by the compiled code is not a built-in or "
+                                  "extension function"},
+        {"", "Function  called by the compiled code is not a built-in or extension function"},
+        // Scripts are called directly, never through a function reference.
+        {"C", "Function C called by the compiled code resolves to 100003, not a built-in or extension function"},
+    };
+    for (const Case& c : cases) {
+        FunctionRef bad = {c.name, 0};
+        g_FunctionRefs[3] = &bad;
+        DataFile_Release();
+        Test_ClearErrors();
+        EXPECT_THROW(Load(kScripts), FatalError) << c.name;
+        ASSERT_EQ(Test_Errors().size(), 1u);
+        EXPECT_EQ(Test_Errors()[0], c.error);
+        EXPECT_EQ(bad.index, c.name[0] == 'C' ? 100003 : -1);
+        g_FunctionRefs[3] = nullptr;
+    }
 }
 
 } // namespace

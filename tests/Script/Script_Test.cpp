@@ -2,9 +2,11 @@
 #include "tests/support/Test_Support.h"
 
 #include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Link.h"
 #include "engine/Code/Code_Value.h"
 #include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Runner/Runner_FormRecords.h"
 #include "engine/Script/Script_Main.h"
 
 #include <string>
@@ -47,7 +49,7 @@ protected:
 
 TEST_F(ScriptTest, LookupsByNameAndIndex)
 {
-    const ScriptChunkEntry entries[] = {
+    const DataFileScript entries[] = {
         {true, "scr_a", 0}, {true, "scr_twice", 1}, {false, "ignored", 0}, {true, "scr_twice", 0}};
     EXPECT_EQ(Script_Load(entries, 4), 1);
     ASSERT_TRUE(Script_Prepare(nullptr, 0));
@@ -75,7 +77,7 @@ TEST_F(ScriptTest, LookupsByNameAndIndex)
 
 TEST_F(ScriptTest, InitAndFreeEmptyTheTable)
 {
-    const ScriptChunkEntry entries[] = {{true, "scr_a", 0}, {true, "scr_b", 1}};
+    const DataFileScript entries[] = {{true, "scr_a", 0}, {true, "scr_b", 1}};
     Script_Load(entries, 2);
     testing::internal::CaptureStderr();
     Script_Init();
@@ -87,15 +89,38 @@ TEST_F(ScriptTest, InitAndFreeEmptyTheTable)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Script_Free called\n");
 }
 
-TEST_F(ScriptTest, WithoutCompiledCodeNoScriptBinds)
+TEST_F(ScriptTest, ScriptsBindOnlyToCompiledCode)
 {
-    Code_Link_Set(nullptr);
-    const ScriptChunkEntry entries[] = {{true, "scr_lonely", -1}};
-    Script_Load(entries, 1);
-    EXPECT_FALSE(Script_Prepare(nullptr, 0));
-    EXPECT_NE(std::string(Error_GetLast())
-                  .find("COMPILATION ERROR in Script: scr_lonely\nThe program carries no compiled code"),
-              std::string::npos);
+    struct Case {
+        bool linked;
+        bool compiled;
+        int32_t code;
+        bool binds;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {false, true, -1, true, nullptr},  // no code: nothing to bind
+        {false, true, 0, false, "Code index 0 is outside the compiled code (0 functions)"},
+        {true, true, 2, false, "Code index 2 is outside the compiled code (2 functions)"},
+        {true, false, 0, false, "The data file carries no code"},
+    };
+    for (const Case& c : cases) {
+        Code_Link_Set(c.linked ? &record : nullptr);
+        Code_CompiledMode = c.compiled;
+        Error_ClearAbort();
+        testing::internal::CaptureStderr();
+        Script_Init();
+        const DataFileScript entries[] = {{true, "scr_lonely", c.code}};
+        Script_Load(entries, 1);
+        EXPECT_EQ(Script_Prepare(nullptr, 0), c.binds);
+        testing::internal::GetCapturedStderr();
+        if (c.reason) {
+            EXPECT_NE(std::string(Error_GetLast()).find(std::string("COMPILATION ERROR in Script: scr_lonely\n") + c.reason),
+                      std::string::npos)
+                << c.reason;
+        }
+    }
+    Code_CompiledMode = true;
 }
 
 } // namespace

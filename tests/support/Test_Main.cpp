@@ -18,6 +18,12 @@ void RecordingSink(const char* text, int exitStatus)
         throw FatalError(text, exitStatus);
 }
 
+// A fatal error aborts the game, and the sink stands in for the process ending there: each test
+// starts like a fresh process, with no abort under way.
+class FreshErrorState : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { Error_ClearAbort(); }
+};
+
 } // namespace
 
 const std::vector<std::string>& Test_Errors()
@@ -50,6 +56,7 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     PinGlDriver();
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshErrorState);
     Error_SetSink(RecordingSink);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,108 @@
+// Calls from compiled code by number.
+#include "engine/Code/Code_Call.h"
+
+#include "engine/Code/Code_Function.h"
+#include "engine/Code/Code_Link.h"
+#include "engine/Code/Code_Value.h"
+#include "engine/Extension/Extension_Main.h"
+#include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Script/Script_Main.h"
+
+namespace {
+
+// Calls rarely pass more: those arguments live on the machine stack, more go to the heap.
+constexpr int32_t kStackArguments = 16;
+
+struct ArgumentArray {
+    DynValue local[kStackArguments];
+    DynValue* values;
+
+    explicit ArgumentArray(int32_t count)
+        : values(count <= kStackArguments ? local
+                                          : static_cast<DynValue*>(MEM_ALLOC(sizeof(DynValue) * size_t(count))))
+    {
+    }
+    ~ArgumentArray()
+    {
+        if (values != local)
+            MEM_FREE(values);
+    }
+    ArgumentArray(const ArgumentArray&) = delete;
+    ArgumentArray& operator=(const ArgumentArray&) = delete;
+};
+
+// Restores the running built-in's entry, also when the built-in raises an error that unwinds.
+struct BuiltinScope {
+    const BuiltinEntry* saved;
+    DynValue& answer;
+    ~BuiltinScope()
+    {
+        Code_CurrentBuiltinName = saved;
+        answer.Destroy();
+    }
+};
+
+} // namespace
+
+DynValue* VM_CallBuiltin(CGameInstance* self, CGameInstance* other, DynValue* result, int32_t argc, int32_t index,
+                         DynValue** args)
+{
+    if (argc < 0)
+        argc = 0;
+    ArgumentArray array(argc);
+    // Borrowed bit copies: no reference counts change, and a copy can never become an array's owner.
+    for (int32_t i = 0; i < argc; ++i)
+        array.values[i].Borrow(*args[i]);
+
+    DynValue answer = DynValue_Undefined();
+    {
+        const BuiltinEntry* entry = Code_Function_Entry(index);
+        BuiltinScope scope{Code_CurrentBuiltinName, answer};
+        Code_CurrentBuiltinName = entry;
+        if (entry && entry->function)
+            entry->function(&answer, self, other, argc, array.values);
+        result->Destroy();
+        result->MoveFrom(answer);
+    }
+    return result;
+}
+
+DynValue* VM_CallScript(CGameInstance* self, CGameInstance* other, DynValue* result, int32_t argc,
+                        int32_t scriptIndex, DynValue** args)
+{
+    result->i64 = 0;
+    result->kind = KIND_REAL;
+    CScript* script = Script_GetScript(scriptIndex);
+    if (script && script->codeIndex >= 0)
+        Code_Link_Call(script->compiledEntry, self, other, result, argc, args);
+    return result;
+}
+
+DynValue* VM_CallExtension(CGameInstance* self, CGameInstance* other, DynValue* result, int32_t argc, int32_t id,
+                           DynValue** args)
+{
+    (void)self;
+    (void)other;
+    if (argc < 0)
+        argc = 0;
+    // Real copies: the call crosses into platform code, which must hold references of its own.
+    ArgumentArray array(argc);
+    for (int32_t i = 0; i < argc; ++i) {
+        array.values[i].i64 = 0;
+        array.values[i].InitCopy(*args[i]);
+    }
+    struct Release {
+        DynValue* values;
+        int32_t count;
+        ~Release()
+        {
+            for (int32_t i = 0; i < count; ++i) {
+                values[i].Destroy();
+                values[i] = DynValue_Undefined();
+            }
+        }
+    } release{array.values, argc};
+
+    Extension_CallByIndex(id - CODE_EXTENSION_BASE, argc, array.values, result);
+    return result;
+}
