@@ -8,7 +8,9 @@
 #include "engine/Code/Code_Value.h"
 #include "engine/Extension/Extension_Main.h"
 #include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Runner/Runner_Form.h"
 #include "engine/Runner/Runner_FormRecords.h"
+#include "engine/Runner/Runner_Start.h"
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_Stream.h"
 #include "engine/Variable/Variable_Names.h"
@@ -60,10 +62,17 @@ int32_t RunScriptByName(const char* name)
     return 1;
 }
 
+// The script step of game preparation, with the data file's global initialisation code.
+bool PrepareStep()
+{
+    return Script_Prepare(g_DataFile.glob.codes, g_DataFile.glob.count);
+}
+
 void InstallLookups()
 {
     Code_Function_SetScriptLookup(Script_FindByName);
     Extension_SetScriptRunner(RunScriptByName);
+    Runner_SetModuleStep(kRunnerStep_ScriptPrepare, PrepareStep);
 }
 
 } // namespace
