@@ -2,12 +2,10 @@
 #include "engine/Extension/Extension_Call.h"
 
 #include "engine/Code/Code_Error.h"
-#include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Value.h"
 #include "engine/Extension/Extension_Main.h"
 #include "engine/Extension/Extension_Package.h"
 #include "engine/Support/Support_Console.h"
-#include "engine/Support/Support_Convert.h"
 
 #include <cstring>
 
@@ -28,22 +26,6 @@ ExtensionMethod FindMethod(const char* className, const char* methodName)
             return g_Methods[i].method;
     }
     return nullptr;
-}
-
-void F_ExternalDefine(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
-{
-    *result = DynValue_Real(External_Define(nullptr));
-}
-
-void F_ExternalCall(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
-{
-    int32_t id = argc > 0 ? Real_ToInt32(DynValue_ToReal(args[0])) : -1;
-    External_Call(id, argc > 0 ? argc - 1 : 0, argc > 0 ? args + 1 : nullptr, result);
-}
-
-void F_ExternalFree(DynValue*, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
-{
-    External_Free(argc > 0 ? Real_ToInt32(DynValue_ToReal(args[0])) : -1);
 }
 
 } // namespace
@@ -124,11 +106,4 @@ int32_t External_Define(const char* name)
 void External_Free(int32_t id)
 {
     (void)id;
-}
-
-void Builtins_RegisterExternal()
-{
-    Code_Function_Add("external_define", F_ExternalDefine, -1);
-    Code_Function_Add("external_call", F_ExternalCall, -1);
-    Code_Function_Add("external_free", F_ExternalFree, 1);
 }

@@ -31,6 +31,3 @@ void Extension_CallFunction(int32_t n, int32_t argc, DynValue* args, DynValue* r
 void External_Call(int32_t id, int32_t argc, DynValue* args, DynValue* result);
 int32_t External_Define(const char* name);
 void External_Free(int32_t id);
-
-// external_define, external_call, external_free.
-void Builtins_RegisterExternal();

@@ -368,21 +368,15 @@ TEST_F(ExtensionCallTest, RefusedCallsLeaveTheResult)
 
 TEST_F(ExtensionCallTest, ExternalDefinitionsAreRefused)
 {
-    Builtins_RegisterExternal();
-    int32_t define = -1, call = -1;
-    ASSERT_TRUE(Code_Function_Find("external_define", &define));
-    ASSERT_TRUE(Code_Function_Find("external_call", &call));
+    EXPECT_EQ(External_Define("libgame.so"), -1);
     DynValue name;
     Value_MakeString(name, "libgame.so");
     name.flags = 0;
-    DynValue* args[] = {&name};
-    DynValue result = DynValue_Undefined();
-    VM_CallBuiltin(nullptr, nullptr, &result, 1, define, args);
-    EXPECT_EQ(result.real, -1);
-    for (double id : {0.0, 5.0, -1.0}) {
-        DynValue idValue = DynValue_Real(id);
-        DynValue* callArgs[] = {&idValue, &name};
-        VM_CallBuiltin(nullptr, nullptr, &result, 2, call, callArgs);
+    for (int32_t id : {0, 5, -1}) {
+        DynValue result;
+        Value_MakeString(result, "old");
+        result.flags = 0;
+        External_Call(id, 1, &name, &result);
         EXPECT_EQ(result.Kind(), KIND_REAL);
         EXPECT_EQ(result.real, 0);
     }
