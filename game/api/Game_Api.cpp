@@ -1,2 +1,4 @@
 // The facade game code is written against.
 #include "game/api/Game_Api.h"
+
+ScriptFrame* ScriptFrameHead = nullptr;
