@@ -71,6 +71,15 @@ public:
     // Typed read and write at an offset: no alignment, cursor untouched; refused ones do nothing.
     virtual void Peek(int32_t offset, int32_t type, DynValue& out);
     virtual void Poke(int32_t offset, int32_t type, const DynValue& value);
+    // Writes the used range as a whole file in the save area; false when the write failed.
+    virtual bool Save(const char* fileName, int32_t offset, int32_t size);
+    // Copies a file (save area, else bundle) in at destinationOffset; false for a missing, refused
+    // or remote file.
+    virtual bool Load(const char* fileName, int32_t sourceOffset, int32_t size, int32_t destinationOffset);
+    // The used range as base64 text.
+    virtual void Base64Encode(DynValue& out, int32_t offset, int32_t size);
+    // Decodes base64 text in at destinationOffset; false when nothing decodes.
+    virtual bool Base64Decode(const char* text, int32_t destinationOffset, int32_t size);
     // Lower-case hexadecimal digests of a range of the whole size (negative size: all of it).
     virtual void MD5(DynValue& out, int32_t offset, int32_t size);
     virtual void SHA1(DynValue& out, int32_t offset, int32_t size);
@@ -81,6 +90,10 @@ public:
     // Repeats the value over a range, aligned or by stride; answers the encoded width.
     virtual int32_t Fill(int32_t offset, int32_t size, int32_t type, const DynValue& value, int32_t stride,
                          bool zeroGaps);
+    // The used range as a zlib stream in a new block (MEM_FREE it), or null.
+    virtual uint8_t* Compress(int32_t offset, int32_t size, int32_t* outSize);
+    // The used bytes inflated from a zlib stream into a new block, or null.
+    virtual uint8_t* Decompress(int32_t* outSize);
 
     // Copies size bytes (negative: all L) from source + sourceOffset into the buffer at
     // destinationOffset; the end offset, or -1.
@@ -122,6 +135,8 @@ protected:
     // Stores n bytes from the cursor, wrapping with the phase step at the end.
     void StoreWrapping(const uint8_t* bytes, int64_t n);
     void FreeBlock();
+    // The used-range rule: offset clamped into the used bytes, a negative size meaning all of them.
+    void UsedRange(int32_t offset, int32_t size, int64_t* from, int64_t* length) const;
 };
 
 class CFastBuffer : public IBuffer {
@@ -136,3 +151,9 @@ public:
 
 // Alignment from a requested value: the request modulo 512 rounded up to a power of two.
 int32_t Buffer_AlignmentFor(int32_t request);
+
+// Largest output an inflate produces: a stream that claims more is refused.
+constexpr int64_t BUFFER_MAX_INFLATED = int64_t(1) << 30;
+// Inflates a zlib stream into a new block of at most `limit` bytes; null (with the log line) for
+// a bad, truncated or oversized stream.
+uint8_t* Buffer_Inflate(const uint8_t* bytes, int64_t n, int64_t limit, int32_t* outSize);

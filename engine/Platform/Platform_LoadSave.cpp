@@ -1,4 +1,5 @@
-// The platform's file layer: names resolved into the save area or the bundle.
+// The platform's file layer: save-area and bundle paths through the host's one resolver, and
+// whole-file reads, writes, tests and deletion.
 #include "engine/Platform/Platform_LoadSave.h"
 
 #include "engine/Platform/Platform_MemoryManager.h"
@@ -6,75 +7,224 @@
 #include "engine/Support/Support_FilePath.h"
 #include "platform/host/Host_Paths.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
 
-bool FileExistsIn(const char* name, HostArea area)
+bool IsSeparator(char c)
 {
-    // The directories are computed first: a save prefix decides where both areas are.
-    if (!name || !FilePath_GetBundleDirectory())
-        return false;
-    std::string path;
-    return Host_ResolvePath(name, area, path) && Host_IsReadableFile(path);
+    return c == '/' || c == '\\';
 }
 
-// Reads a whole file into a new block; null when it cannot be opened or read, or is too large.
-void* ReadWhole(const std::string& path, uint32_t* length)
+std::string WithForwardSlashes(const char* name)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return nullptr;
-    void* data = nullptr;
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        size = std::ftell(file);
-    if (size >= 0 && uint64_t(size) < UINT32_MAX && std::fseek(file, 0, SEEK_SET) == 0) {
-        data = MEM_ALLOC_UNCLEARED(size_t(size) + 1);
-        if (data && std::fread(data, 1, size_t(size), file) != size_t(size)) {
-            MEM_FREE(data);
-            data = nullptr;
+    std::string text(name);
+    for (char& c : text) {
+        if (c == '\\')
+            c = '/';
+    }
+    return text;
+}
+
+// The folder file names of the game are relative to. On this host it is the folder of the data
+// file, which is the bundle.
+std::string WorkingDirectory()
+{
+    const char* bundle = FilePath_GetBundleDirectory();
+    return bundle ? bundle : "";
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return !prefix.empty() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Bundle files are stored lower-cased with blanks turned into '_'.
+std::string BundleForm(std::string text)
+{
+    for (char& c : text) {
+        if (c == ' ')
+            c = '_';
+        else
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+int32_t Store(char* destination, int32_t size, const std::string& path, bool ok)
+{
+    if (!destination || size <= 0)
+        return -1;
+    if (!ok || path.size() + 1 > size_t(size)) {
+        destination[0] = 0;
+        return -1;
+    }
+    memcpy(destination, path.c_str(), path.size() + 1);
+    return 0;
+}
+
+// Writes all n bytes, retrying short writes; false on any failure.
+bool WriteAll(int fd, const uint8_t* bytes, size_t n)
+{
+    while (n > 0) {
+        ssize_t done = write(fd, bytes, n);
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
         }
+        if (done == 0)
+            return false;
+        bytes += done;
+        n -= size_t(done);
     }
-    std::fclose(file);
-    if (data)
-        *length = uint32_t(size);
-    return data;
-}
-
-void* ReadFrom(const char* name, HostArea area, uint32_t* length)
-{
-    *length = 0;
-    if (!name || !FilePath_GetBundleDirectory())
-        return nullptr;
-    std::string path;
-    if (!Host_ResolvePath(name, area, path) || !Host_IsReadableFile(path)) {
-        if (area == HostArea::Bundle)
-            DebugOutput("Unable to open file %s (%s)\n", name, path.c_str());
-        return nullptr;
-    }
-    return ReadWhole(path, length);
+    return true;
 }
 
 } // namespace
 
+int32_t LoadSave_SavePath(char* destination, int32_t size, const char* name)
+{
+    // The directories are computed first: a save prefix decides where both areas are.
+    if (!name || !*name || !FilePath_GetSaveDirectory())
+        return Store(destination, size, {}, false);
+    std::string text = WithForwardSlashes(name);
+    std::string working = WorkingDirectory();
+    if (IsSeparator(name[0]) && StartsWith(text, working))
+        text = text.substr(working.size());
+    std::string path;
+    bool ok = !text.empty() && Host_ResolvePath(text, HostArea::Save, path);
+    return Store(destination, size, path, ok);
+}
+
+int32_t LoadSave_BundlePath(char* destination, int32_t size, const char* name)
+{
+    const char* bundleDirectory = name && *name ? FilePath_GetBundleDirectory() : nullptr;
+    if (!bundleDirectory)
+        return Store(destination, size, {}, false);
+    std::string bundle = bundleDirectory;
+    std::string text = WithForwardSlashes(name);
+    std::string path;
+    bool ok;
+    if (text[0] == '/') {
+        // Absolute names must lie in the bundle; only the part below it is converted.
+        ok = Host_ResolvePath(text, HostArea::Bundle, path);
+        if (ok && path.size() > bundle.size())
+            path = bundle + BundleForm(path.substr(bundle.size()));
+    } else {
+        ok = Host_ResolvePath(BundleForm(text), HostArea::Bundle, path);
+    }
+    return Store(destination, size, path, ok);
+}
+
+void* LoadSave_ReadFile(const char* path, uint32_t* outLength)
+{
+    if (outLength)
+        *outLength = 0;
+    if (!path)
+        return nullptr;
+    FILE* file = fopen(path, "rb");
+    if (!file) {
+        DebugOutput("Unable to open file %s (%s)\n", path, strerror(errno));
+        return nullptr;
+    }
+    setvbuf(file, nullptr, _IOFBF, 32 * 1024);
+    long length = -1;
+    if (fseek(file, 0, SEEK_END) == 0)
+        length = ftell(file);
+    // Blocks are sized in 32 bits, with a zero after the data.
+    if (length < 0 || length > INT32_MAX - 1 || fseek(file, 0, SEEK_SET) != 0) {
+        DebugOutput("Unable to open file %s (%s)\n", path, strerror(length < 0 ? errno : EFBIG));
+        fclose(file);
+        return nullptr;
+    }
+    uint8_t* bytes = static_cast<uint8_t*>(MEM_ALLOC_UNCLEARED(size_t(length) + 1));
+    size_t total = 0;
+    while (total < size_t(length)) {
+        size_t wanted = size_t(length) - total;
+        size_t got = fread(bytes + total, 1, wanted, file);
+        if (got < wanted)
+            printf("read underflow detected\n");
+        if (got == 0)
+            break;
+        total += got;
+    }
+    fclose(file);
+    bytes[total] = 0;
+    if (outLength)
+        *outLength = uint32_t(total);
+    return bytes;
+}
+
+void* LoadSave_ReadSaveFile(const char* name, uint32_t* outLength)
+{
+    char path[LOADSAVE_PATH_SIZE];
+    LoadSave_SavePath(path, sizeof path, name);
+    return LoadSave_ReadFile(path, outLength);
+}
+
+void* LoadSave_ReadBundleFile(const char* name, uint32_t* outLength)
+{
+    char path[LOADSAVE_PATH_SIZE];
+    LoadSave_BundlePath(path, sizeof path, name);
+    return LoadSave_ReadFile(path, outLength);
+}
+
 bool LoadSave_SaveFileExists(const char* name)
 {
-    return FileExistsIn(name, HostArea::Save);
+    char path[LOADSAVE_PATH_SIZE];
+    return LoadSave_SavePath(path, sizeof path, name) == 0 && Host_IsReadableFile(path);
 }
 
 bool LoadSave_BundleFileExists(const char* name)
 {
-    return FileExistsIn(name, HostArea::Bundle);
+    char path[LOADSAVE_PATH_SIZE];
+    return LoadSave_BundlePath(path, sizeof path, name) == 0 && Host_IsReadableFile(path);
 }
 
-void* LoadSave_ReadSaveFile(const char* name, uint32_t* length)
+int32_t LoadSave_WriteSaveFile(const char* name, const void* bytes, int32_t length)
 {
-    return ReadFrom(name, HostArea::Save, length);
+    if (length < 0 || (length > 0 && !bytes))
+        return 0;
+    char path[LOADSAVE_PATH_SIZE];
+    if (LoadSave_SavePath(path, sizeof path, name) != 0)
+        return 0;
+    std::string folder(path, strrchr(path, '/') - path);
+    if (!folder.empty())
+        FilePath_CreateDirectory(folder.data());
+
+    // Written beside the target and renamed over it: the old file stays whole until then.
+    std::string temporary = std::string(path) + ".XXXXXX";
+    int fd = mkstemp(temporary.data());
+    if (fd < 0)
+        return 0;
+    bool ok = fchmod(fd, 0644) == 0 && WriteAll(fd, static_cast<const uint8_t*>(bytes), size_t(length)) &&
+              fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temporary.c_str(), path) == 0;
+    if (!ok) {
+        unlink(temporary.c_str());
+        return 0;
+    }
+    return 1;
 }
 
-void* LoadSave_ReadBundleFile(const char* name, uint32_t* length)
+bool LoadSave_DeleteSaveFile(const char* name)
 {
-    return ReadFrom(name, HostArea::Bundle, length);
+    char path[LOADSAVE_PATH_SIZE];
+    return LoadSave_SavePath(path, sizeof path, name) == 0 && unlink(path) == 0;
+}
+
+CIniFile* LoadSave_IniFilter(CIniFile* ini)
+{
+    return ini;
 }
