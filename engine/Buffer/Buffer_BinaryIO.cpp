@@ -57,7 +57,7 @@ void IBuffer::Base64Encode(DynValue& out, int32_t offset, int32_t count)
     int64_t from, length;
     UsedRange(offset, count, &from, &length);
     char* text = static_cast<char*>(MEM_ALLOC_UNCLEARED(size_t(4 * length / 3 + 4)));
-    Base64_Encode(data + from, size_t(length), text);
+    Base64_Encode(data + from, length, text);
     Value_SetString(out, text);
     MEM_FREE(text);
 }
@@ -68,8 +68,8 @@ bool IBuffer::Base64Decode(const char* text, int32_t destinationOffset, int32_t 
         return false;
     size_t capacity = 3 * strlen(text) / 4 + 4;
     uint8_t* bytes = static_cast<uint8_t*>(MEM_ALLOC_UNCLEARED(capacity));
-    size_t n = Base64_Decode(text, capacity, bytes, false);
-    if (n == 0 || n > size_t(INT32_MAX)) {
+    int64_t n = Base64_Decode(text, int64_t(capacity), bytes, false);
+    if (n <= 0 || n > INT32_MAX) {
         MEM_FREE(bytes);
         return false;
     }
