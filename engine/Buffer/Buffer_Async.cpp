@@ -105,14 +105,14 @@ bool GroupFilePath(const char* directory, const char* name, char* path)
     return written > 0 && written < LOADSAVE_PATH_SIZE;
 }
 
-uint8_t* ReadForLoad(const char* groupName, const char* name, int32_t* length)
+void* ReadForLoad(const char* groupName, const char* name, uint32_t* length)
 {
     char path[LOADSAVE_PATH_SIZE];
     if (!GroupFilePath(groupName, name, path))
         return nullptr;
     if (LoadSave_SaveFileExists(path))
         return LoadSave_ReadSaveFile(path, length);
-    uint8_t* bytes = LoadSave_ReadBundleFile(path, length);
+    void* bytes = LoadSave_ReadBundleFile(path, length);
     if (bytes)
         return bytes;
     if (LoadSave_SaveFileExists(name))
@@ -196,8 +196,8 @@ void ASYNC_SAVE_LOAD_REQ_CONTEXT::Process(HTTP_REQ_CONTEXT* entry)
         }
     } else {
         for (AsyncFileEntry* file = request->files; file; file = file->next) {
-            int32_t length = 0;
-            uint8_t* bytes = nullptr;
+            uint32_t length = 0;
+            void* bytes = nullptr;
             if (!groupClimbs && !NameClimbs(file->fileName))
                 bytes = ReadForLoad(request->groupName, file->fileName, &length);
             if (!bytes) {
@@ -206,7 +206,7 @@ void ASYNC_SAVE_LOAD_REQ_CONTEXT::Process(HTTP_REQ_CONTEXT* entry)
             }
             // A buffer released meanwhile, or a newer one in its slot, is left alone.
             if (IBuffer* buffer = Buffer_FromHandle(file->buffer))
-                buffer->CopyBytesIn(bytes, length, 0, file->size, file->offset, true, false, false);
+                buffer->CopyBytesIn(bytes, int32_t(length), 0, file->size, file->offset, true, false, false);
             MEM_FREE(bytes);
         }
     }

@@ -14,12 +14,12 @@
 namespace {
 
 // The whole file from the save area, else from the bundle; null when neither has it.
-uint8_t* ReadEither(const char* name, int32_t* length)
+uint8_t* ReadEither(const char* name, uint32_t* length)
 {
     if (LoadSave_SaveFileExists(name))
-        return LoadSave_ReadSaveFile(name, length);
+        return static_cast<uint8_t*>(LoadSave_ReadSaveFile(name, length));
     if (LoadSave_BundleFileExists(name))
-        return LoadSave_ReadBundleFile(name, length);
+        return static_cast<uint8_t*>(LoadSave_ReadBundleFile(name, length));
     return nullptr;
 }
 
@@ -35,11 +35,12 @@ LoadSaveFile* LoadSave_Open(const char* name, const char* mode)
 
     IBuffer* buffer = nullptr;
     if (reads) {
-        int32_t length = 0;
+        uint32_t length = 0;
         uint8_t* bytes = ReadEither(name, &length);
         if (bytes) {
-            buffer = new IBuffer(length, buffer_grow, 1);
-            buffer->CopyBytesIn(bytes, length, 0, length, 0, false, false, false);
+            // Reads are limited to 32-bit sizes, which the buffer holds.
+            buffer = new IBuffer(int32_t(length), buffer_grow, 1);
+            buffer->CopyBytesIn(bytes, int32_t(length), 0, int32_t(length), 0, false, false, false);
             MEM_FREE(bytes);
             if (text && length > 2 && memcmp(buffer->data, "\xEF\xBB\xBF", 3) == 0)
                 buffer->cursor = 3;
@@ -47,6 +48,12 @@ LoadSaveFile* LoadSave_Open(const char* name, const char* mode)
     }
     if (!buffer && !writes)
         return nullptr;
+    // A name the save area refuses cannot be written back: it cannot be opened for writing.
+    char path[LOADSAVE_PATH_SIZE];
+    if (writes && LoadSave_SavePath(path, sizeof path, name) != 0) {
+        delete buffer;
+        return nullptr;
+    }
 
     LoadSaveFile* file = new LoadSaveFile{};
     file->text = text;
