@@ -47,6 +47,7 @@ protected:
         Buffer_RegisterFunctions();
         IO_RegisterDigestFunctions();
         Test_ClearErrors();
+        Error_ClearAbort();
         Test_SetThrowOnFatal(false);
         s_Console.clear();
         Console_SetCaptureHook([](const char* text) { s_Console.emplace_back(text); });
@@ -56,6 +57,7 @@ protected:
         Console_SetCaptureHook(nullptr);
         Test_SetThrowOnFatal(true);
         Test_ClearErrors();
+        Error_ClearAbort();
         Buffer_Free();
         Code_Function_Clear();
         Code_ResetTempStrings();
@@ -82,11 +84,12 @@ protected:
     static double Real(const char* name, std::initializer_list<Arg> args = {}) { return Call(name, args).real(); }
     static std::string Text(const char* name, std::initializer_list<Arg> args = {}) { return Call(name, args).text(); }
 
-    // The fatal errors since the last call, cleared.
+    // The fatal errors since the last call, cleared (and the game goes on, as after a report).
     static std::vector<std::string> TakeErrors()
     {
         std::vector<std::string> errors = Test_Errors();
         Test_ClearErrors();
+        Error_ClearAbort();
         return errors;
     }
     static bool Logged(const std::string& text)
