@@ -1,10 +1,9 @@
 // CStream: a growable little-endian memory stream with a read/write position.
 #include "engine/Support/Support_Stream.h"
 
+#include "engine/Platform/Platform_LoadSave.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Support/Support_Console.h"
-#include "engine/Support/Support_FilePath.h"
-#include "platform/host/Host_Paths.h"
 
 #include <zlib.h>
 
@@ -317,29 +316,30 @@ void CStream::LoadFromFile(const char* fileName, int64_t skip)
     m_position = 0;
     m_failed = false;
 
-    std::string path;
-    if (!fileName || !FilePath_GetBundleDirectory() || !Host_ResolveReadPath(fileName, path))
+    // The file services: the save area's copy when there is one, else the bundle's.
+    uint32_t length = 0;
+    void* bytes = nullptr;
+    if (LoadSave_SaveFileExists(fileName))
+        bytes = LoadSave_ReadSaveFile(fileName, &length);
+    else if (LoadSave_BundleFileExists(fileName))
+        bytes = LoadSave_ReadBundleFile(fileName, &length);
+    if (!bytes)
         return;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return;
-    int64_t length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        length = std::ftell(file);
     if (skip < 0)
         skip = 0;
     // A skip beyond the file's end leaves the stream empty rather than sized negative.
-    if (length > skip && std::fseek(file, static_cast<long>(skip), SEEK_SET) == 0) {
-        int64_t wanted = length - skip;
-        uint8_t* data = static_cast<uint8_t*>(MEM_ALLOC_UNCLEARED(static_cast<size_t>(wanted)));
-        if (data && std::fread(data, 1, static_cast<size_t>(wanted), file) == static_cast<size_t>(wanted)) {
-            m_data = data;
-            m_size = wanted;
+    if (int64_t(length) > skip) {
+        int64_t wanted = int64_t(length) - skip;
+        if (skip == 0) {
+            m_data = static_cast<uint8_t*>(bytes);
+            bytes = nullptr;
         } else {
-            MEM_FREE(data);
+            m_data = static_cast<uint8_t*>(MEM_ALLOC_UNCLEARED(static_cast<size_t>(wanted)));
+            std::memcpy(m_data, static_cast<uint8_t*>(bytes) + skip, static_cast<size_t>(wanted));
         }
+        m_size = wanted;
     }
-    std::fclose(file);
+    MEM_FREE(bytes);
 }
 
 CStream* CStream::ReadCompressedStream()

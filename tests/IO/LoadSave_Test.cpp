@@ -76,6 +76,10 @@ TEST(LoadSave, PathsOfTheTwoAreas)
     EXPECT_EQ(SavePath(nullptr), "");
     EXPECT_EQ(SavePath((b + "../escape").c_str()), "");
     EXPECT_EQ(BundlePath((s + "slot.sav").c_str()), "");
+    // Prefixes compare whole folder names: a sibling folder whose name extends the bundle's is outside.
+    std::string sibling = areas.root + "/bundle2/x.txt";
+    EXPECT_EQ(SavePath(sibling.c_str()), "");
+    EXPECT_EQ(BundlePath(sibling.c_str()), "");
     // A path that does not fit the caller's text is refused, not cut.
     char small[8];
     EXPECT_EQ(LoadSave_SavePath(small, sizeof small, "Slot1.sav"), -1);
