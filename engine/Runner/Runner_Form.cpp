@@ -151,6 +151,15 @@ bool ParseChunks()
         s.version = s.general.version;
     }
     uint32_t major = s.hasGeneral ? s.general.major : 0;
+    // References of VARI and FUNC lead into CODE, wherever it lies.
+    uint32_t codeStart = 0, codeEnd = 0;
+    for (uint32_t i = 0; i < s.chunkCount; i++) {
+        if (s.chunks[i].tag == kTag_CODE && s.chunks[i].length > 0) {
+            codeStart = s.chunks[i].start;
+            codeEnd = s.chunks[i].start + s.chunks[i].length;
+        }
+    }
+    const bool newBytecode = s.version > kBytecode_NewLayoutAfterVersion;
     for (uint32_t i = 0; i < s.chunkCount; i++) {
         const DataFileChunk& c = s.chunks[i];
         if (c.length == 0)
@@ -173,6 +182,9 @@ bool ParseChunks()
         case kTag_EXTN: ok = Form_ParseExtensions(r, s.extensions); break;
         case kTag_EMBI: ok = Form_ParseEmbeddedImages(r, s.length, s.embeddedImages); break;
         case kTag_TGIN: ok = Form_ParseTextureGroups(r, s.textureGroups); break;
+        case kTag_CODE: ok = Form_ParseCode(r, newBytecode, s.code); break;
+        case kTag_VARI: ok = Form_ParseVariables(r, newBytecode, codeStart, codeEnd, s.variables); break;
+        case kTag_FUNC: ok = Form_ParseFunctions(r, newBytecode, codeStart, codeEnd, s.functions); break;
         // The other chunks are read by their own modules' readers through a CChunkReader.
         default: break;
         }
@@ -307,9 +319,10 @@ bool Code_Load(const void* data, uint32_t length)
         } else if (c.tag == kTag_STRG) {
             g_ReleaseConsole.Output("ID_STRG\n");
         } else if (c.tag == kTag_VARI) {
-            // Bytecode variables (VARI_Load); this program carries compiled code and no VARI chunk.
             g_ReleaseConsole.Output("VARI_Load()\n");
+            VARI_Load(s.variables, s.data);
         } else if (c.tag == kTag_CODE) {
+            // This program carries compiled code, so the CODE entries never become the code table.
             g_ReleaseConsole.Output("Code_Load()\n");
         }
     }
@@ -371,9 +384,14 @@ bool DataFile_ProcessChunks()
         case kTag_SHDR:
         case kTag_FONT:
         case kTag_TMLN:
-        case kTag_ROOM:
-        case kTag_CODE:
-        case kTag_FUNC: break;  // read by their modules' own readers
+        case kTag_ROOM: break;  // read by their modules' own readers
+        case kTag_CODE: CODE_PatchOpcodes(s.code); break;
+        case kTag_FUNC:
+            if (s.functions.newLayout)
+                FUNC_Load(s.functions, s.data);
+            else
+                FUNC_LoadOld(s.functions, s.data);
+            break;
         case kTag_EMBI:
             EmbeddedImages_Read(s.embeddedImages);
             // The particle system takes its built-in shapes from the embedded images here.

@@ -72,6 +72,9 @@ struct DataFileState {
     DataFileExtensions extensions;
     DataFileEmbeddedImages embeddedImages;
     DataFileTextureGroups textureGroups;
+    DataFileCode code;              // bytecode: absent from a game that carries compiled code
+    DataFileVariables variables;
+    DataFileFunctions functions;
 
     DataFileDebugInfo debug;
 };
@@ -90,6 +93,16 @@ bool LoadGameData();
 bool DataFile_ProcessChunks();
 // Creates the texture pages; the regions are resolved once the whole loop has run. Answers 1.
 int TXTR_Load();
+// The bytecode chunks' readers. Every reference was found and checked when the file was loaded;
+// these write the ids into the image. VARI_Load (first pass) gives the variables their ids and
+// answers false for a chunk under 32 bytes; CODE_PatchOpcodes renumbers an older file's opcodes;
+// FUNC_Load writes each function's registry index into its call sites.
+bool VARI_Load(const DataFileVariables& variables, uint8_t* image);
+int VARI_LoadOld(const DataFileVariables& variables, uint8_t* image);
+int CODE_PatchOpcodes(DataFileCode& code);
+int FUNC_Load(const DataFileFunctions& functions, uint8_t* image);
+int FUNC_LoadOld(const DataFileFunctions& functions, uint8_t* image);
+
 // Frees the loader state and the image.
 void DataFile_Release();
 

@@ -145,6 +145,40 @@ constexpr uint32_t kTexGroup_Skeletons = 12;
 constexpr uint32_t kTexGroup_Fonts = 16;
 constexpr uint32_t kTexGroup_Tilesets = 20;
 
+// ---- CODE, VARI, FUNC ---------------------------------------------------------------------------------
+// Layouts of versions above 14 are the newer ones.
+constexpr uint32_t kBytecode_NewLayoutAfterVersion = 14;
+// CODE: a list of entries.
+constexpr uint32_t kCODE_Name = 0;
+constexpr uint32_t kCODE_Length = 4;
+constexpr uint32_t kCODE_OldBytecode = 8;    // older layout: the bytecode follows
+constexpr uint32_t kCODE_Locals = 8;         // uint16
+constexpr uint32_t kCODE_Args = 10;          // uint16: count in the low 13 bits, flags above
+constexpr uint32_t kCODE_BytecodeOffset = 12;  // int32, counted from this field
+constexpr uint32_t kCODE_Extra = 16;
+constexpr uint32_t kCODE_NewEntrySize = 20;
+constexpr uint16_t kCODE_ArgCountMask = 0x1FFF;
+// Instructions: opcode in bits 24-28, data type in bits 16-19, bit 30 when an operand follows.
+constexpr uint32_t kInstr_OpcodeShift = 24;
+constexpr uint32_t kInstr_OpcodeMask = 0x1F;
+constexpr uint32_t kInstr_TypeShift = 16;
+constexpr uint32_t kInstr_TypeMask = 0xF;
+constexpr uint32_t kInstr_HasOperand = 1u << 30;
+constexpr uint32_t kInstr_SubKindShift = 8;
+// The operand word of a reference lies this far past the referencing instruction.
+constexpr uint32_t kReference_Operand = 4;
+// VARI: newer layout {globals, instances (0 reads as 2), locals}, then 20-byte records; older
+// layout: 12-byte records filling the chunk. Under 32 bytes nothing is read.
+constexpr uint32_t kVARI_MinimumLength = 32;
+constexpr uint32_t kVARI_HeaderSize = 12;
+constexpr uint32_t kVARI_NewRecordSize = 20;
+constexpr uint32_t kReference_RecordSize = 12;   // {name, count, first} of older VARI and of FUNC
+// FUNC: newer layout: uint32 count, the 12-byte records, then the locals table: uint32 record
+// count, then per record {uint32 local count L, code name, L pairs {index, name}}.
+constexpr uint32_t kFUNC_LocalPairSize = 8;
+// Bits a variable operand keeps; the id goes in below them.
+constexpr uint32_t kVariableOperand_IdMask = 0x0FFFFFFF;
+
 // ---- GLOB, GMEN -------------------------------------------------------------------------------------
 // uint32 count, then count int32 code indices.
 

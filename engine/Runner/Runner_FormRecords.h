@@ -217,6 +217,57 @@ struct DataFileTextureGroups {
     DataFileTextureGroup* groups;
 };
 
+// CODE: one bytecode block per code index.
+struct DataFileCodeEntry {
+    bool present;                 // false for a hole
+    const char* name;
+    uint32_t length;              // bytes of bytecode
+    uint8_t* bytecode;            // in the image (the loader renumbers old opcodes in place)
+    uint16_t locals;              // newer layout only
+    uint16_t args;                // argument count (low 13 bits)
+    uint8_t argFlags;             // the top 3 bits of the argument word
+    uint32_t extra;               // newer layout: the word at +16
+};
+struct DataFileCode {
+    bool present;
+    bool newLayout;               // version above 14
+    bool opcodesPatched;          // the old opcodes were renumbered: never twice in one image
+    uint32_t count;
+    DataFileCodeEntry* entries;
+};
+
+// A VARI or FUNC record and the operand words of its references, found by following its chain.
+struct DataFileReference {
+    const char* name;
+    int32_t scope;                // VARI, newer layout only
+    int32_t id;                   // VARI, newer layout only
+    uint32_t count;
+    uint32_t first;               // offset of the first referencing instruction, as written
+    uint32_t* operands;           // count absolute offsets of the operand words to rewrite
+};
+struct DataFileVariables {
+    bool present;
+    bool newLayout;
+    bool tooShort;                // under 32 bytes: nothing is read
+    uint32_t globalCount, instanceCount, localCount;  // newer layout
+    uint32_t count;
+    DataFileReference* variables;
+};
+// The local variable names of one code entry (FUNC, newer layout).
+struct DataFileCodeLocals {
+    const char* codeName;
+    uint32_t count;
+    const char** names;
+};
+struct DataFileFunctions {
+    bool present;
+    bool newLayout;
+    uint32_t count;
+    DataFileReference* functions;
+    uint32_t localsCount;
+    DataFileCodeLocals* locals;
+};
+
 // The parsers: each fills its record from one chunk and answers false when the chunk was refused.
 // `version` and `major` come from the general header.
 bool Form_ParseGeneral(CChunkReader& r, DataFileGeneral& out);
@@ -233,6 +284,11 @@ bool Form_ParseExtensions(CChunkReader& r, DataFileExtensions& out);
 // The image regions of EMBI may lie anywhere in the file (in TPAG as written): `fileLength` bounds them.
 bool Form_ParseEmbeddedImages(CChunkReader& r, uint32_t fileLength, DataFileEmbeddedImages& out);
 bool Form_ParseTextureGroups(CChunkReader& r, DataFileTextureGroups& out);
+// Bytecode chunks. References must lead into the CODE chunk, whose body is `codeStart` .. `codeEnd`
+// (both 0 without one); `newLayout` is the header's version above 14.
+bool Form_ParseCode(CChunkReader& r, bool newLayout, DataFileCode& out);
+bool Form_ParseVariables(CChunkReader& r, bool newLayout, uint32_t codeStart, uint32_t codeEnd, DataFileVariables& out);
+bool Form_ParseFunctions(CChunkReader& r, bool newLayout, uint32_t codeStart, uint32_t codeEnd, DataFileFunctions& out);
 
 // Loader-owned memory for records: zeroed, freed all at once by DataFile_Release.
 void* Form_Alloc(uint64_t size);

@@ -483,6 +483,125 @@ void CDataFileWriter::WriteTextureGroups(const DFTextureGroups& t)
     EndChunk();
 }
 
+void CDataFileWriter::WriteCode(const std::vector<DFCodeEntry>& entries)
+{
+    BeginChunk("CODE");
+    const bool newLayout = m_version > kBytecode_NewLayoutAfterVersion;
+    uint32_t list = List(uint32_t(entries.size()));
+    m_code.assign(entries.size(), 0);
+    if (newLayout) {
+        // The blocks first, then the entries, which point back at them.
+        for (size_t i = 0; i < entries.size(); i++) {
+            m_code[i] = Here();
+            for (uint32_t word : entries[i].bytecode)
+                U32(word);
+        }
+        for (size_t i = 0; i < entries.size(); i++) {
+            const DFCodeEntry& e = entries[i];
+            if (e.hole)
+                continue;
+            PatchHere(list + uint32_t(i) * 4);
+            String(e.name);
+            U32(uint32_t(e.bytecode.size() * 4));
+            U16(e.locals);
+            U16(e.args);
+            I32(int32_t(int64_t(m_code[i]) - int64_t(Here())));
+            U32(e.extra);
+        }
+    } else {
+        for (size_t i = 0; i < entries.size(); i++) {
+            const DFCodeEntry& e = entries[i];
+            if (e.hole)
+                continue;
+            PatchHere(list + uint32_t(i) * 4);
+            String(e.name);
+            U32(uint32_t(e.bytecode.size() * 4));
+            m_code[i] = Here();
+            for (uint32_t word : e.bytecode)
+                U32(word);
+        }
+    }
+    EndChunk();
+}
+
+uint32_t CDataFileWriter::Chain(const std::vector<DFSite>& sites, uint32_t distanceMask)
+{
+    std::vector<uint32_t> at;
+    for (const DFSite& site : sites) {
+        if (site.entry >= m_code.size())
+            throw std::logic_error("a reference names a CODE entry that was not written");
+        at.push_back(m_code[site.entry] + site.offset);
+    }
+    for (size_t i = 0; i < at.size(); i++) {
+        const uint32_t distance = i + 1 < at.size() ? at[i + 1] - at[i] : 0;
+        uint32_t operand;
+        std::memcpy(&operand, m_bytes.data() + at[i] + kReference_Operand, 4);
+        Patch(at[i] + kReference_Operand, (operand & ~distanceMask) | (distance & distanceMask));
+    }
+    return at.empty() ? 0 : at[0];
+}
+
+void CDataFileWriter::PadRecords(uint32_t records)
+{
+    while (records % 4 != 2) {
+        Zeros(kReference_RecordSize);
+        records++;
+    }
+}
+
+void CDataFileWriter::WriteVariables(const DFVariables& v)
+{
+    BeginChunk("VARI");
+    const bool newLayout = m_version > kBytecode_NewLayoutAfterVersion;
+    if (newLayout) {
+        U32(v.globals);
+        U32(v.instances);
+        U32(v.locals);
+    }
+    for (const DFVariable& variable : v.variables) {
+        if (variable.name)
+            String(*variable.name);
+        else
+            NullString();
+        if (newLayout) {
+            I32(variable.scope);
+            I32(variable.id);
+        }
+        U32(uint32_t(variable.sites.size()));
+        U32(Chain(variable.sites, newLayout ? kVariableOperand_IdMask : 0x1FFFFFFF));
+    }
+    if (!newLayout)
+        PadRecords(uint32_t(v.variables.size()));
+    EndChunk();
+}
+
+void CDataFileWriter::WriteFunctions(const DFFunctions& f)
+{
+    BeginChunk("FUNC");
+    const bool newLayout = m_version > kBytecode_NewLayoutAfterVersion;
+    if (newLayout)
+        U32(uint32_t(f.functions.size()));
+    for (const DFFunction& function : f.functions) {
+        String(function.name);
+        U32(uint32_t(function.sites.size()));
+        U32(Chain(function.sites, 0xFFFFFFFF));
+    }
+    if (newLayout) {
+        U32(uint32_t(f.locals.size()));
+        for (const DFCodeLocals& locals : f.locals) {
+            U32(uint32_t(locals.names.size()));
+            String(locals.codeName);
+            for (size_t i = 0; i < locals.names.size(); i++) {
+                U32(uint32_t(i));
+                String(locals.names[i]);
+            }
+        }
+    } else {
+        PadRecords(uint32_t(f.functions.size()));
+    }
+    EndChunk();
+}
+
 void CDataFileWriter::WriteStrings()
 {
     BeginChunk("STRG");

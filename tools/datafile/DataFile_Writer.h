@@ -162,6 +162,44 @@ struct DFTextureGroups {
     std::vector<DFTextureGroup> groups;
 };
 
+// CODE: one bytecode block per code index, as instruction and operand words.
+struct DFCodeEntry {
+    bool hole = false;
+    std::string name;
+    std::vector<uint32_t> bytecode;
+    uint16_t locals = 0;                         // newer layout only
+    uint16_t args = 0;                           // count in the low 13 bits, flags above
+    uint32_t extra = 0;                          // newer layout only
+};
+// An instruction that names a variable or function: byte offset in the bytecode of a CODE entry.
+// The writer chains the sites of one name through their operand words.
+struct DFSite {
+    uint32_t entry = 0;
+    uint32_t offset = 0;
+};
+struct DFVariable {
+    std::optional<std::string> name;             // none: a record of zeros
+    int32_t scope = -1;                          // newer layout only
+    int32_t id = 0;                              // newer layout only
+    std::vector<DFSite> sites;
+};
+struct DFVariables {
+    uint32_t globals = 0, instances = 0, locals = 0;  // newer layout only
+    std::vector<DFVariable> variables;
+};
+struct DFFunction {
+    std::string name;
+    std::vector<DFSite> sites;
+};
+struct DFCodeLocals {
+    std::string codeName;
+    std::vector<std::string> names;
+};
+struct DFFunctions {
+    std::vector<DFFunction> functions;
+    std::vector<DFCodeLocals> locals;            // newer layout only
+};
+
 // ---- The writer ----------------------------------------------------------------------------------------
 
 class CDataFileWriter {
@@ -210,6 +248,13 @@ public:
     void WriteRegions(const std::vector<DFRegion>& regions);               // TPAG
     void WriteEmbeddedImages(const DFEmbeddedImages& images);             // EMBI
     void WriteTextureGroups(const DFTextureGroups& groups);               // TGIN
+    // Bytecode, in the layout of the header's version (the newer one above 14). VARI and FUNC chain
+    // their sites through the CODE chunk written before them.
+    void WriteCode(const std::vector<DFCodeEntry>& entries);               // CODE
+    void WriteVariables(const DFVariables& variables);                     // VARI
+    void WriteFunctions(const DFFunctions& functions);                     // FUNC
+    // Where an entry's bytecode starts (after WriteCode).
+    uint32_t CodePosition(uint32_t entry) const { return m_code.at(entry); }
     void WriteStrings();                          // STRG: every string named so far
     void WriteTexturePages(const std::vector<DFTexturePage>& pages);        // TXTR
     void WriteAudio(const std::vector<DFAudio>& entries);                   // AUDO
@@ -240,6 +285,7 @@ private:
     std::vector<ChunkMark> m_chunks;
     std::vector<uint32_t> m_regions;             // position of each TPAG entry (0 for a hole)
     std::vector<StringRef> m_regionRefs;         // words that name a TPAG entry by index
+    std::vector<uint32_t> m_code;                // bytecode position of each CODE entry
     bool m_open = false;
     bool m_stringsWritten = false;
     uint8_t m_version = 17;
@@ -248,4 +294,8 @@ private:
     void CloseChunk();
     uint32_t StringIndex(const std::string& text);
     void WriteObject(const DFObject& o);
+    // Chains the sites through their operand words; answers the first site's position (0: none).
+    uint32_t Chain(const std::vector<DFSite>& sites, uint32_t distanceMask);
+    // Zero records up to the point where the chunk's filler keeps whole 12-byte records.
+    void PadRecords(uint32_t records);
 };
