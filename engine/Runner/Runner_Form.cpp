@@ -14,6 +14,7 @@
 #include "engine/Runner/Runner_Start.h"
 #include "engine/Script/Script_Main.h"
 #include "engine/Support/Support_Console.h"
+#include "engine/Variable/Variable_Names.h"
 
 #include <cstring>
 
@@ -219,6 +220,8 @@ void TakeHeader()
     TakeWindow();
     s.collectorOn = (g.infoFlags & kInfoFlag_Collector) != 0;
     s.bytecodeAfter14 = g.version > 14;
+    Code_Variable_VersionAbove14 = s.bytecodeAfter14;
+    Code_Variable_ScriptObjectsOn = s.collectorOn;
     s.headerGeneration = 800;
     g_ReleaseConsole.Output("InitQXSFunctions\n");
     s.layerGame = g.major > 1;

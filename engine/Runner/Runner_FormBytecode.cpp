@@ -2,6 +2,9 @@
 // (functions), with every reference chain followed and checked before anything is rewritten.
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
+#include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Support/Support_Console.h"
+#include "engine/Variable/Variable_Names.h"
 #include "engine/Runner/Runner_Form.h"
 #include "engine/Runner/Runner_FormLayout.h"
 #include "engine/Runner/Runner_FormReader.h"
@@ -150,6 +153,10 @@ bool Form_ParseVariables(CChunkReader& r, bool newLayout, uint32_t codeStart, ui
     out.globalCount = r.U32(b);
     out.instanceCount = r.U32(b + 4);
     out.localCount = r.U32(b + 8);
+    for (uint32_t n : {out.globalCount, out.instanceCount, out.localCount}) {
+        if (n > kVARI_MaxCount)
+            return r.Fail("variable count %u is out of range", n);
+    }
     // Records run until fewer than a record's bytes remain or one has no name.
     const uint32_t first = b + kVARI_HeaderSize;
     uint32_t count = 0;
@@ -230,6 +237,15 @@ void WriteWord(uint8_t* image, uint32_t at, uint32_t value)
     std::memcpy(image + at, &value, 4);
 }
 
+// Each operand keeps its flag bits and takes the id below them.
+void WriteVariableId(uint8_t* image, const DataFileReference& v, int32_t id)
+{
+    for (uint32_t n = 0; n < v.count; n++) {
+        const uint32_t word = Form_LoadU32(image + v.operands[n]);
+        WriteWord(image, v.operands[n], (word & ~kVariableOperand_IdMask) | (uint32_t(id) & kVariableOperand_IdMask));
+    }
+}
+
 } // namespace
 
 int CODE_PatchOpcodes(DataFileCode& code)
@@ -275,7 +291,15 @@ int FUNC_Load(const DataFileFunctions& functions, uint8_t* image)
         for (uint32_t n = 0; n < f.count; n++)
             WriteWord(image, f.operands[n], uint32_t(index));
     }
-    // The variable module takes the locals table here (Code_Variable_LoadLocals).
+    if (functions.newLayout) {
+        CodeLocals* records = static_cast<CodeLocals*>(MEM_ALLOC(sizeof(CodeLocals) * (size_t(functions.localsCount) + 1)));
+        for (uint32_t i = 0; i < functions.localsCount; i++) {
+            const DataFileCodeLocals& l = functions.locals[i];
+            records[i] = CodeLocals{l.codeName, int32_t(l.count), l.names};
+        }
+        Code_Variable_LoadLocals(records, int32_t(functions.localsCount));
+        MEM_FREE(records);
+    }
     return 1;
 }
 
@@ -292,11 +316,42 @@ bool VARI_Load(const DataFileVariables& variables, uint8_t* image)
         VARI_LoadOld(variables, image);
         return true;
     }
-    // PENDING: naming through the variable module.
+    const int32_t globals = int32_t(variables.globalCount);
+    const int32_t instances = variables.instanceCount == 0 ? 2 : int32_t(variables.instanceCount);
+    const int32_t locals = int32_t(variables.localCount);
+    Code_Variable_InitTables(globals, instances);
+    g_ReleaseConsole.Output("got %d global variables\n", globals);
+    g_ReleaseConsole.Output("got %d instance variables\n", instances);
+    g_ReleaseConsole.Output("got %d local variables\n", locals);
+    const bool scriptObjects = g_DataFile.collectorOn;
+    if (scriptObjects)
+        Code_Variable_SetName("arguments", VARIABLE_SCOPE_INSTANCE, kVariable_ArgumentsId);
+    for (uint32_t i = 0; i < variables.count; i++) {
+        const DataFileReference& v = variables.variables[i];
+        int32_t id;
+        if (v.id == VARIABLE_SCOPE_ANY) {
+            if (scriptObjects && std::strcmp(v.name, "arguments") == 0)
+                id = Code_Variable_SetName("arguments", VARIABLE_SCOPE_INSTANCE, kVariable_ArgumentsId);
+            else
+                id = Code_Variable_SetName(v.name, VARIABLE_SCOPE_ANY, v.id);
+        } else {
+            id = Code_Variable_SetName(v.name, v.scope, v.id);
+        }
+        if (id < 0) {
+            Error_Fatal("Error on load\nUnable to find variable %s\n", v.name);
+            continue;
+        }
+        WriteVariableId(image, v, id);
+    }
     return true;
 }
 
 int VARI_LoadOld(const DataFileVariables& variables, uint8_t* image)
 {
+    for (uint32_t i = 0; i < variables.count; i++) {
+        const DataFileReference& v = variables.variables[i];
+        if (v.name)
+            WriteVariableId(image, v, Code_Variable_AddInstanceName(v.name));
+    }
     return 1;
 }

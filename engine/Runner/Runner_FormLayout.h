@@ -176,6 +176,10 @@ constexpr uint32_t kReference_RecordSize = 12;   // {name, count, first} of olde
 // FUNC: newer layout: uint32 count, the 12-byte records, then the locals table: uint32 record
 // count, then per record {uint32 local count L, code name, L pairs {index, name}}.
 constexpr uint32_t kFUNC_LocalPairSize = 8;
+// The instance variable "arguments" of files that switch the script-object runtime on.
+constexpr int32_t kVariable_ArgumentsId = 10000000;
+// Variable counts of the VARI header size the name tables: a larger count refuses the file.
+constexpr uint32_t kVARI_MaxCount = 1u << 20;
 // Bits a variable operand keeps; the id goes in below them.
 constexpr uint32_t kVariableOperand_IdMask = 0x0FFFFFFF;
 

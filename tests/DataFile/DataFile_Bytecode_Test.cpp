@@ -4,6 +4,8 @@
 
 #include "engine/Code/Code_Function.h"
 #include "engine/Runner/Runner_FormReader.h"
+#include "engine/Variable/Variable_BuiltIn.h"
+#include "engine/Variable/Variable_Names.h"
 #include "engine/Runner/Runner_FormLayout.h"
 
 #include <functional>
@@ -62,6 +64,8 @@ protected:
     void TearDown() override
     {
         Code_Function_Clear();
+        Code_Variable_Reset();
+        Variable_BuiltIn_Free();
         DataFileTest::TearDown();
     }
 };
@@ -165,6 +169,45 @@ TEST_F(BytecodeTest, FunctionCallSitesTakeTheirRegistryIndex)
     }
 }
 
+TEST_F(BytecodeTest, VariableSitesTakeTheirIds)
+{
+    Variable_BuiltIn_Add("x", nullptr, nullptr);
+    const int32_t x = Variable_BuiltIn_Find("x");
+    ASSERT_GE(x, 0);
+    DFVariables v{2, 0, 1, {}};
+    v.variables = {{"score", -5, 1, {{0, 0}}},
+                   {"hp", -1, 1, {{1, 0}, {0, 16}}},
+                   {"x", -1, -6, {{1, 16}}},
+                   {"score", -1, -6, {}}};
+    BytecodeFile f(17, {{false, "a", Calls()}, {false, "b", Calls()}}, v, {});
+    ASSERT_TRUE(Load(f.bytes));
+    // The operands keep their top bits and take the ids below them.
+    EXPECT_EQ(CodeWord(0, 1), 0xA0000000u | uint32_t(VARIABLE_USER_BASE + 1));
+    EXPECT_EQ(CodeWord(1, 1), 0xA0000000u | uint32_t(VARIABLE_USER_BASE + 1));
+    EXPECT_EQ(CodeWord(0, 5), 0xC0000000u | uint32_t(VARIABLE_USER_BASE + 1));
+    EXPECT_EQ(CodeWord(1, 5), 0xC0000000u | uint32_t(x));
+    // An instance count of 0 makes room for two.
+    EXPECT_STREQ(Variable_GetName(nullptr, VARIABLE_SCOPE_INSTANCE, VARIABLE_USER_BASE + 1), "hp");
+    EXPECT_STREQ(Variable_GetName(nullptr, VARIABLE_SCOPE_GLOBAL, VARIABLE_USER_BASE + 1), "score");
+
+    // Older files name every variable as an instance variable.
+    DFVariables old;
+    old.variables = {{"x", 0, 0, {{0, 0}}}, {"speed", 0, 0, {{0, 16}, {1, 0}}}, {"angle", 0, 0, {}}};
+    BytecodeFile g(14, {{false, "a", Calls()}, {false, "b", Calls()}}, old, {});
+    ASSERT_TRUE(Load(g.bytes));
+    EXPECT_EQ(g_DataFile.variables.count, 6u);  // padded with empty records
+    EXPECT_EQ(CodeWord(0, 1), 0xA0000000u | uint32_t(x));
+    const int32_t speed = Code_Variable_AddInstanceName("speed");
+    EXPECT_GE(speed, VARIABLE_USER_BASE);
+    EXPECT_EQ(CodeWord(0, 5), 0xC0000000u | uint32_t(speed));
+    EXPECT_EQ(CodeWord(1, 1), 0xA0000000u | uint32_t(speed));
+
+    // A name that the lookup cannot find ends the load.
+    DFVariables unknown{1, 1, 0, {{"nowhere", -1, -6, {}}}};
+    BytecodeFile h(17, {{false, "a", Calls()}}, unknown, {});
+    EXPECT_EQ(Refusal(h.bytes), "Error on load\nUnable to find variable nowhere\n");
+}
+
 TEST_F(BytecodeTest, ShortVariableChunksAreNotRead)
 {
     BytecodeFile f(17, {{false, "c", Calls()}}, DFVariables{0, 0, 0, {}}, {});
@@ -215,6 +258,17 @@ TEST_F(BytecodeTest, DamagedBytecodeIsRefused)
              Put32(b, f.w.ChunkBody("FUNC") + 8, 1000000);
              return std::string("Data file corrupt: chunk FUNC: reference count 1000000 does not fit in the code");
          }},
+        {"a variable count the tables cannot take", 17,
+         [&](const BytecodeFile& f, std::vector<uint8_t>& b) {
+             Put32(b, f.w.ChunkBody("VARI"), 0x7FFFFFFF);
+             return std::string("Data file corrupt: chunk VARI: variable count 2147483647 is out of range");
+         }},
+        {"a variable chain that leaves the code", 17,
+         [&](const BytecodeFile& f, std::vector<uint8_t>& b) {
+             Put32(b, f.w.ChunkBody("VARI") + kVARI_HeaderSize + 16, f.w.ChunkBody("VARI"));
+             return "Data file corrupt: chunk VARI: reference at offset " + std::to_string(f.w.ChunkBody("VARI")) +
+                    " of hp lies outside the code";
+         }},
         {"a lying function count", 17,
          [&](const BytecodeFile& f, std::vector<uint8_t>& b) {
              Put32(b, f.w.ChunkBody("FUNC"), 5000);
@@ -241,7 +295,8 @@ TEST_F(BytecodeTest, DamagedBytecodeIsRefused)
         functions.functions = {{"show_message", {{0, 0}, {0, 16}}}};
         if (c.version > 14)
             functions.locals = {{"c", {"i"}}};
-        BytecodeFile f(c.version, {{false, "c", Calls()}}, {}, functions);
+        DFVariables variables{1, 1, 0, {{"hp", -1, 0, {{0, 0}}}}};
+        BytecodeFile f(c.version, {{false, "c", Calls()}}, variables, functions);
         std::vector<uint8_t> bytes = f.bytes;
         std::string expected = c.damage(f, bytes);
         EXPECT_EQ(Refusal(bytes), expected) << c.what;
