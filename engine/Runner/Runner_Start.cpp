@@ -5,6 +5,7 @@
 #include "engine/Base/Base_IniFile.h"
 #include "engine/Code/Code_Constant.h"
 #include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_Link.h"
 #include "engine/Code/Code_Value.h"
 #include "engine/Extension/Extension_Main.h"
 #include "engine/Graphics/Graphics_Texture.h"
@@ -199,19 +200,15 @@ void Runner_SetModuleStep(RunnerModuleStep step, RunnerStepFunction function)
         g_Steps[step] = function;
 }
 
-void Runner_SetEmbeddedData(const uint8_t* data, uint32_t size)
-{
-    g_RunnerStart.embedded = data;
-    g_RunnerStart.embeddedSize = data ? size : 0;
-}
-
 int RunnerLoadGame()
 {
     RunnerStartState& s = g_RunnerStart;
     const char* name = g_RunnerGameName;
     g_ReleaseConsole.Output("RunnerLoadGame: %s\n", name ? name : "");
-    // The compiled game's link record hands over the embedded data file, the code count and the
-    // call-stack head here (Code_FillLinkRecord).
+    // The compiled game hands over its link record (Code_Link_Set) before the engine starts.
+    const CodeLinkRecord* link = Code_Link_Record();
+    s.embedded = link ? link->dataFile : nullptr;
+    s.embeddedSize = s.embedded ? link->dataSize : 0;
 
     std::string resolved;
     s.foundInBundle = false;

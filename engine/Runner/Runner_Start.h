@@ -12,7 +12,7 @@ extern bool g_RunnerHeadless;          // "-headless": no default game name is a
 
 // The engine start's state: one for the process.
 struct RunnerStartState {
-    const uint8_t* embedded;    // the data file the compiled game carries, from its link record
+    const uint8_t* embedded;    // the data file the compiled game carries (its link record's)
     uint32_t embeddedSize;
     char* gameName;             // the resolved name of the current game file
     char* exitTarget;           // the game a game started from another game returns to
@@ -46,9 +46,6 @@ enum RunnerModuleStep {
 };
 typedef bool (*RunnerStepFunction)();
 void Runner_SetModuleStep(RunnerModuleStep step, RunnerStepFunction function);
-
-// The embedded data file (from the compiled game's link record); null for none.
-void Runner_SetEmbeddedData(const uint8_t* data, uint32_t size);
 
 // Runs the start in order; false when it stopped before the game started.
 bool Runner_StartEngine();

@@ -3,6 +3,7 @@
 #include "engine/Base/Base_IniFile.h"
 #include "engine/Code/Code_Constant.h"
 #include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_Link.h"
 #include "engine/Extension/Extension_Main.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Textures.h"
@@ -191,10 +192,13 @@ TEST_F(RunnerStartTest, EmbeddedDataStillLocatesTheFilesBesideTheNamedGame)
     TestFileAreas::Write(areas.bundle + "games/options.ini", "[iOS]\nTrace=1\n");
     TestFileAreas::Write(areas.bundle + "games/game.qvdebug", AsText(DebugFile()));
     const std::vector<uint8_t> game = SmallGame();
-    Runner_SetEmbeddedData(game.data(), uint32_t(game.size()));
+    CodeLinkRecord link{};
+    link.dataFile = game.data();
+    link.dataSize = uint32_t(game.size());
+    Code_Link_Set(&link);
     g_RunnerGameName = "games/game.ios";  // no such file: the embedded data serves
     RunnerLoadGame();
-    Runner_SetEmbeddedData(nullptr, 0);
+    Code_Link_Set(nullptr);
     EXPECT_EQ(g_RunnerStart.data, game.data());
     EXPECT_EQ(g_RunnerStart.fileData, nullptr);
     EXPECT_TRUE(ConsoleHas("RunnerLoadGame2() - " + areas.bundle + "games/game.ios\n"));
