@@ -17,10 +17,12 @@ TEST_F(Builtins, RegistrationOrderAndCounts)
     struct Expected {
         const char* name;
         int32_t index, argCount;
-    } expected[] = {{"ds_set_precision", 0, 1},   {"ds_exists", 1, 2},         {"ds_stack_create", 2, 0},
-                    {"ds_stack_push", 8, -1},     {"ds_queue_create", 13, 0},  {"ds_list_create", 25, 0},
-                    {"ds_list_set_post", 45, 3},  {"ds_map_create", 46, 0},    {"ds_map_read", 69, 2},
-                    {"ds_map_secure_save", 70, 2}, {"ds_grid_set", 96, 4},     {"ds_grid_get", 110, 3}};
+    } expected[] = {{"ds_set_precision", 0, 1},    {"ds_exists", 1, 2},          {"ds_stack_create", 2, 0},
+                    {"ds_stack_push", 8, -1},      {"ds_queue_create", 13, 0},   {"ds_list_create", 25, 0},
+                    {"ds_list_set_post", 45, 3},   {"ds_map_create", 46, 0},     {"ds_map_read", 69, 2},
+                    {"ds_map_secure_save", 70, 2}, {"ds_map_secure_load_buffer", 73, 1},
+                    {"ds_priority_create", 74, 0}, {"ds_grid_set", 97, 4},       {"ds_grid_get", 111, 3},
+                    {"ds_grid_sort", 129, 3}};
     for (const Expected& e : expected) {
         int32_t index = -1;
         ASSERT_TRUE(Code_Function_Find(e.name, &index)) << e.name;
@@ -29,11 +31,9 @@ TEST_F(Builtins, RegistrationOrderAndCounts)
         int32_t argCount;
         Code_Function_GetInfo(index, &name, &function, &argCount);
         EXPECT_EQ(argCount, e.argCount) << e.name;
-        if (index < 72)
-            EXPECT_EQ(index, e.index) << e.name;
+        EXPECT_EQ(index, e.index) << e.name;
     }
-    // The buffer forms of the device-bound save wait for the table of buffers.
-    EXPECT_EQ(Code_Function_Count(), 128);
+    EXPECT_EQ(Code_Function_Count(), 130);
     EXPECT_STREQ(Code_Function_Entry(Code_Function_Count() - 1)->name, "ds_grid_sort");
 
     Code_Constant_Clear();

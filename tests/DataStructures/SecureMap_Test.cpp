@@ -1,6 +1,7 @@
 // Device-bound map saves: the header, file and buffer round trips, another device's or a damaged
 // file, and the device identifier behind them.
 #include "engine/Buffer/Buffer_Binary.h"
+#include "engine/Buffer/Buffer_Table.h"
 #include "engine/Function/Function_Data_Structures/Ds_Map.h"
 #include "engine/Function/Function_Data_Structures/Ds_SecureMap.h"
 #include "engine/Platform/Platform_Device.h"
@@ -158,4 +159,23 @@ TEST_F(SecureMap, BufferForms)
     roomy.Seek(buffer_seek_start, 0);
     EXPECT_EQ(DsSecure_LoadBuffer(&roomy), -1);
     EXPECT_EQ(DsSecure_LoadBuffer(nullptr), -1);
+}
+
+TEST_F(SecureMap, BufferBuiltins)
+{
+    Buffer_Init();
+    int32_t handle = SampleMap();
+    int32_t fixed = Buffer_Create(100, buffer_fixed, 1);
+    EXPECT_EQ(Real("ds_map_secure_save_buffer", {handle, fixed}), -2.0);
+    EXPECT_EQ(Buffer_Get(fixed)->cursor, 0);
+    int32_t grow = Buffer_Create(1, buffer_grow, 1);
+    EXPECT_EQ(Real("ds_map_secure_save_buffer", {handle, grow}), 0.0);
+    Buffer_Get(grow)->Seek(buffer_seek_start, 0);
+    int32_t loaded = int32_t(Real("ds_map_secure_load_buffer", {grow}));
+    ASSERT_GE(loaded, 0);
+    EXPECT_EQ(TextOf(Call("ds_map_find_value", {loaded, "name"})), "orrery");
+    EXPECT_EQ(Real("ds_map_secure_load_buffer", {grow + 1}), -1.0);
+    EXPECT_THROW(Call("ds_map_secure_save_buffer", {handle, 99}), FatalError);
+    EXPECT_EQ(Test_Errors().back(), "Illegal Buffer Index 99");
+    Buffer_Free();
 }

@@ -2,13 +2,13 @@
 #include "engine/Function/Function_Data_Structures/Ds_SecureMap.h"
 
 #include "engine/Buffer/Buffer_Binary.h"
+#include "engine/Buffer/Buffer_Table.h"
 #include "engine/Function/Function_Data_Structures/Ds_BuiltinsCommon.h"
 #include "engine/Function/Function_Json.h"
 #include "engine/Platform/Platform_Device.h"
+#include "engine/Platform/Platform_LoadSave.h"
 #include "engine/Support/Support_Base64.h"
 #include "engine/Support/Support_Digest.h"
-#include "engine/Support/Support_FilePath.h"
-#include "platform/host/Host_Paths.h"
 
 #include <cstdio>
 #include <cstring>
@@ -67,20 +67,6 @@ bool WholePayload(const char* text, int64_t length)
             return false;
     }
     return true;
-}
-
-bool ReadFile(const std::string& path, std::string& bytes)
-{
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    char chunk[16384];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, n);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
 }
 
 } // namespace
@@ -156,44 +142,45 @@ int32_t DsSecure_Decode(const char* data, int64_t length)
 
 bool DsSecure_SaveFile(int32_t mapHandle, const char* name)
 {
-    std::string path;
-    if (!name || !Host_ResolvePath(name, HostArea::Save, path))
+    if (!name)
         return false;
-    std::string folder = path.substr(0, path.find_last_of('/') + 1);
-    FilePath_CreateDirectory(folder.data());
     int64_t length = 0;
     char* data = DsSecure_Encode(mapHandle, &length);
-    std::string temporary = path + ".tmp";
-    bool written = false;
-    if (FILE* file = std::fopen(temporary.c_str(), "wb")) {
-        written = std::fwrite(data, 1, size_t(length), file) == size_t(length);
-        written = std::fclose(file) == 0 && written;
-    }
+    // The file layer writes a temporary file and renames it, so a failed save keeps the old one.
+    bool written = length <= INT32_MAX && LoadSave_WriteSaveFile(name, data, int32_t(length)) == 1;
     MEM_FREE(data);
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return written;
 }
 
 int32_t DsSecure_LoadFile(const char* name)
 {
-    std::string path;
-    std::string bytes;
-    if (!name || !Host_ResolvePath(name, HostArea::Save, path) || !ReadFile(path, bytes))
+    uint32_t length = 0;
+    void* bytes = name ? LoadSave_ReadSaveFile(name, &length) : nullptr;
+    if (!bytes)
         return -1;
-    return DsSecure_Decode(bytes.data(), int64_t(bytes.size()));
+    int32_t handle = DsSecure_Decode(static_cast<const char*>(bytes), int64_t(length));
+    MEM_FREE(bytes);
+    return handle;
 }
 
-int32_t DsSecure_SaveBuffer(int32_t mapHandle, IBuffer* buffer)
+namespace {
+
+// The stored form as a string value, for a buffer's text write.
+DynValue StoredText(int32_t mapHandle)
 {
     int64_t length = 0;
     char* data = DsSecure_Encode(mapHandle, &length);
-    data[length] = '\0';
     DynValue text = DynValue_Undefined();
-    Value_MakeString(text, data);
+    Value_MakeString(text, data);   // the block is one byte longer and zeroed: a terminated text
     MEM_FREE(data);
+    return text;
+}
+
+} // namespace
+
+int32_t DsSecure_SaveBuffer(int32_t mapHandle, IBuffer* buffer)
+{
+    DynValue text = StoredText(mapHandle);
     int32_t status = buffer->Write(buffer_text, text);
     text.Destroy();
     return status;
@@ -219,9 +206,27 @@ void ds_map_secure_save(DS_BUILTIN_ARGS)
     Ds_SetReal(result, DsSecure_SaveFile(handle, name) ? 0 : -1);
 }
 
+void ds_map_secure_save_buffer(DS_BUILTIN_ARGS)
+{
+    int32_t handle = QVGI32(args, 0);
+    int32_t buffer = QVGI32(args, 1);
+    // Released also when the fatal error of a bad buffer index unwinds.
+    struct Text {
+        DynValue value;
+        ~Text() { value.Destroy(); }
+    } text{StoredText(handle)};
+    // A bad buffer index is the buffer module's fatal error, and -1.
+    Ds_SetReal(result, Buffer_WriteValue(buffer, buffer_text, text.value));
+}
+
 void ds_map_secure_load(DS_BUILTIN_ARGS)
 {
     Ds_SetReal(result, DsSecure_LoadFile(QVGS(args, 0)));
+}
+
+void ds_map_secure_load_buffer(DS_BUILTIN_ARGS)
+{
+    Ds_SetReal(result, DsSecure_LoadBuffer(Buffer_Get(QVGI32(args, 0))));
 }
 
 } // namespace
@@ -229,5 +234,7 @@ void ds_map_secure_load(DS_BUILTIN_ARGS)
 void Ds_RegisterSecureMapBuiltins()
 {
     Code_Function_Add("ds_map_secure_save", ds_map_secure_save, 2);
+    Code_Function_Add("ds_map_secure_save_buffer", ds_map_secure_save_buffer, 2);
     Code_Function_Add("ds_map_secure_load", ds_map_secure_load, 1);
+    Code_Function_Add("ds_map_secure_load_buffer", ds_map_secure_load_buffer, 1);
 }

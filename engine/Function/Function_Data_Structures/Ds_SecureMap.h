@@ -33,8 +33,8 @@ char* DsSecure_Encode(int32_t mapHandle, int64_t* length);
 // a payload that is not a JSON object.
 int32_t DsSecure_Decode(const char* data, int64_t length);
 
-// Writes the stored form to a file in the save area, through a temporary file renamed over the
-// old one; false when it could not be written completely.
+// Writes the stored form to a file in the save area (the file layer replaces the old file only
+// once the new one is complete); false when it could not be written completely.
 bool DsSecure_SaveFile(int32_t mapHandle, const char* name);
 int32_t DsSecure_LoadFile(const char* name);
 // Writes the stored form as text at the buffer's cursor: 0, or -2 when a buffer that cannot grow
@@ -43,5 +43,5 @@ int32_t DsSecure_SaveBuffer(int32_t mapHandle, IBuffer* buffer);
 // Reads the stored form from the buffer's cursor to its end.
 int32_t DsSecure_LoadBuffer(IBuffer* buffer);
 
-// ds_map_secure_save and ds_map_secure_load (the map family registers them last).
+// The four device-bound save built-ins (the map family registers them last).
 void Ds_RegisterSecureMapBuiltins();
