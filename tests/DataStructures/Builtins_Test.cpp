@@ -5,6 +5,7 @@
 #include "engine/Function/Function_Data_Structures/Ds_Grid.h"
 #include "engine/Function/Function_Data_Structures/Ds_List.h"
 #include "engine/Function/Function_Data_Structures/Ds_Map.h"
+#include "engine/IO/IO_Async.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Support/Support_Colour.h"
 #include "engine/Support/Support_Stream.h"
@@ -128,7 +129,9 @@ TEST_F(Builtins, HandlesAreReusedLowestFirst)
     EXPECT_EQ(Real("ds_exists", {0, 7}), 0.0);
     EXPECT_EQ(DsStack_CountDefined(), 17);
 
+    g_AsyncLoad = int32_t(Real("ds_map_create", {}));
     Ds_DestroyAll();
+    EXPECT_EQ(g_AsyncLoad, -1);
     EXPECT_EQ(DsStack_CountDefined(), 0);
     EXPECT_EQ(g_DsStackTable.count, 17);
     EXPECT_EQ(Real("ds_stack_create", {}), 0.0);

@@ -6,6 +6,7 @@
 #include "engine/Function/Function_Data_Structures/Ds_List.h"
 #include "engine/Function/Function_Data_Structures/Ds_Map.h"
 #include "engine/Function/Function_Data_Structures/Ds_Sequence.h"
+#include "engine/IO/IO_Async.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 
 DsTable<CDsStack> g_DsStackTable;
@@ -180,6 +181,8 @@ void Ds_DestroyAll()
         delete g_DsPriorityTable.slots[i];
         g_DsPriorityTable.slots[i] = nullptr;
     }
+    // The current asynchronous event's map is gone with the rest.
+    g_AsyncLoad = -1;
 }
 
 namespace {
