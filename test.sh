@@ -9,6 +9,7 @@ cmake --build build/test
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp
-ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"
-# The thread tests again, under ThreadSanitizer (it cannot share a build with AddressSanitizer).
+# The thread tests under ThreadSanitizer (it cannot share a build with AddressSanitizer); first, so
+# that ctest's summary closes the output.
 ./scripts/tsan.sh
+ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"
