@@ -13,6 +13,8 @@
 #include "engine/Runner/Runner_FormReader.h"
 #include "engine/Runner/Runner_Start.h"
 #include "engine/Script/Script_Main.h"
+#include "engine/Sound/Sound_Audio.h"
+#include "engine/Sound/Sound_Legacy.h"
 #include "engine/Support/Support_Console.h"
 #include "engine/Variable/Variable_Names.h"
 
@@ -357,6 +359,8 @@ bool DataFile_ProcessChunks()
         return false;
     Script_Init();
     Code_Link_NameVariables();
+    Sound_ClearTable();
+    Audio_SetNewAudioSystem(Options_Flag(kOption_NewAudio));
 
     bool result = true;
     for (uint32_t i = 0; i < s.chunkCount; i++) {
@@ -375,12 +379,30 @@ bool DataFile_ProcessChunks()
             GEN8_Load();
             break;
         case kTag_GEN8: GEN8_Load(); break;
-        case kTag_OPTN: Options_Load(s.options); break;
+        case kTag_OPTN:
+            Options_Load(s.options);
+            Audio_SetNewAudioSystem(Options_Flag(kOption_NewAudio));
+            break;
         case kTag_LANG: Language_Load(s.languages); break;
         case kTag_EXTN: Extension_Load(s.extensions); break;
-        case kTag_SOND: break;  // sounds: g_DataFile.sounds (sound engine or legacy layer by the option)
-        case kTag_AGRP: break;  // audio groups: g_DataFile.audioGroups (sound engine only)
-        case kTag_AUDO: break;  // audio data: g_DataFile.audio
+        // Sounds go to the sound engine or to the legacy layer, by the option; groups exist only in the
+        // sound engine.
+        case kTag_SOND:
+            if (Options_Flag(kOption_NewAudio))
+                Audio_Load(s.sounds, s.soundCount);
+            else
+                Sound_Init(s.sounds, s.soundCount);
+            break;
+        case kTag_AGRP:
+            if (Options_Flag(kOption_NewAudio))
+                AudioGroup_Load(s.audioGroups, s.audioGroupCount);
+            break;
+        case kTag_AUDO:
+            if (Options_Flag(kOption_NewAudio))
+                Audio_WAVs(s.audio, s.audioCount, 0);
+            else
+                Wave_Init(s.audio, s.audioCount);
+            break;
         case kTag_SPRT:
         case kTag_BGND:
         case kTag_PATH:

@@ -28,23 +28,28 @@ bool Form_ParseSounds(CChunkReader& r, DataFileSound*& sounds, uint32_t& count)
     return r.Ok();
 }
 
+bool Form_ReadAudioEntry(CChunkReader& r, uint32_t i, DataFileAudio& out)
+{
+    out = DataFileAudio{};
+    uint32_t at = r.ListOffset(r.Start(), i);
+    if (at == 0)
+        return r.Ok();
+    uint32_t length = r.U32(at + kAUDO_Length);
+    if (!r.Ok())
+        return false;
+    if (!r.Holds(uint64_t(at) + kAUDO_Data, length))
+        return r.Fail("length %u at offset %u runs past the chunk", length, at);
+    out = DataFileAudio{r.Image() + at, r.Image() + at + kAUDO_Data, length};
+    return true;
+}
+
 bool Form_ParseAudio(CChunkReader& r, DataFileAudio*& audio, uint32_t& count)
 {
     count = r.Count(r.Start(), kList_EntrySize);
     audio = Form_AllocArray<DataFileAudio>(count);
-    for (uint32_t i = 0; i < count && r.Ok(); i++) {
-        uint32_t at = r.ListOffset(r.Start(), i);
-        if (at == 0)
-            continue;
-        uint32_t length = r.U32(at + kAUDO_Length);
-        if (!r.Ok())
+    for (uint32_t i = 0; i < count && r.Ok(); i++)
+        if (!Form_ReadAudioEntry(r, i, audio[i]))
             break;
-        if (!r.Holds(uint64_t(at) + kAUDO_Data, length)) {
-            r.Fail("length %u at offset %u runs past the chunk", length, at);
-            break;
-        }
-        audio[i] = DataFileAudio{r.Image() + at, r.Image() + at + kAUDO_Data, length};
-    }
     return r.Ok();
 }
 

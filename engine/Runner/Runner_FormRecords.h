@@ -277,6 +277,8 @@ bool Form_ParseObjects(CChunkReader& r, uint32_t version, DataFileObject*& objec
 bool Form_ParseScripts(CChunkReader& r, DataFileScript*& scripts, uint32_t& count);
 bool Form_ParseSounds(CChunkReader& r, DataFileSound*& sounds, uint32_t& count);
 bool Form_ParseAudio(CChunkReader& r, DataFileAudio*& audio, uint32_t& count);
+// Entry i of an AUDO list (count, then offsets) whose chunk `r` covers: empty for a hole; false when refused.
+bool Form_ReadAudioEntry(CChunkReader& r, uint32_t i, DataFileAudio& out);
 bool Form_ParseAudioGroups(CChunkReader& r, const char**& names, uint32_t& count);
 bool Form_ParseOptions(CChunkReader& r, DataFileOptions& out);
 bool Form_ParseLanguages(CChunkReader& r, DataFileLanguages& out);

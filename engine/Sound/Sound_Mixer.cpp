@@ -250,8 +250,9 @@ const ALCchar* alcGetString(ALCdevice* device, ALCenum parameter)
     case ALC_DEVICE_SPECIFIER:
         return device ? "VIZedeVU Device" : nullptr;
     case ALC_CAPTURE_DEVICE_SPECIFIER:
+        // A list of names, each ended by a zero, closed by an empty name.
         if (!device)
-            return "default";
+            return "default\0";
         DebugOutput("VIZedeVu alcGetString currently does not support getting the name of a device\n");
         return nullptr;
     default:
