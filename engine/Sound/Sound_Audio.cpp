@@ -230,13 +230,15 @@ void Audio_SetChannelCount(int32_t count)
     Audio_CreateSources(channels);
 }
 
-void Audio_Quit()
+namespace {
+
+// Shut-down proper: everything the engine holds goes, and the rest returns to its program-start state.
+void ReleaseEngine()
 {
-    if (!g_Audio.newAudio)
-        return;
     Audio_QuitRecorders();
     if (!g_Audio.audioOff)
-        Audio_StopAll(true);
+        for (int32_t i = 0; i < g_Audio.voiceCount; i++)
+            Audio_StopVoice(g_Audio.voices[i], true);
     g_OggAudio.Quit();
     AudioGroup_FreeAll();
     for (int32_t i = 0; i < g_AudioEmitters.count; i++)
@@ -258,7 +260,6 @@ void Audio_Quit()
     FreeSoundTable(g_Audio.queues);
     FreeSoundTable(g_Audio.streams);
 
-    // The rest goes back to its state at program start, ready for the next game.
     Audio_FreeEmitters();
     FreeRecord(g_Audio.listener);
     g_Audio.listener = nullptr;
@@ -271,17 +272,18 @@ void Audio_Quit()
     g_AudioTickTime = 0;
 }
 
+} // namespace
+
+void Audio_Quit()
+{
+    if (g_Audio.newAudio)
+        ReleaseEngine();
+}
+
 void Audio_Free()
 {
-    Audio_Quit();
-    // A sound table is read before the engine starts: free it even when the engine never ran.
-    for (int32_t i = 0; i < g_Audio.soundCount; i++) {
-        Audio_FreeSound(g_Audio.sounds[i]);
-        MEM_FREE(g_Audio.names[i]);
-    }
-    MEM_FREE(g_Audio.sounds);
-    MEM_FREE(g_Audio.names);
-    AudioGroup_FreeAll();
+    // Whatever the flags say now: a sound table may have been read, or the engine run, before.
+    ReleaseEngine();
     g_Audio = CAudioEngine{};
 }
 
