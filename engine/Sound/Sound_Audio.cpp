@@ -2,6 +2,8 @@
 #include "engine/Sound/Sound_Audio.h"
 
 #include "engine/Sound/Sound_BufferSound.h"
+#include "engine/Function/Function_Data_Structures/Ds_AsyncMap.h"
+#include "engine/IO/IO_Async.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Sound/Sound_Emitter.h"
 #include "engine/Sound/Sound_Group.h"
@@ -18,8 +20,6 @@ using namespace VIZedeVU;
 CAudioEngine g_Audio;
 
 namespace {
-
-AudioEventPoster g_EventPoster = nullptr;
 
 template <typename T>
 T* NewRecord()
@@ -157,15 +157,18 @@ bool Audio_CheckErrorText(const char* text)
     return error != AL_NO_ERROR;
 }
 
-void Audio_SetEventPoster(AudioEventPoster poster)
-{
-    g_EventPoster = poster;
-}
-
 void Audio_PostEvent(int32_t event, const AudioEventValue* values, int32_t count, int32_t buffer)
 {
-    if (g_EventPoster)
-        g_EventPoster(event, values, count, buffer);
+    DsMapTriple triples[8];
+    if (count > 8)
+        count = 8;
+    for (int32_t i = 0; i < count; i++)
+        triples[i] = DsMapTriple{values[i].key, values[i].real, values[i].text};
+    const int32_t map = DsMap_CreateWithValues(count, triples);
+    if (buffer >= 0)
+        Async_PostMapBufferEvent(map, buffer, event);
+    else
+        Async_PostMapEvent(map, event);
 }
 
 // ---- Start-up, shut-down, channels ----

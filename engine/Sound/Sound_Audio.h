@@ -1,6 +1,7 @@
 // The sound engine: sound and voice records, the engine state, voices, plays, queries and the tick.
 #pragma once
 
+#include "engine/Buffer/Buffer_Table.h"
 #include "engine/Sound/Sound_Mixer.h"
 
 #include <cstdint>
@@ -29,6 +30,7 @@ struct CAudioSound {
     const uint8_t* data = nullptr;          // the AUDO entry's bytes, once attached
     uint32_t dataLength = 0;
     int32_t bufferIndex = -1;               // the binary buffer of a buffer sound
+    BufferHandle bufferHandle{-1, 0};       // and its handle, held while the sound exists
     int32_t audioIndex = -1;                // AUDO entry, -1 for none
     int32_t mixerBuffer = -1;               // -1 or 0: none
     float fadeStartGain = 0.0f;
@@ -137,16 +139,13 @@ bool Audio_CheckErrorText(const char* text);
 
 // ---- Asynchronous events ----
 
-// One value of an event's map: a text when `text` is set, else the real.
+// Posts other event n with a new map of the values (a text when `text` is set, else the real) to the
+// asynchronous event queue; with a binary buffer, the queue releases it once the event has run.
 struct AudioEventValue {
     const char* key;
     double real;
     const char* text;
 };
-// Hands an event and its map (and, for recordings, a binary buffer to release afterwards, else -1)
-// to the asynchronous event queue, which installs itself here.
-typedef void (*AudioEventPoster)(int32_t event, const AudioEventValue* values, int32_t count, int32_t buffer);
-void Audio_SetEventPoster(AudioEventPoster poster);
 void Audio_PostEvent(int32_t event, const AudioEventValue* values, int32_t count, int32_t buffer = -1);
 
 // ---- Start-up, shut-down, channels ----

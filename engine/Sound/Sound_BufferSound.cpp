@@ -2,6 +2,7 @@
 // through the stream threads).
 #include "engine/Sound/Sound_BufferSound.h"
 
+#include "engine/Buffer/Buffer_Table.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Platform/Platform_LoadSave.h"
 #include "engine/Platform/Platform_MemoryManager.h"
@@ -14,14 +15,6 @@ using namespace VIZedeVU;
 
 namespace {
 
-AudioBufferLookup g_BufferLookup = nullptr;
-AudioBufferCreator g_BufferCreator = nullptr;
-
-bool LookUp(int32_t index, AudioBufferAccess& out)
-{
-    return g_BufferLookup && g_BufferLookup(index, &out);
-}
-
 char* CopyText(const char* text)
 {
     size_t length = std::strlen(text);
@@ -30,14 +23,11 @@ char* CopyText(const char* text)
     return copy;
 }
 
-void ReleaseBuffer(int32_t index)
+// The buffer sound lets its binary buffer go; a newer buffer in the same slot is never touched.
+void ReleaseBuffer(const CAudioSound* sound)
 {
-    AudioBufferAccess access{};
-    if (!LookUp(index, access) || !access.useCount)
-        return;
-    if (*access.useCount <= 0)
+    if (Buffer_RemoveUse(sound->bufferHandle) == BUFFER_USE_BELOW_ZERO)
         DebugOutput("Decrementing buffer ref count to less than zero\n");
-    --*access.useCount;
 }
 
 void StopVoicesOf(int32_t id)
@@ -49,44 +39,32 @@ void StopVoicesOf(int32_t id)
 
 } // namespace
 
-void Audio_SetBufferAccess(AudioBufferLookup lookup, AudioBufferCreator creator)
-{
-    g_BufferLookup = lookup;
-    g_BufferCreator = creator;
-}
-
-int32_t Audio_CreateByteBuffer(int32_t size, uint8_t** data)
-{
-    *data = nullptr;
-    return g_BufferCreator ? g_BufferCreator(size, data) : -1;
-}
-
 int32_t Audio_CreateBufferSound(int32_t buffer, int32_t dataType, int32_t sampleRate, int32_t offset, int32_t length,
                                 int32_t channels)
 {
     if (!Audio_InUse())
         return -1;
     if (dataType != 1 && dataType != 4) {
-        Error_ShowRuntime("audio_create_buffer_sound: unsupported format (use buffer_u8,buffer_s16)", false);
+        Error_Show("audio_create_buffer_sound: unsupported format (use buffer_u8,buffer_s16)", false);
         return -1;
     }
-    AudioBufferAccess access{};
-    if (!LookUp(buffer, access)) {
+    IBuffer* binary = Buffer_Get(buffer);
+    if (!binary) {
         DebugOutput("audio_create_buffer_sound: Invalid buffer id: %d\n", buffer);
         return -1;
     }
-    if (access.usedSize <= 0) {
+    if (binary->usedSize <= 0) {
         DebugOutput("audio_create_buffer_sound: not queueing data, buffer %d is empty\n", buffer);
         return -1;
     }
     if (channels > 2) {
-        Error_ShowRuntime("audio_create_buffer_sound: channels should be audio_mono, audio_stereo, or audio_3d", false);
+        Error_Show("audio_create_buffer_sound: channels should be audio_mono, audio_stereo, or audio_3d", false);
         return -1;
     }
     if (offset < 0)
         offset = 0;
     // Checked in 64 bits, and a negative length is no range at all.
-    if (length < 0 || int64_t(offset) + length > access.usedSize) {
+    if (length < 0 || int64_t(offset) + length > binary->usedSize) {
         DebugOutput("audio_create_buffer_sound: not enough data in buffer to create sound with offset %d length %d",
                     offset, length);
         return -1;
@@ -95,7 +73,7 @@ int32_t Audio_CreateBufferSound(int32_t buffer, int32_t dataType, int32_t sample
         sampleRate = 1000;
     if (sampleRate > 48000)
         sampleRate = 48000;
-    const int32_t bytes = length != 0 ? length : access.usedSize - offset;
+    const int32_t bytes = length != 0 ? length : binary->usedSize - offset;
     const bool stereo = channels == 1;
     const int32_t sampleBytes = dataType == 1 ? 1 : 2;
     const ALenum format = stereo ? (sampleBytes == 1 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16)
@@ -113,7 +91,7 @@ int32_t Audio_CreateBufferSound(int32_t buffer, int32_t dataType, int32_t sample
     }
     sound->mixerBuffer = static_cast<int32_t>(name);
     // A copy: the binary buffer can be written, resized or freed while the mixer plays the sound.
-    alBufferData(name, format, access.data + offset, bytes, sampleRate);
+    alBufferData(name, format, binary->data + offset, bytes, sampleRate);
     if (Audio_CheckError("Audio_CreateBufferSound(2)")) {
         Audio_FreeSound(sound);
         g_Audio.bufferSounds.items[slot] = nullptr;
@@ -124,8 +102,8 @@ int32_t Audio_CreateBufferSound(int32_t buffer, int32_t dataType, int32_t sample
     sound->sampleRate = sampleRate;
     sound->length = static_cast<float>(static_cast<double>(bytes) / (static_cast<double>(sampleRate) * sound->channels * sampleBytes));
     sound->bufferIndex = buffer;
-    if (access.useCount)
-        ++*access.useCount;
+    sound->bufferHandle = Buffer_GetHandle(buffer);
+    Buffer_AddUse(sound->bufferHandle);
     return AUDIO_BUFFER_SOUND_BASE + slot;
 }
 
@@ -138,7 +116,7 @@ int32_t Audio_FreeBufferSound(int32_t id)
     if (!sound)
         return 0;
     StopVoicesOf(id);
-    ReleaseBuffer(sound->bufferIndex);
+    ReleaseBuffer(sound);
     Audio_FreeSound(sound);
     g_Audio.bufferSounds.items[slot] = nullptr;
     return 1;
@@ -150,7 +128,7 @@ void Audio_FreeBufferSounds()
         CAudioSound* sound = g_Audio.bufferSounds.items[slot];
         if (!sound)
             continue;
-        ReleaseBuffer(sound->bufferIndex);
+        ReleaseBuffer(sound);
         Audio_FreeSound(sound);
         g_Audio.bufferSounds.items[slot] = nullptr;
     }

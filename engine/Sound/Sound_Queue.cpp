@@ -54,11 +54,11 @@ int32_t Audio_CreatePlayQueue(int32_t dataType, int32_t sampleRate, int32_t chan
     if (!Audio_InUse())
         return -1;
     if (channels > 2) {
-        Error_ShowRuntime("audio_create_play_queue: channels should be audio_mono, audio_stereo, or audio_3d", false);
+        Error_Show("audio_create_play_queue: channels should be audio_mono, audio_stereo, or audio_3d", false);
         return -1;
     }
     if (dataType != 1 && dataType != 4) {
-        Error_ShowRuntime("audio_create_play_queue: unsupported format (use buffer_u8,buffer_s16)", false);
+        Error_Show("audio_create_play_queue: unsupported format (use buffer_u8,buffer_s16)", false);
         return -1;
     }
     CAudioSound* queue = Audio_NewSound();

@@ -1,9 +1,9 @@
 // Recording: the capture device list, recorders, and captured samples handed to game code in buffers.
 #include "engine/Sound/Sound_Recording.h"
 
+#include "engine/Buffer/Buffer_Table.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Sound/Sound_Audio.h"
-#include "engine/Sound/Sound_BufferSound.h"
 #include "engine/Sound/Sound_Device.h"
 #include "engine/Support/Support_Console.h"
 
@@ -157,11 +157,12 @@ void Audio_DeliverRecordings()
         alcGetIntegerv(r->device, ALC_CAPTURE_SAMPLES, 1, &samples);
         if (samples <= 0 || static_cast<double>(samples) / r->sampleRate <= 0.1)
             continue;
-        uint8_t* data = nullptr;
-        const int32_t buffer = Audio_CreateByteBuffer(2 * samples, &data);
-        if (buffer < 0 || !data)
+        const int32_t buffer = Buffer_Create(2 * samples, buffer_fast, 0);
+        IBuffer* binary = Buffer_Get(buffer);
+        if (!binary)
             continue;
-        alcCaptureSamples(r->device, data, samples);
+        alcCaptureSamples(r->device, binary->data, samples);
+        binary->usedSize = 2 * samples < binary->size ? 2 * samples : binary->size;
         const AudioEventValue values[] = {{"buffer_id", double(buffer), nullptr},
                                           {"channel_index", double(slot), nullptr},
                                           {"data_len", double(2 * samples), nullptr}};

@@ -2,6 +2,7 @@
 #include "tests/Sound/Audio_Fixture.h"
 
 #include "engine/Runner/Runner_Form.h"
+#include "engine/Option/Option_Main.h"
 #include "engine/Runner/Runner_FormLayout.h"
 #include "engine/Sound/Sound_Legacy.h"
 #include "tools/datafile/DataFile_Writer.h"
@@ -128,6 +129,7 @@ protected:
         Sound_FreeAll();
         AudioTest::TearDown();
         DataFile_Release();
+        Options_Free();
     }
 
     static std::vector<uint8_t> File(bool newAudio)

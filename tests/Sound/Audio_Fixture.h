@@ -2,6 +2,11 @@
 // stream threads run one pass at a time, recorded events, WAVE images and generated Ogg files.
 #pragma once
 
+#include "engine/Buffer/Buffer_Table.h"
+#include "engine/Code/Code_Error.h"
+#include "engine/Function/Function_Data_Structures/Ds_Map.h"
+#include "engine/Function/Function_Data_Structures/Ds_Table.h"
+#include "engine/IO/IO_Async.h"
 #include "engine/Runner/Runner_FormRecords.h"
 #include "engine/Sound/Sound_Audio.h"
 #include "engine/Sound/Sound_BufferSound.h"
@@ -27,12 +32,14 @@
 
 extern char** environ;
 
-// One asynchronous event as the engine posted it.
+// One asynchronous event as the queue delivered it: its map, and the binary buffer its "buffer_id"
+// names as it was during the event (size -1 when there was none).
 struct PostedEvent {
     int32_t event;
     std::map<std::string, double> reals;
     std::map<std::string, std::string> texts;
-    int32_t buffer;
+    int32_t bufferUsed;
+    int32_t bufferFirstByte;
 };
 
 // A RIFF WAVE image of 16-bit (or, with bits 8, unsigned 8-bit) samples.
@@ -141,24 +148,42 @@ class AudioTest : public MixerTest {
 protected:
     static inline std::vector<PostedEvent> s_Events;
 
-    static void RecordEvent(int32_t event, const AudioEventValue* values, int32_t count, int32_t buffer)
+    static void RecordEvent(int32_t event)
     {
-        PostedEvent e{event, {}, {}, buffer};
-        for (int32_t i = 0; i < count; i++) {
-            if (values[i].text)
-                e.texts[values[i].key] = values[i].text;
-            else
-                e.reals[values[i].key] = values[i].real;
-        }
+        PostedEvent e{event, {}, {}, -1, -1};
+        if (CDsMap* map = DsMap_GetMap(g_AsyncLoad))
+            map->ForEach([&](const DsMapEntry& entry) {
+                const std::string key = entry.key.str && entry.key.str->text ? entry.key.str->text : "";
+                if (entry.value.Kind() == KIND_STRING)
+                    e.texts[key] = entry.value.str && entry.value.str->text ? entry.value.str->text : "";
+                else
+                    e.reals[key] = entry.value.real;
+            });
+        if (e.reals.count("buffer_id"))
+            if (IBuffer* b = Buffer_Get(int32_t(e.reals["buffer_id"]))) {
+                e.bufferUsed = b->usedSize;
+                e.bufferFirstByte = b->size > 0 ? b->data[0] : -1;
+            }
         s_Events.push_back(e);
+    }
+
+    // Every event delivered so far: the queue's pass runs first.
+    static const std::vector<PostedEvent>& Events()
+    {
+        Async_Pass();
+        return s_Events;
     }
 
     void SetUp() override
     {
         MixerTest::SetUp();
+        g_ErrorHeadless = true;   // shown errors go to the console only
         s_Events.clear();
         g_OggManualPasses = true;
-        Audio_SetEventPoster(RecordEvent);
+        Ds_Init();
+        Buffer_Init();
+        Async_Init();
+        Async_SetEventPerformer(RecordEvent);
         g_Audio.newAudio = 1;
         Audio_Init(nullptr);
         alGetError();
@@ -167,10 +192,14 @@ protected:
     void TearDown() override
     {
         Audio_Free();
-        Audio_SetEventPoster(nullptr);
-        Audio_SetBufferAccess(nullptr, nullptr);
+        Async_SetEventPerformer(nullptr);
+        Async_Free();
+        Buffer_Free();
+        Ds_Free();
         g_OggManualPasses = false;
         g_OggSuspended = false;
+        Error_ClearAbort();
+        g_ErrorHeadless = false;
         MixerTest::TearDown();
     }
 

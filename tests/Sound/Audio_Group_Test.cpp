@@ -88,14 +88,14 @@ TEST_F(AudioGroups, LoadPostsOneEventInTheTickAfterTheThreadEnds)
 
     WaitForLoader(1);
     EXPECT_FALSE(AudioGroup_IsLoaded(1));   // only the tick notices
-    EXPECT_TRUE(s_Events.empty());
+    EXPECT_TRUE(Events().empty());
     Tick();
-    ASSERT_EQ(s_Events.size(), 1u);
+    ASSERT_EQ(Events().size(), 1u);
     EXPECT_EQ(s_Events[0].event, 72);
     EXPECT_EQ(s_Events[0].texts["type"], "audiogroup_load");
     EXPECT_EQ(s_Events[0].reals["group_id"], 1.0);
     Tick();
-    EXPECT_EQ(s_Events.size(), 1u);
+    EXPECT_EQ(Events().size(), 1u);
     EXPECT_TRUE(AudioGroup_IsLoaded(1));
     EXPECT_EQ(AudioGroup_Progress(1), 100.0);
     EXPECT_GT(g_Audio.sounds[1]->mixerBuffer, 0);
@@ -120,7 +120,7 @@ TEST_F(AudioGroups, LoadPostsOneEventInTheTickAfterTheThreadEnds)
     ASSERT_TRUE(AudioGroup_LoadAsync(1));
     WaitForLoader(1);
     Tick();
-    EXPECT_EQ(s_Events.size(), 2u);
+    EXPECT_EQ(Events().size(), 2u);
     EXPECT_GT(Audio_PlaySoundSimple(1, 0, 1.0f), 0);
 }
 

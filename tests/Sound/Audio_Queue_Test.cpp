@@ -1,4 +1,4 @@
-// Buffer sounds, play queues and recording, over a small table of binary buffers kept by the test.
+// Buffer sounds, play queues and recording, over the table of buffers and the asynchronous event queue.
 #include "tests/Sound/Audio_Fixture.h"
 
 #include "engine/Sound/Sound_Recording.h"
@@ -7,51 +7,23 @@ namespace {
 
 class AudioBuffers : public AudioTest {
 protected:
-    struct FakeBuffer {
-        std::vector<uint8_t> bytes;
-        int32_t used = 0;
-        int32_t useCount = 0;
-        bool live = true;
-    };
-    static inline std::deque<FakeBuffer> s_Buffers;
-
-    static bool Lookup(int32_t index, AudioBufferAccess* out)
+    // A binary buffer of the table whose bytes are all in use.
+    static int32_t Bytes(int32_t size)
     {
-        if (index < 0 || index >= int32_t(s_Buffers.size()) || !s_Buffers[size_t(index)].live)
-            return false;
-        FakeBuffer& b = s_Buffers[size_t(index)];
-        *out = AudioBufferAccess{b.bytes.data(), b.used, &b.useCount};
-        return true;
-    }
-
-    static int32_t Create(int32_t size, uint8_t** data)
-    {
-        s_Buffers.push_back(FakeBuffer{std::vector<uint8_t>(size_t(size)), size, 0, true});
-        *data = s_Buffers.back().bytes.data();
-        return int32_t(s_Buffers.size()) - 1;
+        const int32_t index = Buffer_Create(size, buffer_fixed, 1);
+        Buffer_Get(index)->usedSize = size;
+        return index;
     }
 
     // A binary buffer holding 16-bit samples.
     static int32_t Samples(const std::vector<int16_t>& samples)
     {
-        uint8_t* data = nullptr;
-        const int32_t index = Create(int32_t(samples.size() * 2), &data);
-        std::memcpy(data, samples.data(), samples.size() * 2);
+        const int32_t index = Bytes(int32_t(samples.size() * 2));
+        std::memcpy(Buffer_Get(index)->data, samples.data(), samples.size() * 2);
         return index;
     }
 
-    static int32_t Bytes(int32_t size)
-    {
-        uint8_t* data = nullptr;
-        return Create(size, &data);
-    }
-
-    void SetUp() override
-    {
-        AudioTest::SetUp();
-        s_Buffers.clear();
-        Audio_SetBufferAccess(Lookup, Create);
-    }
+    static IBuffer& Binary(int32_t index) { return *Buffer_Get(index); }
 
     ALint BufferInt(int32_t soundId, ALenum parameter)
     {
@@ -86,7 +58,7 @@ TEST_F(AudioBuffers, BufferSoundsTakeTheirRangeRateAndLength)
         EXPECT_FLOAT_EQ(Audio_SoundLength(id), c.seconds);
         EXPECT_TRUE(Audio_SoundExists(id));
     }
-    EXPECT_EQ(s_Buffers[size_t(b1000)].useCount, 4);
+    EXPECT_EQ(Binary(b1000).useCount, 4);
 }
 
 TEST_F(AudioBuffers, BufferSoundRefusals)
@@ -110,7 +82,7 @@ TEST_F(AudioBuffers, BufferSoundRefusals)
         EXPECT_EQ(Audio_CreateBufferSound(c.buffer, c.type, 44100, c.offset, c.length, c.channels), -1) << c.text;
         EXPECT_TRUE(Logged(c.text)) << s_Log;
     }
-    EXPECT_EQ(s_Buffers[size_t(full)].useCount, 0);
+    EXPECT_EQ(Binary(full).useCount, 0);
     EXPECT_EQ(g_Audio.bufferSounds.At(0), nullptr);
 }
 
@@ -119,24 +91,35 @@ TEST_F(AudioBuffers, BufferSoundsHoldTheirBufferAndPlayACopy)
     UseDevice(AL_FORMAT_STEREO_FLOAT32, 8000);
     const int32_t buffer = Samples(std::vector<int16_t>(8000, 16384));
     const int32_t id = Audio_CreateBufferSound(buffer, 4, 8000, 0, 0, 0);
-    EXPECT_EQ(s_Buffers[size_t(buffer)].useCount, 1);
-    std::fill(s_Buffers[size_t(buffer)].bytes.begin(), s_Buffers[size_t(buffer)].bytes.end(), 0);
+    EXPECT_EQ(Binary(buffer).useCount, 1);
+    std::memset(Binary(buffer).data, 0, 16000);   // the sound plays what it copied
     const int32_t voice = Audio_PlaySoundSimple(id, 0, 1.0f);
     Tick();
     EXPECT_NEAR(Mix(16)[0], 0.5f * 0.70710677f, 1e-6f);
 
     EXPECT_EQ(Audio_FreeBufferSound(id), 1);
     EXPECT_FALSE(Voice(voice)->active);
-    EXPECT_EQ(s_Buffers[size_t(buffer)].useCount, 0);
+    EXPECT_EQ(Binary(buffer).useCount, 0);
     EXPECT_EQ(Audio_FreeBufferSound(id), 0);
     EXPECT_EQ(Audio_FreeBufferSound(5), 0);
 
     const int32_t again = Audio_CreateBufferSound(buffer, 4, 8000, 0, 0, 0);
-    s_Buffers[size_t(buffer)].useCount = 0;
+    Binary(buffer).useCount = 0;
     s_Log.clear();
     EXPECT_EQ(Audio_FreeBufferSound(again), 1);
     EXPECT_EQ(s_Log, "Decrementing buffer ref count to less than zero\n");
-    EXPECT_EQ(s_Buffers[size_t(buffer)].useCount, -1);
+    EXPECT_EQ(Binary(buffer).useCount, -1);
+
+    // A buffer released while a sound holds it goes once the sound lets it go; a newer buffer in
+    // the slot is never touched by the old sound.
+    Binary(buffer).useCount = 0;
+    const int32_t held = Audio_CreateBufferSound(buffer, 4, 8000, 0, 0, 0);
+    Buffer_Release(buffer);
+    EXPECT_EQ(Buffer_Get(buffer), nullptr);
+    EXPECT_EQ(Audio_FreeBufferSound(held), 1);
+    const int32_t newer = Bytes(10);
+    EXPECT_EQ(newer, buffer);
+    EXPECT_EQ(Binary(newer).useCount, 0);
 }
 
 TEST_F(AudioBuffers, PlayQueueRefusalsAndRates)
@@ -191,7 +174,7 @@ TEST_F(AudioBuffers, QueuedBlocksPlayWithoutGapsAndEachIsReportedOnce)
         std::vector<float> block = Mix(200);
         out.insert(out.end(), block.begin(), block.end());
         Tick();
-        eventsAfter.push_back(int(s_Events.size()));
+        eventsAfter.push_back(int(Events().size()));
     }
     // Blocks end after 500, 1000 and 1500 frames: each is reported by the tick after the block that
     // reached its end.
@@ -205,8 +188,8 @@ TEST_F(AudioBuffers, QueuedBlocksPlayWithoutGapsAndEachIsReportedOnce)
     // Every frame but the very last, which the mixer never plays.
     for (size_t i = 0; i + 1 < ramp.size(); i++)
         ASSERT_NEAR(out[2 * i], float(ramp[i]) / 32768.0f * 0.70710677f, 1e-6f) << i;
-    for (const FakeBuffer& b : s_Buffers)
-        EXPECT_EQ(b.useCount, 0);
+    for (int32_t b = 0; b < 3; b++)
+        EXPECT_EQ(Binary(b).useCount, 0);
     EXPECT_EQ(g_Audio.bufferSounds.At(0), nullptr);
 }
 
@@ -216,7 +199,7 @@ TEST_F(AudioBuffers, FreeingAQueueReportsItsBlocksAsShutDown)
     Audio_QueueSound(queue, Bytes(100), 0, 0);
     Audio_QueueSound(queue, Bytes(100), 0, 0);
     EXPECT_TRUE(Audio_FreePlayQueue(queue));
-    ASSERT_EQ(s_Events.size(), 2u);
+    ASSERT_EQ(Events().size(), 2u);
     for (int i = 0; i < 2; i++) {
         EXPECT_EQ(s_Events[size_t(i)].reals["queue_id"], double(queue));
         EXPECT_EQ(s_Events[size_t(i)].reals["buffer_id"], double(i));
@@ -235,7 +218,7 @@ TEST_F(AudioBuffers, AQueueWhoseVoiceWentToAnotherSoundGetsAVoiceOfItsOwn)
     Audio_PlaySoundSimple(queue, 0, 1.0f);
     Mix(64);
     Tick();
-    ASSERT_EQ(s_Events.size(), 1u);
+    ASSERT_EQ(Events().size(), 1u);
     const int32_t queueSlot = g_Audio.queues.At(0)->queueVoice->sourceIndex;
     // The drained queue voice is idle and goes to the next play.
     const int32_t other = Audio_PlaySoundSimple(0, 1, 1.0f);
@@ -267,17 +250,16 @@ TEST_F(AudioBuffers, RecordersDeliverBlocksOfCapturedSamples)
     std::vector<int16_t> captured(1600, 77);
     device->Receive(captured.data(), int(captured.size() * 2));
     Tick();
-    EXPECT_TRUE(s_Events.empty());   // 0.1 s is not yet more than a tenth of a second
+    EXPECT_TRUE(Events().empty());   // 0.1 s is not yet more than a tenth of a second
     device->Receive(captured.data(), 2);
     Tick();
-    ASSERT_EQ(s_Events.size(), 1u);
+    ASSERT_EQ(Events().size(), 1u);
     EXPECT_EQ(s_Events[0].event, 73);
     EXPECT_EQ(s_Events[0].reals["channel_index"], 0.0);
     EXPECT_EQ(s_Events[0].reals["data_len"], 3202.0);
-    EXPECT_EQ(s_Events[0].buffer, int32_t(s_Events[0].reals["buffer_id"]));
-    const FakeBuffer& delivered = s_Buffers[size_t(s_Events[0].buffer)];
-    EXPECT_EQ(delivered.used, 3202);
-    EXPECT_EQ(delivered.bytes[0], 77);
+    EXPECT_EQ(s_Events[0].bufferUsed, 3202);
+    EXPECT_EQ(s_Events[0].bufferFirstByte, 77);
+    EXPECT_EQ(Buffer_Get(int32_t(s_Events[0].reals["buffer_id"])), nullptr);   // released after the event
 
     EXPECT_EQ(Audio_StopRecording(channel), 0);
     s_Log.clear();
