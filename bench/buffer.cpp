@@ -1,15 +1,14 @@
 // Buffer writes and reads of u8, f32 and strings (10^6 per run) against plain stores into an
 // array, and base64 and zlib through the buffer against memcpy of the same bytes.
+#include "bench/Bench_Ratio.h"
 #include "engine/Buffer/Buffer_Binary.h"
 #include "engine/Buffer/Buffer_Table.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -214,35 +213,13 @@ BENCHMARK(BM_Base64RoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibRoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 
-// Prints as usual and keeps each run's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const char* label, const char* engine, const char* plain)
-    {
-        auto e = times.find(engine);
-        auto p = times.find(plain);
-        if (e != times.end() && p != times.end() && p->second > 0)
-            std::printf("%s: %.2f\n", label, e->second / p->second);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     MemoryManager_Init();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("10^6 u8 writes and reads: buffer / plain", "BM_BufferU8", "BM_PlainU8");
     reporter.PrintRatio("10^6 f32 writes and reads: buffer / plain", "BM_BufferF32", "BM_PlainF32");

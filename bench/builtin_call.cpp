@@ -1,15 +1,12 @@
 // A built-in called by registry index with four real arguments, as compiled code calls it, against
 // a direct C++ call doing the same sum.
+#include "bench/Bench_Ratio.h"
 #include "engine/Code/Code_Call.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Value.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -55,20 +52,6 @@ void BM_DirectCall(benchmark::State& state)
 BENCHMARK(BM_CallBuiltinByIndex);
 BENCHMARK(BM_DirectCall);
 
-// Prints as usual and keeps each run's time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -77,12 +60,9 @@ int main(int argc, char** argv)
     Code_Function_Add("sum4", F_Sum4, 4);
     Code_Function_Find("sum4", &g_Index);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto engine = reporter.times.find("BM_CallBuiltinByIndex");
-    auto plain = reporter.times.find("BM_DirectCall");
-    if (engine != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
-        std::printf("built-in call by index / direct call = %.2f\n", engine->second / plain->second);
+    reporter.PrintRatio("built-in call by index / direct call", "BM_CallBuiltinByIndex", "BM_DirectCall");
     benchmark::Shutdown();
     return 0;
 }

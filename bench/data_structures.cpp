@@ -1,5 +1,6 @@
 // Map lookups by string key and list appends through the data-structure built-ins, against
 // std::unordered_map and std::vector doing the same work.
+#include "bench/Bench_Ratio.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Data_Structures/Ds_Builtins.h"
 #include "engine/Function/Function_Data_Structures/Ds_Table.h"
@@ -8,8 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -131,26 +130,6 @@ BENCHMARK(BM_UnorderedMapFind)->Arg(16)->Arg(256)->Arg(4096);
 BENCHMARK(BM_DsListAdd);
 BENCHMARK(BM_VectorPushBack);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Ratio(const char* label, const std::string& engine, const std::string& plain)
-    {
-        auto e = times.find(engine), p = times.find(plain);
-        if (e != times.end() && p != times.end() && p->second > 0)
-            std::printf("%s: %.2f\n", label, e->second / p->second);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -159,13 +138,13 @@ int main(int argc, char** argv)
     CRC32_InitTable();
     Ds_RegisterBuiltins();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* n : {"16", "256", "4096"}) {
         std::string label = std::string("ds_map_find_value, ") + n + " string keys / unordered_map find";
-        reporter.Ratio(label.c_str(), std::string("BM_DsMapFindValue/") + n, std::string("BM_UnorderedMapFind/") + n);
+        reporter.PrintRatio(label, std::string("BM_DsMapFindValue/") + n, std::string("BM_UnorderedMapFind/") + n);
     }
-    reporter.Ratio("ds_list_add of 10,000 reals / vector push_back", "BM_DsListAdd", "BM_VectorPushBack");
+    reporter.PrintRatio("ds_list_add of 10,000 reals / vector push_back", "BM_DsListAdd", "BM_VectorPushBack");
     Ds_Free();
     benchmark::Shutdown();
     return 0;

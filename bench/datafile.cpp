@@ -1,15 +1,14 @@
 // Loading a data file of the game's size (both passes over every chunk the loader reads) against a
 // plain copy of the same bytes.
+#include "bench/Bench_Ratio.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Runner/Runner_Form.h"
 #include "tools/datafile/DataFile_Writer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 
 namespace {
@@ -105,31 +104,16 @@ void BM_CopyDataFile(benchmark::State& state)
 BENCHMARK(BM_LoadDataFile);
 BENCHMARK(BM_CopyDataFile);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     MemoryManager_Init();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto engine = reporter.times.find("BM_LoadDataFile");
-    auto plain = reporter.times.find("BM_CopyDataFile");
-    if (engine != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
-        std::printf("data file (%zu bytes): load / copy = %.2f\n", File().size(), engine->second / plain->second);
+    std::string label = "data file (" + std::to_string(File().size()) + " bytes): load / copy";
+    reporter.PrintRatio(label, "BM_LoadDataFile", "BM_CopyDataFile");
     benchmark::Shutdown();
     return 0;
 }

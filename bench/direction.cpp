@@ -1,13 +1,11 @@
 // Directions and components over a million points: the typed entries of point_direction and
 // lengthdir_x/_y (exact float constants and the snap) against the plain float formulas.
+#include "bench/Bench_Ratio.h"
 #include "engine/Function/Function_Math.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
 namespace {
@@ -68,32 +66,14 @@ void BM_PlainFloat(benchmark::State& state)
 BENCHMARK(BM_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainFloat)->Unit(benchmark::kMillisecond);
 
-// Prints as usual and keeps each run's time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto engine = reporter.times.find("BM_Engine");
-    auto plain = reporter.times.find("BM_PlainFloat");
-    if (engine != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
-        std::printf("10^6 points: point_direction + lengthdir / plain float formulas = %.2f\n",
-                    engine->second / plain->second);
+    reporter.PrintRatio("10^6 points: point_direction + lengthdir / plain float formulas", "BM_Engine", "BM_PlainFloat");
     benchmark::Shutdown();
     return 0;
 }

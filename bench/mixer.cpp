@@ -1,5 +1,6 @@
 // Mixing 128 voices through the engine's mixer against a plain loop doing the same resampling and
 // multiply-adds; prints the ratio and how much of a block's playing time its mixing takes.
+#include "bench/Bench_Ratio.h"
 #include "engine/Sound/Sound_Device.h"
 #include "engine/Sound/Sound_MixLoop.h"
 #include "engine/Sound/Sound_Mixer.h"
@@ -8,8 +9,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
 using namespace VIZedeVU;
@@ -112,19 +111,6 @@ void PlainMix(benchmark::State& state)
     }
 }
 
-// Keeps each run's time per iteration so the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -132,10 +118,10 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Mixer/engine_128_voices", EngineMix)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Mixer/plain_128_voices", PlainMix)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double engine = reporter.seconds["Mixer/engine_128_voices"];
-    const double plain = reporter.seconds["Mixer/plain_128_voices"];
+    const double engine = reporter.Seconds("Mixer/engine_128_voices");
+    const double plain = reporter.Seconds("Mixer/plain_128_voices");
     if (engine > 0 && plain > 0) {
         const double blockSeconds = static_cast<double>(kFrames) / kDeviceRate;
         std::printf("mixer: engine / plain = %.2f (target 2.00 or less)\n", engine / plain);

@@ -1,13 +1,10 @@
 // Random draws: the random built-in's typed entry (one generator step and a multiply) against a
 // raw xorshift generator producing the same kind of real.
+#include "bench/Bench_Ratio.h"
 #include "engine/Function/Function_Math.h"
 #include "engine/Support/Support_Random.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -44,31 +41,14 @@ void BM_Xorshift(benchmark::State& state)
 BENCHMARK(BM_MathRandom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Xorshift)->Unit(benchmark::kMillisecond);
 
-// Prints as usual and keeps each run's time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto engine = reporter.times.find("BM_MathRandom");
-    auto plain = reporter.times.find("BM_Xorshift");
-    if (engine != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
-        std::printf("10^7 draws: random / raw xorshift = %.2f\n", engine->second / plain->second);
+    reporter.PrintRatio("10^7 draws: random / raw xorshift", "BM_MathRandom", "BM_Xorshift");
     benchmark::Shutdown();
     return 0;
 }

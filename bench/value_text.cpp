@@ -1,4 +1,5 @@
 // The text form of reals: DynValue_ToText against snprintf of the same formats.
+#include "bench/Bench_Ratio.h"
 #include "engine/Code/Code_Value.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 
@@ -6,8 +7,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -53,19 +52,6 @@ void BM_Snprintf(benchmark::State& state)
 BENCHMARK(BM_ToText);
 BENCHMARK(BM_Snprintf);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -73,12 +59,9 @@ int main(int argc, char** argv)
     MemoryManager_Init();
     MakeReals();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto engine = reporter.times.find("BM_ToText");
-    auto plain = reporter.times.find("BM_Snprintf");
-    if (engine != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
-        std::printf("text form of reals: DynValue_ToText / snprintf = %.2f\n", engine->second / plain->second);
+    reporter.PrintRatio("text form of reals: DynValue_ToText / snprintf", "BM_ToText", "BM_Snprintf");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,13 +1,11 @@
 // Value arithmetic and comparison of compiled code against the same work on plain doubles.
+#include "bench/Bench_Ratio.h"
 #include "engine/Code/Code_Operators.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
 namespace {
@@ -104,37 +102,17 @@ BENCHMARK(BM_Double_Add);
 BENCHMARK(BM_DynValue_Compare)->Arg(0)->Arg(1);
 BENCHMARK(BM_Double_Compare);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Ratio(const char* label, const char* engine, const char* plain)
-    {
-        auto e = times.find(engine), p = times.find(plain);
-        if (e != times.end() && p != times.end() && p->second > 0)
-            std::printf("%s: %.2f\n", label, e->second / p->second);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     MemoryManager_Init();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Ratio("DynValue_AddReal / double add", "BM_DynValue_AddReal", "BM_Double_Add");
-    reporter.Ratio("DynValue_Compare reals / double compare", "BM_DynValue_Compare/0", "BM_Double_Compare");
-    reporter.Ratio("DynValue_Compare mixed kinds / double compare", "BM_DynValue_Compare/1", "BM_Double_Compare");
+    reporter.PrintRatio("DynValue_AddReal / double add", "BM_DynValue_AddReal", "BM_Double_Add");
+    reporter.PrintRatio("DynValue_Compare reals / double compare", "BM_DynValue_Compare/0", "BM_Double_Compare");
+    reporter.PrintRatio("DynValue_Compare mixed kinds / double compare", "BM_DynValue_Compare/1", "BM_Double_Compare");
     benchmark::Shutdown();
     return 0;
 }
