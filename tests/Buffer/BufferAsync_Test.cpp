@@ -3,20 +3,10 @@
 #include "tests/Buffer/Async_Harness.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using BufferAsync = AsyncHarness;
 
 namespace {
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::map<std::string, std::string> SaveLoadMap(double id, int status)
 {
@@ -39,7 +29,7 @@ TEST_F(BufferAsync, SaveOutsideAGroupWritesIntoDefault)
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].event, 72);
     EXPECT_EQ(got[0].values, SaveLoadMap(id, 1));
-    EXPECT_EQ(Slurp(areas.save + "default/slot.sav"), "first");
+    EXPECT_EQ(TestFileAreas::Read(areas.save + "default/slot.sav"), "first");
 
     // A range is cut to the buffer; one that starts outside it fails the file.
     id = Real("buffer_save_async", {buffer, "tail.sav", 3, 100});
@@ -48,7 +38,7 @@ TEST_F(BufferAsync, SaveOutsideAGroupWritesIntoDefault)
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].values, SaveLoadMap(refused, 0));  // newest request first
     EXPECT_EQ(got[1].values, SaveLoadMap(id, 1));
-    EXPECT_EQ(Slurp(areas.save + "default/tail.sav"), "st");
+    EXPECT_EQ(TestFileAreas::Read(areas.save + "default/tail.sav"), "st");
     EXPECT_FALSE(std::filesystem::exists(areas.save + "default/bad.sav"));
     EXPECT_TRUE(TakeErrors().empty());
 }
@@ -70,8 +60,8 @@ TEST_F(BufferAsync, AGroupIsOneRequest)
     std::vector<Delivery> got = Pass();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].values, SaveLoadMap(id, 1));
-    EXPECT_EQ(Slurp(areas.save + "Slot_2/a.dat"), "alpha");
-    EXPECT_EQ(Slurp(areas.save + "Slot_2/b.dat"), "beta");
+    EXPECT_EQ(TestFileAreas::Read(areas.save + "Slot_2/a.dat"), "alpha");
+    EXPECT_EQ(TestFileAreas::Read(areas.save + "Slot_2/b.dat"), "beta");
 
     // Loading the group back, with one file missing: the event still comes, with status 0.
     int32_t into = Buffer_Create(0, buffer_grow, 1);

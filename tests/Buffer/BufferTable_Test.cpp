@@ -68,8 +68,8 @@ TEST_F(BufferTable, CreationAndIndexErrors)
     Call("buffer_copy", {0, 0, 1, 3, 0});
     EXPECT_EQ(TakeErrors(), std::vector<std::string>{"Illegal Destination Buffer Index 3"});
 
-    Arg undefined;
-    Arg exists = Call("buffer_exists", {undefined});
+    Value undefined;
+    Value exists = Call("buffer_exists", {undefined});
     EXPECT_EQ(exists.v.Kind(), KIND_BOOL);
     EXPECT_EQ(exists.real(), 0.0);
     EXPECT_EQ(Call("buffer_exists", {"0"}).real(), 1.0);
@@ -92,7 +92,7 @@ TEST_F(BufferTable, ReadsPastTheEnd)
     EXPECT_EQ(Real("buffer_read", {fast, buffer_u8}), 0);
     EXPECT_EQ(Real("buffer_read", {fast, buffer_u16}), 0);
     EXPECT_TRUE(TakeErrors().empty());
-    Arg peek = Call("buffer_peek", {fixed, 5, buffer_u8});
+    Value peek = Call("buffer_peek", {fixed, 5, buffer_u8});
     EXPECT_EQ(peek.v.Kind(), KIND_UNDEFINED);
 }
 

@@ -2,8 +2,6 @@
 #include "engine/Code/Code_Value.h"
 #include "tests/support/Test_Support.h"
 
-#include <functional>
-
 namespace {
 
 constexpr int32_t Index(int32_t i, int32_t j)
@@ -19,16 +17,6 @@ struct ArrayVar {
     ~ArrayVar() { v.Destroy(); }
     void Set(int32_t index, double x) { DynValue::SetIndexed(v, DynValue_Real(x), index); }
 };
-
-std::string FatalText(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const FatalError& e) {
-        return e.what();
-    }
-    return "";
-}
 
 } // namespace
 
@@ -58,11 +46,11 @@ TEST(Array, ReadErrorsNameIndicesAndBounds)
 {
     ArrayVar a;
     a.Set(2, 1);
-    EXPECT_EQ(FatalText([&] { a.v.ArrayElement(5); }), "second index out of bounds request 0,5 maximum size is 3");
-    EXPECT_EQ(FatalText([&] { a.v.ArrayElement(Index(4, 0)); }), "first index out of bounds request 4 maximum size is 1");
-    EXPECT_EQ(FatalText([&] { a.v.ArrayElement(-1); }), "second index out of bounds request 0,-1 maximum size is 3");
+    EXPECT_EQ(Test_FatalText([&] { a.v.ArrayElement(5); }), "second index out of bounds request 0,5 maximum size is 3");
+    EXPECT_EQ(Test_FatalText([&] { a.v.ArrayElement(Index(4, 0)); }), "first index out of bounds request 4 maximum size is 1");
+    EXPECT_EQ(Test_FatalText([&] { a.v.ArrayElement(-1); }), "second index out of bounds request 0,-1 maximum size is 3");
     DynValue real = DynValue_Real(3);
-    EXPECT_EQ(FatalText([&] { real.ArrayElement(0); }), "trying to index variable that is not an array");
+    EXPECT_EQ(Test_FatalText([&] { real.ArrayElement(0); }), "trying to index variable that is not an array");
     Test_SetThrowOnFatal(false);
     EXPECT_EQ(real.ArrayElement(0), &real);
     EXPECT_EQ(a.v.ArrayElement(7), nullptr);
@@ -70,7 +58,7 @@ TEST(Array, ReadErrorsNameIndicesAndBounds)
 
     DynValue unset = DynValue_Undefined();
     unset.kind = KIND_UNSET;
-    EXPECT_EQ(FatalText([&] { unset.ArrayElementForRead(0); }), "ARRAY argument is unset");
+    EXPECT_EQ(Test_FatalText([&] { unset.ArrayElementForRead(0); }), "ARRAY argument is unset");
     EXPECT_EQ(real.ArrayElementForRead(0), nullptr);
     EXPECT_EQ(a.v.ArrayElementForRead(3), nullptr);
     EXPECT_EQ(a.v.ArrayElementForRead(2)->real, 1.0);
@@ -80,9 +68,9 @@ TEST(Array, NegativeWriteIndexReportsAndWritesNowhere)
 {
     ArrayVar a;
     a.Set(0, 9);
-    EXPECT_EQ(FatalText([&] { a.v.ArrayElementForWrite(-1); }),
+    EXPECT_EQ(Test_FatalText([&] { a.v.ArrayElementForWrite(-1); }),
               "second index out of bounds request 0,-1 maximum size is 1");
-    EXPECT_EQ(FatalText([&] { a.v.ArrayElementForWrite(Index(-2, 0)); }),
+    EXPECT_EQ(Test_FatalText([&] { a.v.ArrayElementForWrite(Index(-2, 0)); }),
               "first index out of bounds request -2 maximum size is 1");
 
     Test_SetThrowOnFatal(false);
@@ -204,7 +192,7 @@ TEST(Array, GetIndexed)
     EXPECT_EQ(g_VarAccessFailure.firstBound, 0);
 
     DynValue real = DynValue_Real(3);
-    EXPECT_EQ(FatalText([&] { DynValue::GetIndexed(out, real, 0); }), "trying to index a variable which is not an array");
+    EXPECT_EQ(Test_FatalText([&] { DynValue::GetIndexed(out, real, 0); }), "trying to index a variable which is not an array");
     Test_SetThrowOnFatal(false);
     EXPECT_TRUE(DynValue::GetIndexed(out, real, 0));
     EXPECT_EQ(out.real, 3.0);

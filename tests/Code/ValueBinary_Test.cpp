@@ -2,6 +2,7 @@
 #include "engine/Buffer/Buffer_Binary.h"
 #include "engine/Code/Code_ValueBinary.h"
 #include "engine/Platform/Platform_MemoryManager.h"
+#include "tests/Code/Value_Helpers.h"
 #include "tests/support/Test_Support.h"
 
 #include <cstring>
@@ -20,15 +21,6 @@ struct Fresh {
         v.kind = KIND_REAL;
     }
     ~Fresh() { v.Destroy(); }
-};
-
-struct ArrayVar {
-    DynValue v = DynValue_Undefined();
-    ~ArrayVar() { v.Destroy(); }
-    void Set(int32_t row, int32_t column, const DynValue& x)
-    {
-        DynValue::SetIndexed(v, x, row * ARRAY_ROW_STRIDE + column);
-    }
 };
 
 void PutInt32(IBuffer& b, int32_t x)

@@ -1,21 +1,13 @@
 // The text form of values: every kind, nested and self-containing arrays, the growable block.
 #include "engine/Code/Code_Value.h"
 #include "engine/Platform/Platform_MemoryManager.h"
+#include "tests/Code/Value_Helpers.h"
 #include "tests/support/Test_Support.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
-
-DynValue WithKind(uint32_t kind, int64_t payload = 0)
-{
-    DynValue v;
-    v.i64 = payload;
-    v.flags = 0;
-    v.kind = kind;
-    return v;
-}
 
 // The text of one conversion into a fresh block.
 std::string TextOf(const DynValue& value)
@@ -28,16 +20,6 @@ std::string TextOf(const DynValue& value)
     MEM_FREE(start);
     return text;
 }
-
-// An array variable that frees itself.
-struct ArrayVar {
-    DynValue v = DynValue_Undefined();
-    ~ArrayVar() { v.Destroy(); }
-    void Set(int32_t row, int32_t column, const DynValue& x)
-    {
-        DynValue::SetIndexed(v, x, row * ARRAY_ROW_STRIDE + column);
-    }
-};
 
 } // namespace
 

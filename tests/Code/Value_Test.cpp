@@ -1,6 +1,7 @@
 // Values: copy, assign and free rules, shared strings, conversions and kind names.
 #include "engine/Code/Code_Value.h"
 #include "engine/Platform/Platform_MemoryManager.h"
+#include "tests/Code/Value_Helpers.h"
 #include "tests/support/Test_Support.h"
 
 #include <cstring>
@@ -12,27 +13,6 @@ DynValue Str(const char* text)
     DynValue v = DynValue_Undefined();
     Value_MakeString(v, text);
     return v;
-}
-
-DynValue WithKind(uint32_t kind, int64_t payload = 0)
-{
-    DynValue v;
-    v.i64 = payload;
-    v.flags = 0;
-    v.kind = kind;
-    return v;
-}
-
-// The fatal text a call raises, or "" when it raises none.
-template <typename F>
-std::string FatalText(F&& call)
-{
-    try {
-        call();
-    } catch (const FatalError& e) {
-        return e.what();
-    }
-    return "";
 }
 
 } // namespace
@@ -223,27 +203,27 @@ TEST(Value, ConversionErrorTexts)
         const char* expected;
     };
     const Case cases[] = {
-        {FatalText([&] { DynValue_ToReal(abc); }), "unable to convert string \"abc\" to number"},
-        {FatalText([&] { DynValue_ToInt32(abc); }), "unable to convert string \"abc\" to integer"},
-        {FatalText([&] { DynValue_ToInt64(abc); }), "unable to convert string \"abc\" to int64"},
-        {FatalText([&] { DynValue_ToBool(abc); }), "unable to convert string \"abc\" to bool"},
-        {FatalText([&] { DynValue_ToReal(array); }), "REAL argument is array"},
-        {FatalText([&] { DynValue_ToReal(undefined); }), "REAL argument is undefined"},
-        {FatalText([&] { DynValue_ToReal(unset); }), "REAL argument is unset"},
-        {FatalText([&] { DynValue_ToReal(object); }), "REAL argument incorrect type 6"},
-        {FatalText([&] { DynValue_ToInt32(array); }), "I32 argument is array"},
-        {FatalText([&] { DynValue_ToInt32(undefined); }), "I32 argument is undefined"},
-        {FatalText([&] { DynValue_ToInt32(unset); }), "I32 argument is unset"},
-        {FatalText([&] { DynValue_ToInt64(array); }), "INT64 argument is array"},
-        {FatalText([&] { DynValue_ToInt64(undefined); }), "I64 argument is undefined"},
-        {FatalText([&] { DynValue_ToInt64(object); }), "I64 argument incorrect type 6"},
-        {FatalText([&] { DynValue_ToBool(pointer); }), "bool argument is ptr"},
-        {FatalText([&] { DynValue_ToBool(array); }), "bool argument is array"},
-        {FatalText([&] { DynValue_ToBool(unset); }), "bool argument is unset"},
-        {FatalText([&] { DynValue_ToBool(object); }), "bool argument incorrect type 6"},
-        {FatalText([&] { DynValue_ToPointer(array); }), "PTR argument is array"},
-        {FatalText([&] { DynValue_ToPointer(undefined); }), "PTR argument is undefined"},
-        {FatalText([&] { DynValue_ToPointer(WithKind(KIND_NULL)); }), "PTR argument incorrect type 12"},
+        {Test_FatalText([&] { DynValue_ToReal(abc); }), "unable to convert string \"abc\" to number"},
+        {Test_FatalText([&] { DynValue_ToInt32(abc); }), "unable to convert string \"abc\" to integer"},
+        {Test_FatalText([&] { DynValue_ToInt64(abc); }), "unable to convert string \"abc\" to int64"},
+        {Test_FatalText([&] { DynValue_ToBool(abc); }), "unable to convert string \"abc\" to bool"},
+        {Test_FatalText([&] { DynValue_ToReal(array); }), "REAL argument is array"},
+        {Test_FatalText([&] { DynValue_ToReal(undefined); }), "REAL argument is undefined"},
+        {Test_FatalText([&] { DynValue_ToReal(unset); }), "REAL argument is unset"},
+        {Test_FatalText([&] { DynValue_ToReal(object); }), "REAL argument incorrect type 6"},
+        {Test_FatalText([&] { DynValue_ToInt32(array); }), "I32 argument is array"},
+        {Test_FatalText([&] { DynValue_ToInt32(undefined); }), "I32 argument is undefined"},
+        {Test_FatalText([&] { DynValue_ToInt32(unset); }), "I32 argument is unset"},
+        {Test_FatalText([&] { DynValue_ToInt64(array); }), "INT64 argument is array"},
+        {Test_FatalText([&] { DynValue_ToInt64(undefined); }), "I64 argument is undefined"},
+        {Test_FatalText([&] { DynValue_ToInt64(object); }), "I64 argument incorrect type 6"},
+        {Test_FatalText([&] { DynValue_ToBool(pointer); }), "bool argument is ptr"},
+        {Test_FatalText([&] { DynValue_ToBool(array); }), "bool argument is array"},
+        {Test_FatalText([&] { DynValue_ToBool(unset); }), "bool argument is unset"},
+        {Test_FatalText([&] { DynValue_ToBool(object); }), "bool argument incorrect type 6"},
+        {Test_FatalText([&] { DynValue_ToPointer(array); }), "PTR argument is array"},
+        {Test_FatalText([&] { DynValue_ToPointer(undefined); }), "PTR argument is undefined"},
+        {Test_FatalText([&] { DynValue_ToPointer(WithKind(KIND_NULL)); }), "PTR argument incorrect type 12"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.text, c.expected);

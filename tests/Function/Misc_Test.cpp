@@ -90,25 +90,14 @@ TEST_F(MiscTest, NativeLibrariesCannotBeDefined)
         {{"lib", "f", 0.0, 0.0, 5.0, 0.0, 0.0, 1.0, 0.0, 0.0},
          "DLL functions with more than 4 arguments cannot have string arguments"},
     };
-    int32_t index;
-    ASSERT_TRUE(Code_Function_Find("external_define", &index));
     for (const Case& c : cases) {
         Console().clear();
-        std::vector<DynValue> copies;
-        for (const Value& v : c.args) {
-            DynValue d;
-            d.Borrow(v.v);
-            copies.push_back(d);
-        }
-        DynValue result = DynValue_Undefined();
-        Code_Function_Entry(index)->function(&result, nullptr, nullptr, int32_t(copies.size()), copies.data());
-        EXPECT_EQ(result.real, -1.0);
+        EXPECT_EQ(Call("external_define", c.args).real(), -1.0);
         EXPECT_TRUE(Logged(c.message)) << c.message;
     }
-    std::vector<DynValue> many(22, DynValue_Real(0));
-    many[4] = DynValue_Real(17);
-    DynValue result = DynValue_Undefined();
-    Code_Function_Entry(index)->function(&result, nullptr, nullptr, 22, many.data());
+    std::vector<Value> many(22, 0.0);
+    many[4] = 17.0;
+    Call("external_define", many);
     EXPECT_TRUE(Logged("DLL functions can have at most 16 arguments"));
 
     EXPECT_EQ(Real("external_define3", {"lib", "f", 0.0, 0.0, 0.0, 0.0}), -1.0);

@@ -96,17 +96,7 @@ TEST_F(StringTest, PositionsCountCharactersAndClamp)
         {"string_format", {1.0, 400.0, 0.0}, std::string(255, ' ')},
     };
     for (const Case& c : cases) {
-        std::vector<DynValue> copies;
-        for (const Value& v : c.args) {
-            DynValue d;
-            d.Borrow(v.v);
-            copies.push_back(d);
-        }
-        int32_t index;
-        ASSERT_TRUE(Code_Function_Find(c.name, &index)) << c.name;
-        DynValue result = DynValue_Undefined();
-        Code_Function_Entry(index)->function(&result, nullptr, nullptr, int32_t(copies.size()), copies.data());
-        Value held = Value::Take(result);
+        Value held = Call(c.name, c.args);
         EXPECT_EQ(held.kind(), uint32_t(KIND_STRING)) << c.name;
         EXPECT_EQ(held.text(), c.expected) << c.name << " of " << (c.args[0].kind() == KIND_STRING ? c.args[0].text() : "");
     }
@@ -143,18 +133,9 @@ TEST_F(StringTest, NumbersFromText)
         {"string_length", {123.0}, 3},
     };
     for (const Case& c : cases) {
-        std::vector<DynValue> copies;
-        for (const Value& v : c.args) {
-            DynValue d;
-            d.Borrow(v.v);
-            copies.push_back(d);
-        }
-        int32_t index;
-        ASSERT_TRUE(Code_Function_Find(c.name, &index)) << c.name;
-        DynValue result = DynValue_Undefined();
-        Code_Function_Entry(index)->function(&result, nullptr, nullptr, int32_t(copies.size()), copies.data());
-        EXPECT_EQ(result.kind, uint32_t(KIND_REAL)) << c.name;
-        EXPECT_EQ(result.real, c.expected) << c.name;
+        Value result = Call(c.name, c.args);
+        EXPECT_EQ(result.kind(), uint32_t(KIND_REAL)) << c.name;
+        EXPECT_EQ(result.real(), c.expected) << c.name;
     }
     EXPECT_EQ(String_Ord(nullptr), 0);
     EXPECT_EQ(String_Ord(kEuro), 8364);

@@ -171,20 +171,7 @@ TEST_F(TypesTest, ArrayErrorsNameTheBuiltInAndTheBounds)
     };
     for (const Case& c : cases) {
         Test_ClearErrors();
-        int32_t index;
-        ASSERT_TRUE(Code_Function_Find(c.name, &index));
-        const BuiltinEntry* entry = Code_Function_Entry(index);
-        std::vector<DynValue> copies;
-        for (const Value& v : c.args) {
-            DynValue d;
-            d.Borrow(v.v);
-            copies.push_back(d);
-        }
-        DynValue result = DynValue_Undefined();
-        Code_CurrentBuiltinName = entry;
-        entry->function(&result, nullptr, nullptr, int32_t(copies.size()), copies.data());
-        Code_CurrentBuiltinName = nullptr;
-        result.Destroy();
+        Call(c.name, c.args);
         ASSERT_EQ(Errors().size(), 1u) << c.name << " " << c.error;
         EXPECT_EQ(Errors()[0], c.error);
     }

@@ -34,7 +34,7 @@ TEST_F(DigestBuiltins, TextVectors)
     IBuffer units(4, buffer_fixed, 1);
     const uint8_t bytes[] = {0x00, 0xF6, 0x01, 0x00};
     units.WriteBytes(bytes, 1, 4);
-    Arg md5, sha1;
+    Value md5, sha1;
     units.MD5(md5.v, 0, -1);
     units.SHA1(sha1.v, 0, -1);
     EXPECT_EQ(Text("md5_string_unicode", {"\xF0\x9F\x98\x80"}), md5.text());

@@ -12,19 +12,9 @@
 #include <sys/resource.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string SavePath(const char* name)
 {
@@ -90,7 +80,7 @@ TEST(LoadSave, WholeFilesInAndOut)
 {
     TestFileAreas areas;
     ASSERT_EQ(LoadSave_WriteSaveFile("deep/er/slot.sav", "abc\0def", 7), 1);
-    EXPECT_EQ(Slurp(areas.save + "deep/er/slot.sav"), std::string("abc\0def", 7));
+    EXPECT_EQ(TestFileAreas::Read(areas.save + "deep/er/slot.sav"), std::string("abc\0def", 7));
     uint32_t length = 99;
     uint8_t* bytes = static_cast<uint8_t*>(LoadSave_ReadSaveFile("deep/er/slot.sav", &length));
     ASSERT_NE(bytes, nullptr);
@@ -120,10 +110,10 @@ TEST(LoadSave, WholeFilesInAndOut)
     EXPECT_EQ(LoadSave_WriteSaveFile("../../outside.txt", "x", 1), 0);
     EXPECT_EQ(LoadSave_WriteSaveFile((areas.root + "/outside.txt").c_str(), "x", 1), 0);
     EXPECT_EQ(LoadSave_WriteSaveFile((areas.bundle + "level_data/room_1.txt").c_str(), "x", 1), 1);
-    EXPECT_EQ(Slurp(areas.bundle + "level_data/room_1.txt"), "room");
-    EXPECT_EQ(Slurp(areas.save + "level_data/room_1.txt"), "x");
+    EXPECT_EQ(TestFileAreas::Read(areas.bundle + "level_data/room_1.txt"), "room");
+    EXPECT_EQ(TestFileAreas::Read(areas.save + "level_data/room_1.txt"), "x");
     EXPECT_FALSE(LoadSave_DeleteSaveFile("../../outside.txt"));
-    EXPECT_EQ(Slurp(areas.root + "/outside.txt"), "keep");
+    EXPECT_EQ(TestFileAreas::Read(areas.root + "/outside.txt"), "keep");
     EXPECT_EQ(LoadSave_ReadSaveFile("../../outside.txt", &length), nullptr);
 }
 
@@ -168,7 +158,7 @@ TEST(LoadSave, InterruptedSaveKeepsThePreviousFile)
     sigaction(SIGXFSZ, &previousAction, nullptr);
 
     EXPECT_EQ(written, 0);
-    EXPECT_EQ(Slurp(areas.save + "slot.sav"), before);
+    EXPECT_EQ(TestFileAreas::Read(areas.save + "slot.sav"), before);
     EXPECT_EQ(FilesIn(areas.save), 1);
     uint32_t length = 0;
     void* bytes = LoadSave_ReadSaveFile("slot.sav", &length);
@@ -188,7 +178,7 @@ TEST(LoadSave, FileObjectsReadAndWriteBack)
     EXPECT_TRUE(LoadSave_Eof(file));
     EXPECT_EQ(LoadSave_WriteString(file, "a\nb\r\nc"), 7);
     EXPECT_TRUE(LoadSave_Close(file));
-    EXPECT_EQ(Slurp(areas.save + "notes/log.txt"), "a\r\nb\r\nc");
+    EXPECT_EQ(TestFileAreas::Read(areas.save + "notes/log.txt"), "a\r\nb\r\nc");
 
     // The save area is read before the bundle; 'a' then continues at the end.
     TestFileAreas::Write(areas.bundle + "notes/log.txt", "bundle copy");
@@ -197,7 +187,7 @@ TEST(LoadSave, FileObjectsReadAndWriteBack)
     EXPECT_EQ(LoadSave_Tell(file), 7);
     LoadSave_Write("!", 1, 1, file);
     LoadSave_Close(file);
-    EXPECT_EQ(Slurp(areas.save + "notes/log.txt"), "a\r\nb\r\nc!");
+    EXPECT_EQ(TestFileAreas::Read(areas.save + "notes/log.txt"), "a\r\nb\r\nc!");
 
     // Text mode skips a byte-order mark; a byte 0xFF is data, the end gives -1 once past it.
     TestFileAreas::Write(areas.bundle + "bom.txt", "\xEF\xBB\xBFx\xFF\n 2.5e1 next");
@@ -231,5 +221,5 @@ TEST(LoadSave, FileObjectsReadAndWriteBack)
     LoadSave_Close(file);
     file = LoadSave_Open("notes/log.txt", "wb");
     LoadSave_Close(file);
-    EXPECT_EQ(Slurp(areas.save + "notes/log.txt"), "");
+    EXPECT_EQ(TestFileAreas::Read(areas.save + "notes/log.txt"), "");
 }

@@ -18,3 +18,15 @@ const std::vector<std::string>& Test_Errors();
 void Test_ClearErrors();
 // While set (the default), a fatal error throws FatalError after it is recorded.
 void Test_SetThrowOnFatal(bool enabled);
+
+// The fatal text a call raises, or "" when it raises none.
+template <typename F>
+std::string Test_FatalText(F&& call)
+{
+    try {
+        call();
+    } catch (const FatalError& e) {
+        return e.what();
+    }
+    return "";
+}
