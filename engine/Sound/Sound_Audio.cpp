@@ -18,6 +18,7 @@
 using namespace VIZedeVU;
 
 CAudioEngine g_Audio;
+uint32_t g_DebugDisplayFlags = 0;
 
 namespace {
 
@@ -169,6 +170,12 @@ void Audio_PostEvent(int32_t event, const AudioEventValue* values, int32_t count
         Async_PostMapBufferEvent(map, buffer, event);
     else
         Async_PostMapEvent(map, event);
+}
+
+void Audio_PostSystemStatus()
+{
+    const AudioEventValue values[] = {{"event_type", 0.0, "audio_system_status"}, {"status", 0.0, "available"}};
+    Audio_PostEvent(75, values, 2);
 }
 
 // ---- Start-up, shut-down, channels ----

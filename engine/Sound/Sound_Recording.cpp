@@ -62,6 +62,11 @@ int32_t Audio_GetRecorderCount()
     return g_DeviceNameCount;
 }
 
+int32_t Audio_GetRecorderNameCount()
+{
+    return g_DeviceNameCount;
+}
+
 const char* Audio_GetRecorderName(int32_t device)
 {
     return device >= 0 && device < g_DeviceNameCount ? g_DeviceNames[device] : nullptr;

@@ -14,6 +14,8 @@ struct CAudioRecorder {
 };
 
 int32_t Audio_GetRecorderCount();
+// The length of the device name list as the last count left it.
+int32_t Audio_GetRecorderNameCount();
 // The name of a listed capture device; null outside the list or for an empty slot.
 const char* Audio_GetRecorderName(int32_t device);
 int32_t Audio_StartRecording(int32_t device);
