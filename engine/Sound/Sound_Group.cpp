@@ -87,6 +87,7 @@ void LoaderBody(CThread* thread)
         g->loadedCount++;
         g->progress = g->soundCount ? g->loadedCount * 100 / g->soundCount : 0;
     }
+    g->loaderDone = true;
 }
 
 } // namespace
@@ -134,7 +135,10 @@ bool AudioGroup_LoadAsync(int32_t id)
         g->loader = new (MEM_ALLOC(sizeof(CThread))) CThread();
         g->loader->mutex = new (MEM_ALLOC(sizeof(CMutex))) CMutex("TermMutex");
     }
+    g->loaderDone = false;
     g->loaderJoinable = g->loader->Start(LoaderBody, g, "Audio group load thread", 0);
+    if (!g->loaderJoinable)
+        g->loaderDone = true;
     return true;
 }
 
@@ -232,7 +236,8 @@ void AudioGroup_Update()
         CAudioGroup* g = g_AudioGroups[id];
         if (!g)
             continue;
-        if (g->state == AUDIOGROUP_LOADING && g->loader && !g->loader->running) {
+        // The thread tells the end of its body through its own flag, read here on the main thread.
+        if (g->state == AUDIOGROUP_LOADING && g->loader && g->loaderDone) {
             if (g->loaderJoinable)
                 g->loader->Join();
             g->loaderJoinable = false;

@@ -4,6 +4,7 @@
 #include "engine/Platform/Platform_Thread.h"
 #include "engine/Sound/Sound_Audio.h"
 
+#include <atomic>
 #include <cstdint>
 
 enum : int32_t { AUDIOGROUP_UNLOADED = 0, AUDIOGROUP_LOADING = 1, AUDIOGROUP_LOADED = 2, AUDIOGROUP_UNLOADING = 3 };
@@ -22,6 +23,7 @@ struct CAudioGroup {
     char* name = nullptr;
     CThread* loader = nullptr;              // made on the first load, with its mutex
     bool loaderJoinable = false;            // started and not yet joined
+    std::atomic<bool> loaderDone{false};    // the loader's last act: its body has finished
     CAudioSound** sounds = nullptr;         // soundCount entries once listed
 };
 

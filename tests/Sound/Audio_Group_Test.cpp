@@ -50,7 +50,7 @@ protected:
     // Waits until the loader thread has finished its body (not a timing test: it only waits).
     static void WaitForLoader(int32_t id)
     {
-        while (g_AudioGroups[id]->loader && g_AudioGroups[id]->loader->running)
+        while (g_AudioGroups[id]->loader && !g_AudioGroups[id]->loaderDone)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 

@@ -4,6 +4,9 @@
 
 #include "tests/support/Test_FileAreas.h"
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 class AudioStreams : public AudioTest {
@@ -215,6 +218,31 @@ TEST_F(AudioStreams, SuspendedThreadsDoNothingButStillQuit)
     g_OggAudio.Quit();   // must not wait for a resume
     EXPECT_EQ(g_OggAudio.threads, nullptr);
     Audio_Resume();
+}
+
+// The threads themselves: a stream plays out on its own thread while the device mixes, and the
+// shut-down joins it.
+TEST_F(AudioStreams, StreamThreadsRunOnTheirOwn)
+{
+    g_OggManualPasses = false;
+    const std::vector<uint8_t>& ogg = OggTone(1, 44100, 4410);
+    WriteBundle("short.ogg", ogg);
+    LoadSounds({SoundEntry("short", 100, -1, 0, "short.ogg")}, {});
+    const int32_t id = Audio_PlaySoundSimple(0, 0, 1.0f);
+    ASSERT_GT(id, 0);
+    EXPECT_TRUE(g_OggAudio.threads[0].ThreadRunning());
+    // Mixes until the stream has played out and its channel let the voice go (no time limit is
+    // asserted: the loop only waits for the thread).
+    for (int i = 0; i < 100000 && Voice(id)->active; i++) {
+        Mix(441);
+        Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(Voice(id)->active);
+    Audio_Suspend();
+    Audio_Resume();
+    g_OggAudio.Quit();
+    EXPECT_EQ(g_OggAudio.threads, nullptr);
 }
 
 TEST_F(AudioStreams, MemoryStreamCallbacks)
