@@ -51,8 +51,10 @@ bool IsGeneralTag(uint32_t tag)
 
 CChunkReader ReaderFor(const DataFileChunk& chunk)
 {
-    return CChunkReader(g_DataFile.data, chunk.start, chunk.length, chunk.tag, g_DataFile.stringsStart,
-                        g_DataFile.stringsEnd);
+    CChunkReader r(g_DataFile.data, chunk.start, chunk.length, chunk.tag, g_DataFile.stringsStart,
+                   g_DataFile.stringsEnd);
+    r.SetRegions(g_DataFile.regionsStart, g_DataFile.regionsEnd);
+    return r;
 }
 
 // Finds the chunks. The FORM length must be the file size less the header, and every chunk must end
@@ -135,11 +137,15 @@ bool ParseRegions(CChunkReader& r)
 bool ParseChunks()
 {
     DataFileState& s = g_DataFile;
-    // Strings first: string fields of every chunk are checked against STRG.
+    // Strings and regions first: string fields of every chunk are checked against STRG, region
+    // fields against TPAG, wherever those lie.
     for (uint32_t i = 0; i < s.chunkCount; i++) {
         if (s.chunks[i].tag == kTag_STRG && s.chunks[i].length > 0) {
             s.stringsStart = s.chunks[i].start;
             s.stringsEnd = s.chunks[i].start + s.chunks[i].length;
+        } else if (s.chunks[i].tag == kTag_TPAG && s.chunks[i].length > 0) {
+            s.regionsStart = s.chunks[i].start;
+            s.regionsEnd = s.chunks[i].start + s.chunks[i].length;
         }
     }
     // The header next, wherever it lies: its version and major version select other layouts.
@@ -176,6 +182,14 @@ bool ParseChunks()
         case kTag_GLOB: ok = Form_ParseCodeList(r, s.glob); break;
         case kTag_GMEN: ok = Form_ParseCodeList(r, s.gmen); break;
         case kTag_OBJT: ok = Form_ParseObjects(r, s.version, s.objects, s.objectCount); break;
+        case kTag_SPRT: ok = Form_ParseSprites(r, major, s.sprites, s.spriteCount); break;
+        case kTag_BGND: ok = Form_ParseBackgrounds(r, major, s.backgrounds, s.backgroundCount); break;
+        case kTag_PATH: ok = Form_ParsePaths(r, s.paths, s.pathCount); break;
+        case kTag_TMLN: ok = Form_ParseTimeLines(r, s.timeLines, s.timeLineCount); break;
+        case kTag_FONT: ok = Form_ParseFonts(r, s.version, s.fonts, s.fontCount); break;
+        case kTag_SHDR: ok = Form_ParseShaders(r, s.length, s.shaders, s.shaderCount); break;
+        case kTag_ROOM: ok = Form_ParseRooms(r, s.version, s.rooms, s.roomCount); break;
+        case kTag_DAFL: ok = Form_ParseDataFiles(r, s.dataFileCount); break;
         case kTag_SCPT: ok = Form_ParseScripts(r, s.scripts, s.scriptCount); break;
         case kTag_SOND: ok = Form_ParseSounds(r, s.sounds, s.soundCount); break;
         case kTag_AUDO: ok = Form_ParseAudio(r, s.audio, s.audioCount); break;
@@ -403,13 +417,15 @@ bool DataFile_ProcessChunks()
             else
                 Wave_Init(s.audio, s.audioCount);
             break;
+        // The resource modules build their tables here from the records: sprites
+        // (g_DataFile.sprites), backgrounds, paths, shaders, fonts, time lines and rooms.
         case kTag_SPRT:
         case kTag_BGND:
         case kTag_PATH:
         case kTag_SHDR:
         case kTag_FONT:
         case kTag_TMLN:
-        case kTag_ROOM: break;  // read by their modules' own readers
+        case kTag_ROOM: break;
         case kTag_CODE: CODE_PatchOpcodes(s.code); break;
         case kTag_FUNC:
             if (s.functions.newLayout)

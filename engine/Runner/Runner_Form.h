@@ -45,6 +45,8 @@ struct DataFileState {
     uint32_t stringCount;
     uint32_t stringsStart;          // STRG body
     uint32_t stringsEnd;
+    uint32_t regionsStart;          // TPAG body: region fields of every chunk point into it
+    uint32_t regionsEnd;
 
     // Second pass and the records of every chunk the loader reads.
     DataFileTexturePage* pages;
@@ -59,6 +61,22 @@ struct DataFileState {
     DataFileCodeList gmen;
     DataFileObject* objects;
     uint32_t objectCount;
+    // The resource modules build their tables from these at their chunks in the loop.
+    DataFileSprite* sprites;
+    uint32_t spriteCount;
+    DataFileBackground* backgrounds;
+    uint32_t backgroundCount;
+    DataFilePath* paths;
+    uint32_t pathCount;
+    DataFileTimeLine* timeLines;
+    uint32_t timeLineCount;
+    DataFileFont* fonts;
+    uint32_t fontCount;
+    DataFileShader* shaders;
+    uint32_t shaderCount;
+    DataFileRoom* rooms;
+    uint32_t roomCount;
+    uint32_t dataFileCount;         // DAFL entries (skipped)
     DataFileScript* scripts;
     uint32_t scriptCount;
     DataFileSound* sounds;

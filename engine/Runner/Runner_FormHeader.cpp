@@ -1,4 +1,5 @@
-// Records of the container's own chunks: the general header, the texture page list and the code lists.
+// Records of the container's own chunks: the general header, the texture page list, the code lists
+// and the list of included data files.
 #include "engine/Runner/Runner_FormLayout.h"
 #include "engine/Runner/Runner_FormReader.h"
 #include "engine/Runner/Runner_FormRecords.h"
@@ -82,5 +83,15 @@ bool Form_ParseCodeList(CChunkReader& r, DataFileCodeList& out)
     out.codes = Form_AllocArray<int32_t>(out.count);
     for (uint32_t i = 0; i < out.count && r.Ok(); i++)
         out.codes[i] = r.I32(r.Start() + 4 + uint64_t(i) * 4);
+    return r.Ok();
+}
+
+bool Form_ParseDataFiles(CChunkReader& r, uint32_t& count)
+{
+    count = r.Count(r.Start(), kList_EntrySize);
+    for (uint32_t i = 0; i < count && r.Ok(); i++)
+        r.ListOffset(r.Start(), i);
+    if (!r.Ok())
+        count = 0;
     return r.Ok();
 }

@@ -122,6 +122,10 @@ constexpr uint32_t kTXTR_ImageWithoutMip = 4;
 // ---- TPAG -------------------------------------------------------------------------------------------
 // A list of 22-byte regions: eleven int16 fields; the last names the page (a texture id once loaded).
 constexpr uint32_t kTPAG_EntrySize = 22;
+constexpr uint32_t kTPAG_SourceWidth = 4;
+constexpr uint32_t kTPAG_SourceHeight = 6;
+constexpr uint32_t kTPAG_BoundWidth = 16;
+constexpr uint32_t kTPAG_BoundHeight = 18;
 constexpr uint32_t kTPAG_Page = 20;
 
 // ---- EMBI -------------------------------------------------------------------------------------------
@@ -321,3 +325,244 @@ constexpr uint32_t kExtFunc_MaxArgTypes = 16;   // further argument types are no
 constexpr int32_t kExtFunc_MaxId = 0xFFFF;
 constexpr int32_t kExtType_String = 1;
 constexpr int32_t kExtType_Real = 2;
+
+// ---- SPRT -------------------------------------------------------------------------------------------
+// A list of sprites. Every entry opens with 15 words; +56 is the frame count of the older layout or
+// -1 for the current one, which carries a layout version, a type and (major version 2 on) the speed.
+constexpr uint32_t kSPRT_Name = 0;
+constexpr uint32_t kSPRT_Width = 4;
+constexpr uint32_t kSPRT_Height = 8;
+constexpr uint32_t kSPRT_BBoxLeft = 12;
+constexpr uint32_t kSPRT_BBoxRight = 16;
+constexpr uint32_t kSPRT_BBoxBottom = 20;
+constexpr uint32_t kSPRT_BBoxTop = 24;
+constexpr uint32_t kSPRT_Transparent = 28;
+constexpr uint32_t kSPRT_Smooth = 32;
+constexpr uint32_t kSPRT_Preload = 36;
+constexpr uint32_t kSPRT_BBoxMode = 40;
+constexpr uint32_t kSPRT_CollisionKind = 44;
+constexpr uint32_t kSPRT_OriginX = 48;
+constexpr uint32_t kSPRT_OriginY = 52;
+constexpr uint32_t kSPRT_FrameCount = 56;
+constexpr uint32_t kSPRT_OldData = 60;            // older layout: the bitmap data
+constexpr uint32_t kSPRT_LayoutVersion = 60;
+constexpr uint32_t kSPRT_Type = 64;
+constexpr uint32_t kSPRT_Speed = 68;              // float32, major version 2 on
+constexpr uint32_t kSPRT_SpeedType = 72;          // major version 2 on
+constexpr uint32_t kSPRT_DataWithSpeed = 76;
+constexpr uint32_t kSPRT_DataWithoutSpeed = 68;
+constexpr int32_t kSPRT_CurrentLayout = -1;
+constexpr uint32_t kSPRT_SpeedSinceMajor = 2;     // and the frame count word of the bitmap data
+constexpr int32_t kSpriteType_Bitmap = 0;
+constexpr int32_t kSpriteType_Vector = 1;
+constexpr int32_t kSpriteType_Skeletal = 2;
+constexpr int32_t kSprite_SkeletalFrameCount = 2147483647;
+constexpr float kSprite_DefaultSpeed = 30.0f;
+// Bitmap data: [frame count], frame region offsets, mask count, the masks (height rows of
+// ceil(width / 8) bytes each), zero bytes to a multiple of 4 after all the masks.
+// Vector data: version, then (version 8 on) a count and region offsets, then the shapes.
+constexpr uint32_t kSPRT_VectorRegionsSinceVersion = 8;
+// Skeletal data: version, skeleton text length, atlas text length, then three words (versions 0
+// and 1) or one (version 2), then the data.
+constexpr uint32_t kSPRT_SkeletonHeader = 12;
+constexpr uint32_t kSPRT_SkeletonHighestVersion = 2;
+
+// ---- BGND -------------------------------------------------------------------------------------------
+constexpr uint32_t kBGND_Name = 0;
+constexpr uint32_t kBGND_Transparent = 4;
+constexpr uint32_t kBGND_Smooth = 8;
+constexpr uint32_t kBGND_Preload = 12;
+constexpr uint32_t kBGND_Region = 16;             // offset of a TPAG entry
+constexpr uint32_t kBGND_Format = 20;
+constexpr uint32_t kBGND_TileWidth = 24;
+constexpr uint32_t kBGND_TileHeight = 28;
+constexpr uint32_t kBGND_TileBorderX = 32;
+constexpr uint32_t kBGND_TileBorderY = 36;
+constexpr uint32_t kBGND_TileFields = 40;         // three int32
+constexpr uint32_t kBGND_Unread = 52;
+constexpr uint32_t kBGND_FrameTime = 56;          // int64
+constexpr uint32_t kBGND_TileIds = 64;            // uint32 each, to the tile map code
+constexpr int32_t kBGND_TileSetSinceFormat = 2;   // and read only in layer games
+
+// ---- PATH -------------------------------------------------------------------------------------------
+constexpr uint32_t kPATH_Name = 0;
+constexpr uint32_t kPATH_Kind = 4;
+constexpr uint32_t kPATH_Closed = 8;
+constexpr uint32_t kPATH_Precision = 12;
+constexpr uint32_t kPATH_PointCount = 16;
+constexpr uint32_t kPATH_Points = 20;             // {float32 x, y, speed}
+constexpr uint32_t kPATH_PointSize = 12;
+
+// ---- TMLN -------------------------------------------------------------------------------------------
+// Entry: name, uint32 n, then n pairs {int32 time, offset of an action list as in OBJT events}.
+constexpr uint32_t kTMLN_Name = 0;
+constexpr uint32_t kTMLN_MomentCount = 4;
+constexpr uint32_t kTMLN_Moments = 8;
+constexpr uint32_t kTMLN_MomentSize = 8;
+
+// ---- FONT -------------------------------------------------------------------------------------------
+// A list of fonts, then a block the engine does not read.
+constexpr uint32_t kFONT_Name = 0;
+constexpr uint32_t kFONT_FaceName = 4;
+constexpr uint32_t kFONT_Size = 8;                // negative (version 17 on): the bits of the float -size
+constexpr uint32_t kFONT_Bold = 12;
+constexpr uint32_t kFONT_Italic = 16;
+constexpr uint32_t kFONT_Range = 20;              // first (bits 0-15), charset (16-23), antialias + 1 (24-31)
+constexpr uint32_t kFONT_Last = 24;
+constexpr uint32_t kFONT_Region = 28;             // offset of a TPAG entry
+constexpr uint32_t kFONT_ScaleX = 32;             // float32
+constexpr uint32_t kFONT_ScaleY = 36;             // float32
+constexpr uint32_t kFONT_Ascender = 40;           // version 17 on
+constexpr uint32_t kFONT_GlyphsSince17 = 44;      // uint32 n, then n glyph offsets
+constexpr uint32_t kFONT_GlyphsBefore17 = 40;
+constexpr uint32_t kFONT_AscenderSinceVersion = 17;
+constexpr uint32_t kFONT_TrailerSize = 512;
+// Glyph: uint16 code, x, y, width; int16 height, shift, offset; uint16 k; k pairs {int16, int16}.
+constexpr uint32_t kGlyph_Code = 0;
+constexpr uint32_t kGlyph_Height = 8;
+constexpr uint32_t kGlyph_KerningCount = 14;
+constexpr uint32_t kGlyph_Size = 16;
+constexpr uint32_t kGlyph_KerningPairSize = 4;
+
+// ---- SHDR -------------------------------------------------------------------------------------------
+// Entry: name, type word, eight sources (six texts, two blob offsets), uint32 N, N attribute names,
+// then with bit 31 of the type word an extension block: version, (1 on) four {offset, length}
+// pairs, (2 on) two more.
+constexpr uint32_t kSHDR_Name = 0;
+constexpr uint32_t kSHDR_Type = 4;
+constexpr uint32_t kSHDR_Sources = 8;
+constexpr uint32_t kSHDR_TextSources = 6;
+constexpr uint32_t kSHDR_BlobSources = 2;
+constexpr uint32_t kSHDR_AttributeCount = 40;
+constexpr uint32_t kSHDR_Attributes = 44;
+constexpr uint32_t kSHDR_ExtensionFlag = 0x80000000u;
+constexpr uint32_t kSHDR_PairsSinceVersion1 = 4;
+constexpr uint32_t kSHDR_PairsSinceVersion2 = 2;
+constexpr uint32_t kSHDR_PairSize = 8;
+
+// ---- ROOM -------------------------------------------------------------------------------------------
+constexpr uint32_t kROOM_Name = 0;
+constexpr uint32_t kROOM_Caption = 4;
+constexpr uint32_t kROOM_Width = 8;
+constexpr uint32_t kROOM_Height = 12;
+constexpr uint32_t kROOM_Speed = 16;
+constexpr uint32_t kROOM_Persistent = 20;
+constexpr uint32_t kROOM_Colour = 24;
+constexpr uint32_t kROOM_ShowColour = 28;
+constexpr uint32_t kROOM_CreationCode = 32;
+constexpr uint32_t kROOM_Flags = 36;
+constexpr uint32_t kROOM_Backgrounds = 40;        // list offsets
+constexpr uint32_t kROOM_Views = 44;
+constexpr uint32_t kROOM_Instances = 48;
+constexpr uint32_t kROOM_Tiles = 52;
+constexpr uint32_t kROOM_Physics = 56;            // 56 .. 87: version 6 on
+constexpr uint32_t kROOM_Unread = 60;             // four words
+constexpr uint32_t kROOM_GravityX = 76;           // float32
+constexpr uint32_t kROOM_GravityY = 80;           // float32
+constexpr uint32_t kROOM_MetreScale = 84;         // float32
+constexpr uint32_t kROOM_Layers = 88;             // flags 0x20000 on
+constexpr uint32_t kROOM_PhysicsSinceVersion = 6;
+constexpr uint32_t kROOM_LayersSinceFlags = 0x20000;
+constexpr uint32_t kRoomFlag_ViewsEnabled = 1u << 0;
+constexpr uint32_t kRoomFlag_ClearWindow = 1u << 1;
+constexpr uint32_t kRoomFlag_KeepDisplayBuffer = 1u << 2;
+// Room background entry (40 bytes).
+constexpr uint32_t kRoomBack_Visible = 0;
+constexpr uint32_t kRoomBack_Foreground = 4;
+constexpr uint32_t kRoomBack_Index = 8;
+constexpr uint32_t kRoomBack_X = 12;
+constexpr uint32_t kRoomBack_Y = 16;
+constexpr uint32_t kRoomBack_TileH = 20;
+constexpr uint32_t kRoomBack_TileV = 24;
+constexpr uint32_t kRoomBack_SpeedH = 28;
+constexpr uint32_t kRoomBack_SpeedV = 32;
+constexpr uint32_t kRoomBack_Stretch = 36;
+constexpr uint32_t kRoomBack_Size = 40;
+// Room view entry (56 bytes): visible, view x y w h, port x y w h, borders, speeds, object followed.
+constexpr uint32_t kRoomView_Visible = 0;
+constexpr uint32_t kRoomView_View = 4;
+constexpr uint32_t kRoomView_Port = 20;
+constexpr uint32_t kRoomView_Border = 36;
+constexpr uint32_t kRoomView_Speed = 44;
+constexpr uint32_t kRoomView_Follow = 52;
+constexpr uint32_t kRoomView_Size = 56;
+// Instance definition (48 bytes); the two code ids are replaced in place by the room module.
+constexpr uint32_t kRoomInst_X = 0;
+constexpr uint32_t kRoomInst_Y = 4;
+constexpr uint32_t kRoomInst_Object = 8;
+constexpr uint32_t kRoomInst_Id = 12;
+constexpr uint32_t kRoomInst_CreationCode = 16;
+constexpr uint32_t kRoomInst_ScaleX = 20;         // float32
+constexpr uint32_t kRoomInst_ScaleY = 24;         // float32
+constexpr uint32_t kRoomInst_ImageSpeed = 28;     // float32
+constexpr uint32_t kRoomInst_ImageIndex = 32;
+constexpr uint32_t kRoomInst_Colour = 36;
+constexpr uint32_t kRoomInst_Angle = 40;          // float32
+constexpr uint32_t kRoomInst_PreCreateCode = 44;
+constexpr uint32_t kRoomInst_Size = 48;
+// Tile entry (48 bytes), in the room's tile list and in asset layers.
+constexpr uint32_t kRoomTile_X = 0;
+constexpr uint32_t kRoomTile_Y = 4;
+constexpr uint32_t kRoomTile_Background = 8;
+constexpr uint32_t kRoomTile_SourceX = 12;
+constexpr uint32_t kRoomTile_SourceY = 16;
+constexpr uint32_t kRoomTile_Width = 20;
+constexpr uint32_t kRoomTile_Height = 24;
+constexpr uint32_t kRoomTile_Depth = 28;
+constexpr uint32_t kRoomTile_Id = 32;
+constexpr uint32_t kRoomTile_ScaleX = 36;         // float32
+constexpr uint32_t kRoomTile_ScaleY = 40;         // float32
+constexpr uint32_t kRoomTile_Colour = 44;
+constexpr uint32_t kRoomTile_Size = 48;
+// Layer entry: a common head, then the fields of its kind from +36.
+constexpr uint32_t kLayer_Name = 0;
+constexpr uint32_t kLayer_Id = 4;
+constexpr uint32_t kLayer_Kind = 8;
+constexpr uint32_t kLayer_Depth = 12;
+constexpr uint32_t kLayer_X = 16;                 // float32, as the next three
+constexpr uint32_t kLayer_Y = 20;
+constexpr uint32_t kLayer_SpeedH = 24;
+constexpr uint32_t kLayer_SpeedV = 28;
+constexpr uint32_t kLayer_Visible = 32;
+constexpr uint32_t kLayer_Data = 36;
+constexpr int32_t kLayerKind_Background = 1;
+constexpr int32_t kLayerKind_Instances = 2;
+constexpr int32_t kLayerKind_Assets = 3;
+constexpr int32_t kLayerKind_Tiles = 4;
+// Background layer, from +36.
+constexpr uint32_t kLayerBack_Visible = 36;
+constexpr uint32_t kLayerBack_Foreground = 40;
+constexpr uint32_t kLayerBack_Sprite = 44;
+constexpr uint32_t kLayerBack_TileH = 48;
+constexpr uint32_t kLayerBack_TileV = 52;
+constexpr uint32_t kLayerBack_Stretch = 56;
+constexpr uint32_t kLayerBack_Colour = 60;
+constexpr uint32_t kLayerBack_FirstFrame = 64;    // float32
+constexpr uint32_t kLayerBack_Speed = 68;         // float32
+constexpr uint32_t kLayerBack_SpeedKind = 72;
+// Instance layer: uint32 count at +36, then count int32 instance ids.
+constexpr uint32_t kLayerInst_Count = 36;
+// Asset layer: tile list offset at +36, sprite list offset at +40 (0: none).
+constexpr uint32_t kLayerAsset_Tiles = 36;
+constexpr uint32_t kLayerAsset_Sprites = 40;
+// Asset layer sprite (44 bytes).
+constexpr uint32_t kLayerSprite_Name = 0;
+constexpr uint32_t kLayerSprite_Index = 4;
+constexpr uint32_t kLayerSprite_X = 8;
+constexpr uint32_t kLayerSprite_Y = 12;
+constexpr uint32_t kLayerSprite_ScaleX = 16;      // float32
+constexpr uint32_t kLayerSprite_ScaleY = 20;      // float32
+constexpr uint32_t kLayerSprite_Colour = 24;
+constexpr uint32_t kLayerSprite_Speed = 28;       // float32
+constexpr uint32_t kLayerSprite_SpeedKind = 32;
+constexpr uint32_t kLayerSprite_Frame = 36;       // float32
+constexpr uint32_t kLayerSprite_Rotation = 40;    // float32
+constexpr uint32_t kLayerSprite_Size = 44;
+// Tile map layer: tile set at +36, width and height in cells, then width x height uint32 cells.
+constexpr uint32_t kLayerMap_TileSet = 36;
+constexpr uint32_t kLayerMap_Width = 40;
+constexpr uint32_t kLayerMap_Height = 44;
+constexpr uint32_t kLayerMap_Cells = 48;
+
+// ---- DAFL -------------------------------------------------------------------------------------------
+// A list of included data files; nothing of an entry is read.

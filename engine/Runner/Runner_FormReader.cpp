@@ -29,7 +29,7 @@ uint32_t Form_LoadU32(const uint8_t* p)
 CChunkReader::CChunkReader(const uint8_t* image, uint32_t start, uint32_t length, uint32_t tag,
                            uint32_t stringsStart, uint32_t stringsEnd)
     : m_image(image), m_start(start), m_end(start + length), m_stringsStart(stringsStart),
-      m_stringsEnd(stringsEnd), m_ok(true)
+      m_stringsEnd(stringsEnd), m_budget(length / 4), m_ok(true)
 {
     Form_TagText(tag, m_tag);
 }
@@ -162,4 +162,27 @@ const char* CChunkReader::StringAt(uint32_t offset)
         return nullptr;
     }
     return reinterpret_cast<const char*>(m_image + at);
+}
+
+const uint8_t* CChunkReader::Region(uint64_t pos)
+{
+    uint32_t offset = U32(pos);
+    if (offset == 0 || !m_ok)
+        return nullptr;
+    if (offset < m_regionsStart || uint64_t(offset) + kTPAG_EntrySize > m_regionsEnd) {
+        Fail("region at offset %u lies outside TPAG", offset);
+        return nullptr;
+    }
+    return m_image + offset;
+}
+
+bool CChunkReader::Spend(uint64_t items)
+{
+    if (!m_ok)
+        return false;
+    if (items <= m_budget) {
+        m_budget -= items;
+        return true;
+    }
+    return Fail("count %llu does not fit in the chunk", (unsigned long long)items);
 }

@@ -48,6 +48,19 @@ public:
     // The same check for a string offset already read.
     const char* StringAt(uint32_t offset);
 
+    // Where TPAG's body lies (0, 0 without one): region fields of every chunk must name an entry in it.
+    void SetRegions(uint32_t start, uint32_t end)
+    {
+        m_regionsStart = start;
+        m_regionsEnd = end;
+    }
+    // The region field at `pos`: null for 0, else a whole 22-byte entry inside TPAG.
+    const uint8_t* Region(uint64_t pos);
+    // Charges `items` records built from nested lists against the chunk: lists that share entries
+    // would otherwise multiply a small chunk into huge arrays. A chunk's items may not outnumber its
+    // words, which no file without shared entries can exceed.
+    bool Spend(uint64_t items);
+
     // Rejects the file with "Data file corrupt: chunk <tag>: <text>". Always answers false.
     bool Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -57,6 +70,9 @@ private:
     uint32_t m_end;
     uint32_t m_stringsStart;
     uint32_t m_stringsEnd;
+    uint32_t m_regionsStart = 0;
+    uint32_t m_regionsEnd = 0;
+    uint64_t m_budget;
     bool m_ok;
     char m_tag[5];
 

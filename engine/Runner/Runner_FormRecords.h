@@ -268,6 +268,230 @@ struct DataFileFunctions {
     DataFileCodeLocals* locals;
 };
 
+// A region field: the 22-byte TPAG entry in the image (its page becomes a texture id once the pages
+// are made), null for none.
+typedef const uint8_t* DataFileRegion;
+
+// A SPRT entry.
+struct DataFileSprite {
+    bool present;                 // false for a hole
+    const char* name;
+    int32_t width, height;
+    int32_t bboxLeft, bboxTop, bboxRight, bboxBottom;
+    bool transparent, smooth, preload;
+    int32_t bboxMode;
+    int32_t collisionKind;        // 1 precise, 2 rotated rectangle
+    int32_t originX, originY;
+    bool currentLayout;           // +56 held -1
+    int32_t layoutVersion;        // current layout only
+    int32_t type;                 // bitmap, vector, skeletal; any other type carries nothing
+    float speed;                  // 30 and 0 unless the entry gives them
+    int32_t speedType;
+    int32_t frameCount;           // bitmap frames; the skeletal marker count for skeletal sprites
+    uint32_t regionCount;         // bitmap: one per frame; vector: the regions of its fills
+    DataFileRegion* regions;
+    uint32_t maskCount;           // 0, 1 or the frame count
+    uint32_t maskSize;            // bytes of one mask: height rows of ceil(width / 8) bytes
+    const uint8_t* maskBits;      // null without masks
+    bool separateMasks;           // one mask per frame
+    // Vector sprites: the shape data from its version word to the end of the chunk.
+    uint32_t vectorVersion;
+    const uint8_t* vectorData;    // after the region list
+    uint32_t vectorLimit;         // bytes from vectorData to the end of the chunk
+    // Skeletal sprites (a version above 2 carries nothing).
+    uint32_t skeletonVersion;
+    uint32_t skeletonLength, atlasLength;
+    uint32_t skeletonWordCount;   // 3 for versions 0 and 1, 1 for version 2
+    uint32_t skeletonWords[3];
+    const uint8_t* skeletonData;  // the skeleton text, then the atlas text and what follows
+    uint32_t skeletonLimit;       // bytes from skeletonData to the end of the chunk
+};
+
+// A BGND entry.
+struct DataFileBackground {
+    bool present;                 // false for a hole
+    const char* name;
+    bool transparent, smooth, preload;
+    DataFileRegion region;
+    int32_t width, height;        // the region's bound size; 0 without a region
+    int32_t format;
+    bool tileSet;                 // format 2 on in a layer game: the tile fields below were read
+    int32_t tileWidth, tileHeight, tileBorderX, tileBorderY;
+    int32_t tileFields[3];
+    int64_t frameTime;
+    const uint8_t* tileIds;       // uint32 words in the image
+    uint32_t tileIdLimit;         // bytes from tileIds to the end of the chunk
+};
+
+// A PATH entry.
+struct DataFilePath {
+    bool present;                 // false for a hole
+    const char* name;
+    int32_t kind;
+    bool closed;
+    int32_t precision;            // as written, not clamped
+    uint32_t pointCount;
+    float* points;                // x, y, speed triples
+};
+
+// A TMLN entry: its moments in file order, each with the code index of its first action.
+struct DataFileMoment {
+    int32_t time;
+    int32_t codeIndex;            // -1 when the moment has no action
+};
+struct DataFileTimeLine {
+    bool present;                 // false for a hole
+    const char* name;
+    uint32_t momentCount;
+    DataFileMoment* moments;
+};
+
+// A FONT entry; the glyph records are used in place.
+struct DataFileFont {
+    bool present;                 // false for a hole
+    const char* name;
+    const char* faceName;
+    float size;
+    bool bold, italic;
+    int32_t first, charset, antialias;
+    int32_t last;
+    DataFileRegion region;
+    int32_t textureWidth, textureHeight;  // the region's source size; 0 without a region
+    float scaleX, scaleY;
+    int32_t ascender;             // version 17 on, else 0
+    int32_t lineHeight;           // the tallest glyph
+    uint32_t glyphCount;
+    const uint8_t** glyphs;       // 16-byte records, each followed by its kerning pairs
+};
+
+// A SHDR entry. Texts point into STRG, blobs into the image.
+struct DataFileBlob {
+    const uint8_t* data;          // null for none
+    uint32_t length;
+};
+struct DataFileShader {
+    bool present;                 // false for a hole
+    const char* name;
+    uint32_t type;                // the type word without its extension bit
+    const char* glslesVertex;
+    const char* glslesFragment;
+    const char* glslVertex;
+    const char* glslFragment;
+    const char* hlsl9Vertex;
+    const char* hlsl9Fragment;
+    const uint8_t* hlsl11Vertex;  // blobs without a length
+    const uint8_t* hlsl11Fragment;
+    uint32_t attributeCount;
+    const char** attributes;
+    bool extended;                // the type word's bit 31
+    uint32_t extensionVersion;
+    uint32_t blobCount;           // 0, 4 or 6 (the last two lengths are not read: 0)
+    DataFileBlob blobs[6];
+};
+
+// ROOM. Lists of the room keep their holes as null entries.
+struct DataFileRoomBackground {
+    bool present;                 // false for a hole
+    bool visible, foreground;
+    int32_t index;
+    int32_t x, y;
+    bool tileH, tileV;
+    int32_t speedH, speedV;
+    bool stretch;
+};
+struct DataFileRoomView {
+    bool present;                 // false for a hole
+    bool visible;
+    int32_t viewX, viewY, viewWidth, viewHeight;
+    int32_t portX, portY, portWidth, portHeight;
+    int32_t borderH, borderV;
+    int32_t speedH, speedV;
+    int32_t follow;
+};
+struct DataFileRoomInstance {
+    uint8_t* entry;               // the 48 bytes in the image: the room module replaces the code ids
+    int32_t x, y;
+    int32_t object;               // negative: no instance is made
+    int32_t id;
+    int32_t creationCode, preCreateCode;
+    float scaleX, scaleY, imageSpeed;
+    int32_t imageIndex;
+    uint32_t colour;              // blend in the low 24 bits, alpha x 255 in the top byte
+    float angle;
+};
+struct DataFileRoomTile {
+    const uint8_t* entry;         // the 48 bytes in the image
+    int32_t x, y;
+    int32_t background;
+    int32_t sourceX, sourceY, width, height;
+    int32_t depth;
+    int32_t id;
+    float scaleX, scaleY;
+    uint32_t colour;
+};
+struct DataFileLayerSprite {
+    const char* name;
+    int32_t sprite;
+    int32_t x, y;
+    float scaleX, scaleY;
+    uint32_t colour;
+    float speed;
+    int32_t speedKind;
+    float frame, rotation;
+};
+struct DataFileLayer {
+    bool present;                 // false for a hole
+    const char* name;
+    int32_t id, kind, depth;
+    float x, y, speedH, speedV;
+    bool visible;
+    // Background layer.
+    bool backVisible, backForeground;
+    int32_t backSprite;
+    bool backTileH, backTileV, backStretch;
+    uint32_t backColour;
+    float backFirstFrame, backSpeed;
+    int32_t backSpeedKind;
+    // Instance layer: int32 ids in the image.
+    uint32_t instanceCount;
+    const uint8_t* instanceIds;
+    // Asset layer.
+    uint32_t tileCount;
+    DataFileRoomTile* tiles;
+    uint32_t spriteCount;
+    DataFileLayerSprite* sprites;
+    // Tile map layer: uint32 cells in the image, row by row.
+    int32_t tileSet, cellsWide, cellsHigh;
+    const uint8_t* cells;
+};
+struct DataFileRoom {
+    bool present;                 // false for a hole
+    uint8_t* entry;
+    const char* name;
+    const char* caption;
+    int32_t width, height, speed;
+    bool persistent;
+    uint32_t colour;
+    bool showColour;
+    int32_t creationCode;
+    uint32_t flags;
+    uint32_t backgroundCount;
+    DataFileRoomBackground* backgrounds;
+    uint32_t viewCount;
+    DataFileRoomView* views;
+    uint32_t instanceCount;
+    DataFileRoomInstance* instances;      // holes have a null entry
+    uint32_t tileCount;
+    DataFileRoomTile* tiles;              // holes have a null entry
+    bool physicsGiven;                    // version 6 on: the next four fields are the file's
+    bool physics;
+    float gravityX, gravityY;
+    float metreScale;
+    bool hasLayers;                       // flags 0x20000 on
+    uint32_t layerCount;
+    DataFileLayer* layers;
+};
+
 // The parsers: each fills its record from one chunk and answers false when the chunk was refused.
 // `version` and `major` come from the general header.
 bool Form_ParseGeneral(CChunkReader& r, DataFileGeneral& out);
@@ -286,6 +510,17 @@ bool Form_ParseExtensions(CChunkReader& r, DataFileExtensions& out);
 // The image regions of EMBI may lie anywhere in the file (in TPAG as written): `fileLength` bounds them.
 bool Form_ParseEmbeddedImages(CChunkReader& r, uint32_t fileLength, DataFileEmbeddedImages& out);
 bool Form_ParseTextureGroups(CChunkReader& r, DataFileTextureGroups& out);
+// Resource chunks. `major` and `version` come from the general header; regions must lie in TPAG
+// and shader blobs in the file (`fileLength`).
+bool Form_ParseSprites(CChunkReader& r, uint32_t major, DataFileSprite*& sprites, uint32_t& count);
+bool Form_ParseBackgrounds(CChunkReader& r, uint32_t major, DataFileBackground*& backgrounds, uint32_t& count);
+bool Form_ParseFonts(CChunkReader& r, uint32_t version, DataFileFont*& fonts, uint32_t& count);
+bool Form_ParsePaths(CChunkReader& r, DataFilePath*& paths, uint32_t& count);
+bool Form_ParseTimeLines(CChunkReader& r, DataFileTimeLine*& timeLines, uint32_t& count);
+bool Form_ParseShaders(CChunkReader& r, uint32_t fileLength, DataFileShader*& shaders, uint32_t& count);
+bool Form_ParseRooms(CChunkReader& r, uint32_t version, DataFileRoom*& rooms, uint32_t& count);
+// DAFL: nothing of an entry is read, but its list must hold.
+bool Form_ParseDataFiles(CChunkReader& r, uint32_t& count);
 // Bytecode chunks. References must lead into the CODE chunk, whose body is `codeStart` .. `codeEnd`
 // (both 0 without one); `newLayout` is the header's version above 14.
 bool Form_ParseCode(CChunkReader& r, bool newLayout, DataFileCode& out);
