@@ -2,7 +2,9 @@
 #include "tools/datafile/DataFile_Writer.h"
 
 #include "engine/Runner/Runner_FormLayout.h"
+#include "engine/Support/Support_Convert.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -379,29 +381,33 @@ void CDataFileWriter::WriteObject(const DFObject& o)
                 U32(0);
                 continue;
             }
-            uint32_t actions = List(1);
-            PatchHere(actions);
-            // The action record as the build tools write it; only the code index is read.
-            const bool preCreate = e.type == 14;
-            U32(1);
-            U32(603);
-            U32(7);
-            U32(0);
-            U32(0);
-            U32(preCreate ? 1 : 0);
-            U32(2);
-            if (preCreate)
-                String("");
-            else
-                NullString();
-            I32(e.code);
-            U32(preCreate ? 1 : 0);
-            I32(-1);
-            U32(0);
-            U32(0);
-            U32(0);
+            WriteActionList(e.code, e.type == 14);
         }
     }
+}
+
+void CDataFileWriter::WriteActionList(int32_t code, bool preCreate)
+{
+    uint32_t actions = List(1);
+    PatchHere(actions);
+    // The action record as the build tools write it; only the code index is read.
+    U32(1);
+    U32(603);
+    U32(7);
+    U32(0);
+    U32(0);
+    U32(preCreate ? 1 : 0);
+    U32(2);
+    if (preCreate)
+        String("");
+    else
+        NullString();
+    I32(code);
+    U32(preCreate ? 1 : 0);
+    I32(-1);
+    U32(0);
+    U32(0);
+    U32(0);
 }
 
 void CDataFileWriter::WriteObjects(const std::vector<DFObject>& objects)
@@ -421,6 +427,461 @@ void CDataFileWriter::WriteEmptyList(const char* tag)
 {
     BeginChunk(tag);
     U32(0);
+    EndChunk();
+}
+
+void CDataFileWriter::Region(int32_t index)
+{
+    if (index >= 0)
+        m_regionRefs.push_back({Here(), uint32_t(index)});
+    U32(0);
+}
+
+void CDataFileWriter::WriteSprite(const DFSprite& s)
+{
+    String(s.name);
+    for (int32_t v : {s.width, s.height, s.bboxLeft, s.bboxRight, s.bboxBottom, s.bboxTop})
+        I32(v);
+    for (bool v : {s.transparent, s.smooth, s.preload})
+        I32(v);
+    for (int32_t v : {s.bboxMode, s.collisionKind, s.originX, s.originY})
+        I32(v);
+    const bool speedGiven = m_major >= kSPRT_SpeedSinceMajor;
+    bool countWord = speedGiven;
+    if (s.currentLayout) {
+        I32(kSPRT_CurrentLayout);
+        I32(s.layoutVersion);
+        I32(s.type);
+        if (speedGiven) {
+            F32(s.speed);
+            I32(s.speedType);
+        }
+    } else {
+        const bool zero = s.countInWord || s.frames.empty();
+        I32(zero ? 0 : int32_t(s.frames.size()));
+        countWord = zero && speedGiven;
+    }
+    const int32_t type = s.currentLayout ? s.type : kSpriteType_Bitmap;
+    if (type == kSpriteType_Vector) {
+        U32(s.vectorVersion);
+        if (s.vectorVersion >= kSPRT_VectorRegionsSinceVersion) {
+            U32(uint32_t(s.vectorRegions.size()));
+            for (int32_t region : s.vectorRegions)
+                Region(region);
+        }
+        Bytes(s.vectorData.data(), s.vectorData.size());
+        return;
+    }
+    if (type == kSpriteType_Skeletal) {
+        U32(s.skeletonVersion);
+        U32(uint32_t(s.skeleton.size()));
+        U32(uint32_t(s.atlas.size()));
+        for (uint32_t word : s.skeletonWords)
+            U32(word);
+        Bytes(s.skeleton.data(), s.skeleton.size());
+        Bytes(s.atlas.data(), s.atlas.size());
+        Bytes(s.skeletonExtra.data(), s.skeletonExtra.size());
+        return;
+    }
+    if (type != kSpriteType_Bitmap)
+        return;
+    if (countWord)
+        U32(uint32_t(s.frames.size()));
+    else if (s.currentLayout && !s.frames.empty())
+        throw std::logic_error("sprite " + s.name + ": this layout has no room for a frame count");
+    for (int32_t region : s.frames)
+        Region(region);
+    U32(uint32_t(s.masks.size()));
+    const size_t maskSize = size_t(std::max(s.height, 0)) * ((size_t(std::max(s.width, 0)) + 7) / 8);
+    size_t total = 0;
+    for (const std::vector<uint8_t>& mask : s.masks) {
+        if (mask.size() != maskSize)
+            throw std::logic_error("sprite " + s.name + ": a mask of the wrong size");
+        Bytes(mask.data(), mask.size());
+        total += mask.size();
+    }
+    // The masks together are padded to whole words.
+    Zeros((4 - total % 4) % 4);
+}
+
+void CDataFileWriter::WriteSprites(const std::vector<DFSprite>& sprites)
+{
+    BeginChunk("SPRT");
+    uint32_t list = List(uint32_t(sprites.size()));
+    for (size_t i = 0; i < sprites.size(); i++) {
+        if (sprites[i].hole)
+            continue;
+        PatchHere(list + uint32_t(i) * 4);
+        WriteSprite(sprites[i]);
+    }
+    EndChunk();
+}
+
+void CDataFileWriter::WriteBackgrounds(const std::vector<DFBackground>& backgrounds)
+{
+    BeginChunk("BGND");
+    uint32_t list = List(uint32_t(backgrounds.size()));
+    for (size_t i = 0; i < backgrounds.size(); i++) {
+        const DFBackground& b = backgrounds[i];
+        if (b.hole)
+            continue;
+        PatchHere(list + uint32_t(i) * 4);
+        String(b.name);
+        I32(b.transparent);
+        I32(b.smooth);
+        I32(b.preload);
+        Region(b.region);
+        I32(b.format);
+        if (b.format < kBGND_TileSetSinceFormat)
+            continue;
+        for (int32_t v : {b.tileWidth, b.tileHeight, b.tileBorderX, b.tileBorderY})
+            I32(v);
+        for (int32_t v : b.tileFields)
+            I32(v);
+        U32(0);
+        U64(uint64_t(b.frameTime));
+        for (uint32_t id : b.tileIds)
+            U32(id);
+    }
+    EndChunk();
+}
+
+void CDataFileWriter::WritePaths(const std::vector<DFPath>& paths)
+{
+    BeginChunk("PATH");
+    uint32_t list = List(uint32_t(paths.size()));
+    for (size_t i = 0; i < paths.size(); i++) {
+        const DFPath& p = paths[i];
+        if (p.hole)
+            continue;
+        PatchHere(list + uint32_t(i) * 4);
+        String(p.name);
+        I32(p.kind);
+        I32(p.closed);
+        I32(p.precision);
+        U32(uint32_t(p.points.size()));
+        for (const auto& point : p.points)
+            for (float v : point)
+                F32(v);
+    }
+    EndChunk();
+}
+
+void CDataFileWriter::WriteTimeLines(const std::vector<DFTimeLine>& timeLines)
+{
+    BeginChunk("TMLN");
+    uint32_t list = List(uint32_t(timeLines.size()));
+    for (size_t i = 0; i < timeLines.size(); i++) {
+        const DFTimeLine& t = timeLines[i];
+        if (t.hole)
+            continue;
+        PatchHere(list + uint32_t(i) * 4);
+        String(t.name);
+        U32(uint32_t(t.moments.size()));
+        std::vector<uint32_t> slots;
+        for (const DFMoment& m : t.moments) {
+            I32(m.time);
+            slots.push_back(Slot());
+        }
+        for (size_t n = 0; n < t.moments.size(); n++) {
+            if (!t.moments[n].withAction)
+                continue;
+            PatchHere(slots[n]);
+            WriteActionList(t.moments[n].code, false);
+        }
+    }
+    EndChunk();
+}
+
+void CDataFileWriter::WriteFont(const DFFont& f)
+{
+    String(f.name);
+    String(f.faceName);
+    const bool since17 = m_version >= kFONT_AscenderSinceVersion;
+    const int32_t whole = Real_ToInt32(f.size);
+    if (since17 && (float(whole) != f.size || whole < 0)) {
+        const float negative = -f.size;
+        uint32_t bits;
+        std::memcpy(&bits, &negative, 4);
+        U32(bits);
+    } else {
+        I32(whole);
+    }
+    I32(f.bold);
+    I32(f.italic);
+    uint32_t range = f.first | uint32_t(f.charset) << 16;
+    if (f.antialias >= 0)
+        range |= uint32_t(f.antialias + 1) << 24;
+    U32(range);
+    I32(f.last);
+    Region(f.region);
+    F32(f.scaleX);
+    F32(f.scaleY);
+    if (since17)
+        I32(f.ascender);
+    uint32_t glyphs = List(uint32_t(f.glyphs.size()));
+    for (size_t g = 0; g < f.glyphs.size(); g++) {
+        const DFGlyph& glyph = f.glyphs[g];
+        PatchHere(glyphs + uint32_t(g) * 4);
+        for (uint16_t v : {glyph.code, glyph.x, glyph.y, glyph.width})
+            U16(v);
+        for (int16_t v : {glyph.height, glyph.shift, glyph.offset})
+            I16(v);
+        U16(uint16_t(glyph.kerning.size()));
+        for (const auto& [other, amount] : glyph.kerning) {
+            I16(other);
+            I16(amount);
+        }
+    }
+}
+
+void CDataFileWriter::WriteFonts(const std::vector<DFFont>& fonts)
+{
+    BeginChunk("FONT");
+    uint32_t list = List(uint32_t(fonts.size()));
+    for (size_t i = 0; i < fonts.size(); i++) {
+        if (fonts[i].hole)
+            continue;
+        PatchHere(list + uint32_t(i) * 4);
+        WriteFont(fonts[i]);
+    }
+    // The block the build tools end the chunk with: nothing reads it.
+    for (uint32_t i = 0; i < kFONT_TrailerSize / 2; i++)
+        U16(uint16_t(i < 128 ? i : 63));
+    EndChunk();
+}
+
+void CDataFileWriter::WriteShader(const DFShader& s, std::vector<std::pair<uint32_t, const std::vector<uint8_t>*>>& blobs)
+{
+    String(s.name);
+    U32(s.type | (s.extended ? kSHDR_ExtensionFlag : 0));
+    for (const std::string* text : {&s.glslesVertex, &s.glslesFragment, &s.glslVertex, &s.glslFragment, &s.hlsl9Vertex,
+                                    &s.hlsl9Fragment})
+        String(*text);
+    for (const std::vector<uint8_t>* blob : {&s.hlsl11Vertex, &s.hlsl11Fragment}) {
+        if (!blob->empty())
+            blobs.push_back({Here(), blob});
+        U32(0);
+    }
+    U32(uint32_t(s.attributes.size()));
+    for (const std::string& name : s.attributes)
+        String(name);
+    if (!s.extended)
+        return;
+    U32(s.extensionVersion);
+    uint32_t pairs = 0;
+    if (s.extensionVersion >= 1)
+        pairs = kSHDR_PairsSinceVersion1;
+    if (s.extensionVersion >= 2)
+        pairs += kSHDR_PairsSinceVersion2;
+    for (uint32_t i = 0; i < pairs; i++) {
+        if (!s.blobs[i].empty())
+            blobs.push_back({Here(), &s.blobs[i]});
+        U32(0);
+        U32(uint32_t(s.blobs[i].size()));
+    }
+}
+
+void CDataFileWriter::WriteShaders(const std::vector<DFShader>& shaders)
+{
+    BeginChunk("SHDR");
+    uint32_t list = List(uint32_t(shaders.size()));
+    std::vector<std::pair<uint32_t, const std::vector<uint8_t>*>> blobs;
+    for (size_t i = 0; i < shaders.size(); i++) {
+        if (shaders[i].hole)
+            continue;
+        PatchHere(list + uint32_t(i) * 4);
+        WriteShader(shaders[i], blobs);
+    }
+    // The blobs of other targets follow the entries.
+    for (const auto& [slot, blob] : blobs) {
+        AlignTo(4);
+        PatchHere(slot);
+        Bytes(blob->data(), blob->size());
+    }
+    EndChunk();
+}
+
+void CDataFileWriter::WriteTiles(const std::vector<DFRoomTile>& tiles)
+{
+    uint32_t list = List(uint32_t(tiles.size()));
+    for (size_t i = 0; i < tiles.size(); i++) {
+        const DFRoomTile& t = tiles[i];
+        if (t.hole)
+            continue;
+        PatchHere(list + uint32_t(i) * 4);
+        for (int32_t v : {t.x, t.y, t.background, t.sourceX, t.sourceY, t.width, t.height, t.depth, t.id})
+            I32(v);
+        F32(t.scaleX);
+        F32(t.scaleY);
+        U32(t.colour);
+    }
+}
+
+void CDataFileWriter::WriteLayer(const DFLayer& l)
+{
+    String(l.name);
+    I32(l.id);
+    I32(l.kind);
+    I32(l.depth);
+    for (float v : {l.x, l.y, l.speedH, l.speedV})
+        F32(v);
+    I32(l.visible);
+    switch (l.kind) {
+    case kLayerKind_Background:
+        I32(l.backVisible);
+        I32(l.backForeground);
+        I32(l.backSprite);
+        I32(l.backTileH);
+        I32(l.backTileV);
+        I32(l.backStretch);
+        U32(l.backColour);
+        F32(l.backFirstFrame);
+        F32(l.backSpeed);
+        I32(l.backSpeedKind);
+        break;
+    case kLayerKind_Instances:
+        U32(uint32_t(l.instanceIds.size()));
+        for (int32_t id : l.instanceIds)
+            I32(id);
+        break;
+    case kLayerKind_Assets: {
+        uint32_t tiles = Slot();
+        uint32_t sprites = Slot();
+        if (!l.tiles.empty()) {
+            PatchHere(tiles);
+            WriteTiles(l.tiles);
+        }
+        if (!l.sprites.empty()) {
+            PatchHere(sprites);
+            uint32_t list = List(uint32_t(l.sprites.size()));
+            for (size_t i = 0; i < l.sprites.size(); i++) {
+                const DFLayerSprite& s = l.sprites[i];
+                PatchHere(list + uint32_t(i) * 4);
+                String(s.name);
+                for (int32_t v : {s.sprite, s.x, s.y})
+                    I32(v);
+                F32(s.scaleX);
+                F32(s.scaleY);
+                U32(s.colour);
+                F32(s.speed);
+                I32(s.speedKind);
+                F32(s.frame);
+                F32(s.rotation);
+            }
+        }
+        break;
+    }
+    case kLayerKind_Tiles:
+        if (l.cellsWide < 0 || l.cellsHigh < 0 || l.cells.size() != size_t(l.cellsWide) * size_t(l.cellsHigh))
+            throw std::logic_error("layer " + l.name + ": the cells do not fill the tile map");
+        I32(l.tileSet);
+        I32(l.cellsWide);
+        I32(l.cellsHigh);
+        for (uint32_t cell : l.cells)
+            U32(cell);
+        break;
+    default: break;
+    }
+}
+
+void CDataFileWriter::WriteRoom(const DFRoom& room)
+{
+    String(room.name);
+    if (room.caption)
+        String(*room.caption);
+    else
+        NullString();
+    I32(room.width);
+    I32(room.height);
+    I32(room.speed);
+    I32(room.persistent);
+    U32(room.colour);
+    I32(room.showColour);
+    I32(room.creationCode);
+    U32(room.flags);
+    uint32_t backgrounds = Slot();
+    uint32_t views = Slot();
+    uint32_t instances = Slot();
+    uint32_t tiles = Slot();
+    I32(room.physics);
+    Zeros(16);
+    F32(room.gravityX);
+    F32(room.gravityY);
+    F32(room.metreScale);
+    const bool layered = room.flags >= kROOM_LayersSinceFlags;
+    uint32_t layers = layered ? Slot() : 0;
+
+    PatchHere(backgrounds);
+    uint32_t list = List(uint32_t(room.backgrounds.size()));
+    for (size_t i = 0; i < room.backgrounds.size(); i++) {
+        const DFRoomBackground& b = room.backgrounds[i];
+        if (b.hole)
+            continue;
+        PatchHere(list + uint32_t(i) * 4);
+        I32(b.visible);
+        I32(b.foreground);
+        for (int32_t v : {b.index, b.x, b.y})
+            I32(v);
+        I32(b.tileH);
+        I32(b.tileV);
+        I32(b.speedH);
+        I32(b.speedV);
+        I32(b.stretch);
+    }
+    PatchHere(views);
+    list = List(uint32_t(room.views.size()));
+    for (size_t i = 0; i < room.views.size(); i++) {
+        const DFRoomView& v = room.views[i];
+        if (v.hole)
+            continue;
+        PatchHere(list + uint32_t(i) * 4);
+        I32(v.visible);
+        for (int32_t w : {v.viewX, v.viewY, v.viewWidth, v.viewHeight, v.portX, v.portY, v.portWidth, v.portHeight,
+                          v.borderH, v.borderV, v.speedH, v.speedV, v.follow})
+            I32(w);
+    }
+    PatchHere(instances);
+    list = List(uint32_t(room.instances.size()));
+    for (size_t i = 0; i < room.instances.size(); i++) {
+        const DFRoomInstance& d = room.instances[i];
+        if (d.hole)
+            continue;
+        PatchHere(list + uint32_t(i) * 4);
+        for (int32_t v : {d.x, d.y, d.object, d.id, d.creationCode})
+            I32(v);
+        F32(d.scaleX);
+        F32(d.scaleY);
+        F32(d.imageSpeed);
+        I32(d.imageIndex);
+        U32(d.colour);
+        F32(d.angle);
+        I32(d.preCreateCode);
+    }
+    PatchHere(tiles);
+    WriteTiles(room.tiles);
+    if (!layered)
+        return;
+    PatchHere(layers);
+    list = List(uint32_t(room.layers.size()));
+    for (size_t i = 0; i < room.layers.size(); i++) {
+        if (room.layers[i].hole)
+            continue;
+        PatchHere(list + uint32_t(i) * 4);
+        WriteLayer(room.layers[i]);
+    }
+}
+
+void CDataFileWriter::WriteRooms(const std::vector<DFRoom>& rooms)
+{
+    BeginChunk("ROOM");
+    uint32_t list = List(uint32_t(rooms.size()));
+    for (size_t i = 0; i < rooms.size(); i++) {
+        if (rooms[i].hole)
+            continue;
+        PatchHere(list + uint32_t(i) * 4);
+        WriteRoom(rooms[i]);
+    }
     EndChunk();
 }
 
@@ -452,9 +913,7 @@ void CDataFileWriter::WriteEmbeddedImages(const DFEmbeddedImages& e)
             String(*image.name);
         else
             NullString();
-        if (image.region >= 0)
-            m_regionRefs.push_back({Here(), uint32_t(image.region)});
-        U32(0);
+        Region(image.region);
     }
     EndChunk();
 }
@@ -674,7 +1133,7 @@ std::vector<uint8_t> CDataFileWriter::Finish()
     }
     for (const StringRef& ref : m_regionRefs) {
         if (ref.index >= m_regions.size() || m_regions[ref.index] == 0)
-            throw std::logic_error("embedded image names region " + std::to_string(ref.index) + ", which TPAG lacks");
+            throw std::logic_error("a field names region " + std::to_string(ref.index) + ", which TPAG lacks");
         Patch(ref.position, m_regions[ref.index]);
     }
     Patch(4, Here() - kForm_HeaderSize);

@@ -162,6 +162,183 @@ struct DFTextureGroups {
     std::vector<DFTextureGroup> groups;
 };
 
+// Region fields of the resource chunks name a TPAG entry by its index in the region list, which
+// the file writes later; -1: none.
+
+struct DFSprite {
+    bool hole = false;
+    std::string name;
+    int32_t width = 16, height = 16;
+    int32_t bboxLeft = 0, bboxRight = 15, bboxBottom = 15, bboxTop = 0;
+    bool transparent = true, smooth = false, preload = true;
+    int32_t bboxMode = 0;
+    int32_t collisionKind = 1;
+    int32_t originX = 0, originY = 0;
+    bool currentLayout = true;
+    bool countInWord = false;                    // older layout: +56 holds 0 and a count word follows
+    int32_t layoutVersion = 1;
+    int32_t type = 0;                            // bitmap, vector, skeletal; others carry nothing
+    float speed = 1.0f;                          // major version 2 on
+    int32_t speedType = 1;
+    std::vector<int32_t> frames;                 // region indices (bitmap)
+    std::vector<std::vector<uint8_t>> masks;     // packed rows: height x ceil(width / 8) bytes each
+    uint32_t vectorVersion = 8;
+    std::vector<int32_t> vectorRegions;          // version 8 on
+    std::vector<uint8_t> vectorData;
+    uint32_t skeletonVersion = 2;
+    std::vector<uint32_t> skeletonWords{0};      // 3 words for versions 0 and 1, 1 for version 2
+    std::string skeleton, atlas;
+    std::vector<uint8_t> skeletonExtra;          // after the two texts
+};
+
+struct DFBackground {
+    bool hole = false;
+    std::string name;
+    bool transparent = false, smooth = false, preload = false;
+    int32_t region = -1;
+    int32_t format = 2;                          // 2 on: the tile-set fields follow
+    int32_t tileWidth = 16, tileHeight = 16, tileBorderX = 2, tileBorderY = 2;
+    std::array<int32_t, 3> tileFields{};
+    int64_t frameTime = 0;
+    std::vector<uint32_t> tileIds;
+};
+
+struct DFPath {
+    bool hole = false;
+    std::string name;
+    int32_t kind = 0;
+    bool closed = false;
+    int32_t precision = 4;
+    std::vector<std::array<float, 3>> points;    // x, y, speed
+};
+
+struct DFMoment {
+    int32_t time = 0;
+    int32_t code = -1;
+    bool withAction = true;                      // false: no action list
+};
+struct DFTimeLine {
+    bool hole = false;
+    std::string name;
+    std::vector<DFMoment> moments;
+};
+
+struct DFGlyph {
+    uint16_t code = 32;
+    uint16_t x = 0, y = 0, width = 8;
+    int16_t height = 8, shift = 8, offset = 0;
+    std::vector<std::pair<int16_t, int16_t>> kerning;
+};
+struct DFFont {
+    bool hole = false;
+    std::string name, faceName = "Arial";
+    float size = 12.0f;                          // a fraction is written as the bits of -size
+    bool bold = false, italic = false;
+    uint16_t first = 32;
+    uint8_t charset = 0;                         // 0 keeps the default
+    int32_t antialias = -1;                      // -1 keeps the default
+    int32_t last = 127;
+    int32_t region = -1;
+    float scaleX = 1.0f, scaleY = 1.0f;
+    int32_t ascender = 0;                        // version 17 on
+    std::vector<DFGlyph> glyphs;                 // in ascending code order
+};
+
+struct DFShader {
+    bool hole = false;
+    std::string name;
+    uint32_t type = 1;
+    std::string glslesVertex, glslesFragment, glslVertex, glslFragment, hlsl9Vertex, hlsl9Fragment;
+    std::vector<uint8_t> hlsl11Vertex, hlsl11Fragment;  // empty: offset 0
+    std::vector<std::string> attributes;
+    bool extended = true;
+    uint32_t extensionVersion = 2;
+    std::array<std::vector<uint8_t>, 6> blobs;  // the pairs the version carries; empty: offset 0
+};
+
+struct DFRoomBackground {
+    bool hole = false;
+    bool visible = false, foreground = false;
+    int32_t index = -1, x = 0, y = 0;
+    bool tileH = true, tileV = true;
+    int32_t speedH = 0, speedV = 0;
+    bool stretch = false;
+};
+struct DFRoomView {
+    bool hole = false;
+    bool visible = false;
+    int32_t viewX = 0, viewY = 0, viewWidth = 640, viewHeight = 480;
+    int32_t portX = 0, portY = 0, portWidth = 640, portHeight = 480;
+    int32_t borderH = 32, borderV = 32, speedH = -1, speedV = -1;
+    int32_t follow = -1;
+};
+struct DFRoomInstance {
+    bool hole = false;
+    int32_t x = 0, y = 0, object = 0, id = 100000;
+    int32_t creationCode = -1;
+    float scaleX = 1.0f, scaleY = 1.0f, imageSpeed = 1.0f;
+    int32_t imageIndex = 0;
+    uint32_t colour = 0xFFFFFFFFu;
+    float angle = 0.0f;
+    int32_t preCreateCode = -1;
+};
+struct DFRoomTile {
+    bool hole = false;
+    int32_t x = 0, y = 0, background = 0, sourceX = 0, sourceY = 0, width = 16, height = 16;
+    int32_t depth = 0, id = 10000000;
+    float scaleX = 1.0f, scaleY = 1.0f;
+    uint32_t colour = 0xFFFFFFFFu;
+};
+struct DFLayerSprite {
+    std::string name;
+    int32_t sprite = 0, x = 0, y = 0;
+    float scaleX = 1.0f, scaleY = 1.0f;
+    uint32_t colour = 0xFFFFFFFFu;
+    float speed = 1.0f;
+    int32_t speedKind = 0;
+    float frame = 0.0f, rotation = 0.0f;
+};
+struct DFLayer {
+    bool hole = false;
+    std::string name;
+    int32_t id = 0, kind = 2, depth = 0;
+    float x = 0.0f, y = 0.0f, speedH = 0.0f, speedV = 0.0f;
+    bool visible = true;
+    // Background layer.
+    bool backVisible = true, backForeground = false;
+    int32_t backSprite = -1;
+    bool backTileH = false, backTileV = false, backStretch = false;
+    uint32_t backColour = 0xFFFFFFFFu;
+    float backFirstFrame = 0.0f, backSpeed = 15.0f;
+    int32_t backSpeedKind = 0;
+    // Instance layer.
+    std::vector<int32_t> instanceIds;
+    // Asset layer: an empty list is written as none.
+    std::vector<DFRoomTile> tiles;
+    std::vector<DFLayerSprite> sprites;
+    // Tile map layer: cellsWide x cellsHigh cells.
+    int32_t tileSet = -1, cellsWide = 0, cellsHigh = 0;
+    std::vector<uint32_t> cells;
+};
+struct DFRoom {
+    bool hole = false;
+    std::string name;
+    std::optional<std::string> caption;
+    int32_t width = 960, height = 540, speed = 0;
+    bool persistent = false;
+    uint32_t colour = 0;
+    bool showColour = true;
+    int32_t creationCode = -1;
+    uint32_t flags = 0x20000;                    // 0x20000 on: the layer list follows the header
+    std::vector<DFRoomBackground> backgrounds;
+    std::vector<DFRoomView> views;
+    std::vector<DFRoomInstance> instances;
+    std::vector<DFRoomTile> tiles;
+    bool physics = false;
+    float gravityX = 0.0f, gravityY = 10.0f, metreScale = 0.1f;
+    std::vector<DFLayer> layers;
+};
+
 // CODE: one bytecode block per code index, as instruction and operand words.
 struct DFCodeEntry {
     bool hole = false;
@@ -245,6 +422,14 @@ public:
     void WriteCodeList(const char* tag, const std::vector<int32_t>& codes);  // GLOB, GMEN
     void WriteObjects(const std::vector<DFObject>& objects);
     void WriteEmptyList(const char* tag);         // BGND, PATH, TMLN, DAFL ... with no entries
+    // Resource chunks, in the layouts of the header's version and major version.
+    void WriteSprites(const std::vector<DFSprite>& sprites);                // SPRT
+    void WriteBackgrounds(const std::vector<DFBackground>& backgrounds);    // BGND
+    void WritePaths(const std::vector<DFPath>& paths);                      // PATH
+    void WriteTimeLines(const std::vector<DFTimeLine>& timeLines);          // TMLN
+    void WriteFonts(const std::vector<DFFont>& fonts);                      // FONT
+    void WriteShaders(const std::vector<DFShader>& shaders);                // SHDR
+    void WriteRooms(const std::vector<DFRoom>& rooms);                      // ROOM
     void WriteRegions(const std::vector<DFRegion>& regions);               // TPAG
     void WriteEmbeddedImages(const DFEmbeddedImages& images);             // EMBI
     void WriteTextureGroups(const DFTextureGroups& groups);               // TGIN
@@ -284,7 +469,7 @@ private:
     std::vector<StringRef> m_stringRefs;
     std::vector<ChunkMark> m_chunks;
     std::vector<uint32_t> m_regions;             // position of each TPAG entry (0 for a hole)
-    std::vector<StringRef> m_regionRefs;         // words that name a TPAG entry by index
+    std::vector<StringRef> m_regionRefs;         // words that name a TPAG entry by index (patched last)
     std::vector<uint32_t> m_code;                // bytecode position of each CODE entry
     bool m_open = false;
     bool m_stringsWritten = false;
@@ -294,6 +479,16 @@ private:
     void CloseChunk();
     uint32_t StringIndex(const std::string& text);
     void WriteObject(const DFObject& o);
+    // A list of one action carrying `code`, as the build tools write object events and moments.
+    void WriteActionList(int32_t code, bool preCreate);
+    // A region field: the word is patched with the entry's position once TPAG is written.
+    void Region(int32_t index);
+    void WriteSprite(const DFSprite& s);
+    void WriteFont(const DFFont& f);
+    void WriteShader(const DFShader& s, std::vector<std::pair<uint32_t, const std::vector<uint8_t>*>>& blobs);
+    void WriteRoom(const DFRoom& room);
+    void WriteLayer(const DFLayer& layer);
+    void WriteTiles(const std::vector<DFRoomTile>& tiles);
     // Chains the sites through their operand words; answers the first site's position (0: none).
     uint32_t Chain(const std::vector<DFSite>& sites, uint32_t distanceMask);
     // Zero records up to the point where the chunk's filler keeps whole 12-byte records.
