@@ -13,8 +13,9 @@
 
 namespace {
 
-// The game's counts: 681 sounds, 971 scripts, 544 objects with 2432 events, 26220 texture page
-// regions on 508 pages, 439 audio entries.
+// The game's counts: 681 sounds, 3660 sprites whose 26220 frames are the texture page regions (on
+// 508 pages; 1899 sprites with a mask per frame), 971 scripts, 544 objects with 2432 events, 439
+// audio entries.
 std::vector<uint8_t> GameSizedFile()
 {
     CDataFileWriter w;
@@ -34,6 +35,16 @@ std::vector<uint8_t> GameSizedFile()
     }
     w.WriteSounds(sounds);
     w.WriteAudioGroups({"audiogroup_default"});
+    std::vector<DFSprite> sprites(3660);
+    int32_t region = 0;
+    for (size_t i = 0; i < sprites.size(); i++) {
+        DFSprite& sprite = sprites[i];
+        sprite.name = "spr_" + std::to_string(i);
+        for (int f = 0; f < (i < 600 ? 8 : 7); f++)
+            sprite.frames.push_back(region++);
+        sprite.masks.assign(i < 1899 ? sprite.frames.size() : 1, std::vector<uint8_t>(32, 0x3C));
+    }
+    w.WriteSprites(sprites);
     std::vector<DFScript> scripts(971);
     for (size_t i = 0; i < scripts.size(); i++)
         scripts[i] = {false, "scr_" + std::to_string(i), int32_t(i)};

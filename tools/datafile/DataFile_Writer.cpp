@@ -473,6 +473,10 @@ void CDataFileWriter::WriteSprite(const DFSprite& s)
         return;
     }
     if (type == kSpriteType_Skeletal) {
+        const size_t words = s.skeletonVersion < kSPRT_SkeletonHighestVersion ? 3 : 1;
+        if (s.skeletonVersion <= kSPRT_SkeletonHighestVersion && s.skeletonWords.size() != words)
+            throw std::logic_error("sprite " + s.name + ": skeletal data of this version has " + std::to_string(words) +
+                                   " words");
         U32(s.skeletonVersion);
         U32(uint32_t(s.skeleton.size()));
         U32(uint32_t(s.atlas.size()));
