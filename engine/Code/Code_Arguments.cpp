@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -39,17 +40,6 @@ inline bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-inline int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The script runtime's reading of a numeric text that starts with a digit: the whole text, blanks
 // aside, must be a decimal literal (digits, fraction, exponent) or a 0x hexadecimal one, else NaN.
 // In integer mode a plain run of digits is read exactly as a 64-bit integer.
@@ -75,7 +65,7 @@ ScriptNumber ParseScriptNumber(const char* text, bool integerMode)
         double real = 0;
         uint64_t bits = 0;
         for (const char* p = begin + 2; p < end; ++p) {
-            int d = HexDigit(*p);
+            int d = Hex_DigitValue(*p);
             if (d < 0)
                 return out;
             real = real * 16 + d;
@@ -127,6 +117,60 @@ bool StringNumber(const DynValue& value, bool integerMode, ScriptNumber* number)
         return false;
     *number = ParseScriptNumber(text, integerMode);
     return true;
+}
+
+// How a numeric getter reads a numeric text: as a real; as an exact 64-bit integer where the text
+// is a plain run of digits (or hexadecimal); or as a real that is a fatal error when NaN.
+enum TextReading { TEXT_REAL, TEXT_EXACT, TEXT_NOT_NAN };
+
+// The shape every numeric getter shares: a real or bool, a 32- or 64-bit integer and a numeric
+// text each go through the getter's own `convert` (called with a double, int32_t or int64_t);
+// any other kind is the type error. Kept inline so each getter compiles to one plain switch.
+template <TextReading Reading, typename Convert>
+inline auto NumberArgument(const DynValue* args, int32_t n, const char* expecting, Convert convert)
+    -> decltype(convert(0.0))
+{
+    const DynValue& value = args[n];
+    ScriptNumber number;
+    switch (value.Kind()) {
+    case KIND_REAL:
+    case KIND_BOOL:
+        return convert(value.real);
+    case KIND_INT32:
+        return convert(value.i32);
+    case KIND_INT64:
+        return convert(value.i64);
+    case KIND_STRING:
+        if (!StringNumber(value, Reading == TEXT_EXACT, &number))
+            break;
+        if constexpr (Reading == TEXT_NOT_NAN) {
+            if (std::isnan(number.real)) {
+                Error_Fatal("%s argument %d unable to convert to integer from provided string (%s), result is nan",
+                            CurrentName(), n + 1, TextOf(value));
+                return 0;
+            }
+        }
+        if constexpr (Reading == TEXT_EXACT) {
+            if (number.isInteger)
+                return convert(number.integer);
+        }
+        return convert(number.real);
+    default:
+        break;
+    }
+    RaiseType(n, value, expecting);
+    return 0;
+}
+
+// A number as an integer getter gives it: a real through the saturating conversion, an integer
+// cut to the type's width.
+template <typename Int, typename From>
+inline Int IntegerOf(From x)
+{
+    if constexpr (std::is_floating_point_v<From>)
+        return Real_ToInt<Int>(x);
+    else
+        return Int(x);
 }
 
 // ---- the temporary text area
@@ -196,125 +240,35 @@ void Code_FreeTempStrings()
 
 double QVGR(const DynValue* args, int32_t n)
 {
-    const DynValue& value = args[n];
-    ScriptNumber number;
-    switch (value.Kind()) {
-    case KIND_REAL:
-    case KIND_BOOL:
-        return value.real;
-    case KIND_INT32:
-        return double(value.i32);
-    case KIND_INT64:
-        return double(value.i64);
-    case KIND_STRING:
-        if (StringNumber(value, false, &number))
-            return number.real;
-        break;
-    default:
-        break;
-    }
-    RaiseType(n, value, "expecting a Number (QVGR)");
-    return 0.0;
+    return NumberArgument<TEXT_REAL>(args, n, "expecting a Number (QVGR)", [](auto x) { return double(x); });
 }
 
 float QVGF(const DynValue* args, int32_t n)
 {
-    const DynValue& value = args[n];
-    ScriptNumber number;
-    switch (value.Kind()) {
-    case KIND_REAL:
-    case KIND_BOOL:
-        return float(value.real);
-    case KIND_INT32:
-        return float(value.i32);
-    case KIND_INT64:
-        return float(value.i64);
-    case KIND_STRING:
-        if (StringNumber(value, false, &number))
-            return float(number.real);
-        break;
-    default:
-        break;
-    }
-    RaiseType(n, value, "expecting a Number (QVGF)");
-    return 0.0f;
+    return NumberArgument<TEXT_REAL>(args, n, "expecting a Number (QVGF)", [](auto x) { return float(x); });
 }
 
 int32_t QVGI32(const DynValue* args, int32_t n)
 {
-    const DynValue& value = args[n];
-    ScriptNumber number;
-    switch (value.Kind()) {
-    case KIND_REAL:
-    case KIND_BOOL:
-        return Real_ToInt32(value.real);
-    case KIND_INT32:
-    case KIND_INT64:
-        return value.i32;  // the low 32 bits
-    case KIND_STRING:
-        if (!StringNumber(value, false, &number))
-            break;
-        if (std::isnan(number.real)) {
-            Error_Fatal("%s argument %d unable to convert to integer from provided string (%s), result is nan",
-                        CurrentName(), n + 1, TextOf(value));
-            return 0;
-        }
-        return Real_ToInt32(number.real);
-    default:
-        break;
-    }
-    RaiseType(n, value, "expecting a Number (QVGI32)");
-    return 0;
+    // An integer kind gives its low 32 bits.
+    return NumberArgument<TEXT_NOT_NAN>(args, n, "expecting a Number (QVGI32)",
+                                        [](auto x) { return IntegerOf<int32_t>(x); });
 }
 
 uint32_t QVGU32(const DynValue* args, int32_t n)
 {
-    const DynValue& value = args[n];
-    ScriptNumber number;
-    double real;
-    switch (value.Kind()) {
-    case KIND_REAL:
-    case KIND_BOOL:
-        real = value.real;
-        break;
-    case KIND_INT32:
-    case KIND_INT64:
-        return uint32_t(value.i32);
-    case KIND_STRING:
-        if (StringNumber(value, false, &number)) {
-            real = number.real;
-            break;
-        }
-        RaiseType(n, value, "expecting a Number (QVGU32)");
-        return 0;
-    default:
-        RaiseType(n, value, "expecting a Number (QVGU32)");
-        return 0;
-    }
-    return real >= 0 ? Real_ToUInt32(real) : uint32_t(Real_ToInt32(real));
+    // A negative real wraps as its 32-bit integer does rather than saturating at 0.
+    return NumberArgument<TEXT_REAL>(args, n, "expecting a Number (QVGU32)", [](auto x) -> uint32_t {
+        if constexpr (std::is_floating_point_v<decltype(x)>)
+            return x >= 0 ? Real_ToUInt32(x) : uint32_t(Real_ToInt32(x));
+        else
+            return uint32_t(x);
+    });
 }
 
 int64_t QVGI64(const DynValue* args, int32_t n)
 {
-    const DynValue& value = args[n];
-    ScriptNumber number;
-    switch (value.Kind()) {
-    case KIND_REAL:
-    case KIND_BOOL:
-        return Real_ToInt64(value.real);
-    case KIND_INT32:
-        return value.i32;
-    case KIND_INT64:
-        return value.i64;
-    case KIND_STRING:
-        if (StringNumber(value, true, &number))
-            return number.isInteger ? number.integer : Real_ToInt64(number.real);
-        break;
-    default:
-        break;
-    }
-    RaiseType(n, value, "expecting a Number");
-    return 0;
+    return NumberArgument<TEXT_EXACT>(args, n, "expecting a Number", [](auto x) { return IntegerOf<int64_t>(x); });
 }
 
 bool QVGB(const DynValue* args, int32_t n)

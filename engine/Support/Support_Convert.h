@@ -26,3 +26,15 @@ constexpr Int Real_ToInt(double x)
 inline int32_t Real_ToInt32(double x) { return Real_ToInt<int32_t>(x); }
 inline int64_t Real_ToInt64(double x) { return Real_ToInt<int64_t>(x); }
 inline uint32_t Real_ToUInt32(double x) { return Real_ToInt<uint32_t>(x); }
+
+// A hexadecimal digit's value (either case), or -1 for any other character.
+constexpr int Hex_DigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}

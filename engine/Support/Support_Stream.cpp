@@ -4,6 +4,7 @@
 #include "engine/Platform/Platform_LoadSave.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Support/Support_Console.h"
+#include "engine/Support/Support_Convert.h"
 
 #include <zlib.h>
 
@@ -73,17 +74,6 @@ int Inflate(CStream* source, CStream* result)
     }
     inflateEnd(&zs);
     return Z_OK;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 } // namespace
@@ -388,14 +378,14 @@ void CStream::FromHexString(const char* text)
     if (!text || !*text)
         return;
     size_t digits = 0;
-    while (HexDigit(text[digits]) >= 0 && HexDigit(text[digits + 1]) >= 0)
+    while (Hex_DigitValue(text[digits]) >= 0 && Hex_DigitValue(text[digits + 1]) >= 0)
         digits += 2;
     int64_t size = static_cast<int64_t>(digits / 2);
     uint8_t* data = size > 0 ? static_cast<uint8_t*>(MEM_ALLOC(static_cast<size_t>(size))) : nullptr;
     if (size > 0 && !data)
         return;
     for (int64_t i = 0; i < size; ++i)
-        data[i] = static_cast<uint8_t>(HexDigit(text[2 * i]) << 4 | HexDigit(text[2 * i + 1]));
+        data[i] = static_cast<uint8_t>(Hex_DigitValue(text[2 * i]) << 4 | Hex_DigitValue(text[2 * i + 1]));
     // Memory that belongs to someone else is never resized: the stream takes a block of its own.
     if (!m_external)
         MEM_FREE(m_data);

@@ -77,6 +77,15 @@ TEST_F(Getters, NumbersFromEveryAcceptedKind)
     EXPECT_EQ(QVGU32(V(DynValue_Real(-1.5)), 0), 4294967295u);
     EXPECT_EQ(QVGI64(S("9007199254740993"), 0), 9007199254740993LL);  // exact, not through a double
     EXPECT_EQ(QVGI64(V(DynValue_Int32(-3)), 0), -3);
+    // Each kind converts straight to the getter's type: an int64 rounds to float once, not
+    // through a double (which would land on the even neighbour 2^60).
+    EXPECT_EQ(QVGF(V(DynValue_Int64(0x1000001000000001LL)), 0), float(0x1000002000000000LL));
+    EXPECT_EQ(QVGU32(V(DynValue_Int32(-1)), 0), 4294967295u);
+    EXPECT_EQ(QVGU32(V(DynValue_Int64(0x100000005LL)), 0), 5u);
+    EXPECT_EQ(QVGI64(S("0x20000000000001"), 0), 9007199254740993LL);
+    EXPECT_EQ(QVGR(S("0x20000000000001"), 0), 9007199254740992.0);
+    EXPECT_EQ(QVGI64(V(DynValue_Real(1e300)), 0), INT64_MAX);
+    EXPECT_EQ(QVGI32(V(DynValue_Real(std::nan(""))), 0), 0) << "only a text reading NaN is an error";
     EXPECT_FALSE(QVGB(V(DynValue_Undefined()), 0));
     EXPECT_FALSE(QVGB(V(DynValue_Real(0.5)), 0));
     EXPECT_TRUE(QVGB(V(DynValue_Bool(true)), 0));

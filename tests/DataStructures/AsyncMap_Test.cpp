@@ -13,8 +13,8 @@ TEST_F(AsyncMap, CreateWithValues)
     CDsMap* map = DsMap_GetMap(handle);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->Size(), 2);
-    EXPECT_EQ(TextOf(map->Find(Val("event_type"))->value), "gamepad discovered");
-    EXPECT_EQ(map->Find(Val("pad_index"))->value.real, 3.0) << "a repeated key keeps its first value";
+    EXPECT_EQ(TextOf(map->Find(Value("event_type"))->value), "gamepad discovered");
+    EXPECT_EQ(map->Find(Value("pad_index"))->value.real, 3.0) << "a repeated key keeps its first value";
 
     int32_t empty = DsMap_CreateWithValues(0, nullptr);
     EXPECT_EQ(empty, handle + 1);
@@ -35,9 +35,9 @@ TEST_F(AsyncMap, AddingByHandle)
     DsMap_AddStringByName(handle, "text", "t");
     CDsMap* map = DsMap_GetMap(handle);
     EXPECT_EQ(map->Size(), 5);
-    EXPECT_EQ(map->Find(Val("x"))->value.real, 1.0);
-    EXPECT_EQ(map->Find(Val("byName"))->value.real, 7.0);
-    EXPECT_EQ(TextOf(map->Find(Val("ip"))->value), "127.0.0.1");
+    EXPECT_EQ(map->Find(Value("x"))->value.real, 1.0);
+    EXPECT_EQ(map->Find(Value("byName"))->value.real, 7.0);
+    EXPECT_EQ(TextOf(map->Find(Value("ip"))->value), "127.0.0.1");
 
     DsMap_Destroy(handle);
     EXPECT_EQ(DsMap_GetMap(handle), nullptr);

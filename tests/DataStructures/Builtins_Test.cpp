@@ -46,10 +46,10 @@ TEST_F(Builtins, RegistrationOrderAndCounts)
 
 TEST_F(Builtins, BadHandlesReportOnceAndLeaveDocumentedResults)
 {
-    Val stack = Call("ds_stack_create", {});
+    Value stack = Call("ds_stack_create", {});
     Call("ds_stack_destroy", {stack});
-    Val list = Call("ds_list_create", {});
-    Val destroyedList = Call("ds_list_create", {});
+    Value list = Call("ds_list_create", {});
+    Value destroyedList = Call("ds_list_create", {});
     Call("ds_list_destroy", {destroyedList});
     Call("ds_grid_destroy", {Call("ds_grid_create", {1, 1})});
     ASSERT_EQ(Missing(), 0);
@@ -83,24 +83,22 @@ TEST_F(Builtins, BadHandlesReportOnceAndLeaveDocumentedResults)
     };
     for (const Case& c : cases) {
         DsTest_Console().clear();
-        std::vector<DynValue> args;
-        for (double a : c.args)
-            args.push_back(DynValue_Real(a));
+        const std::vector<Value> args(c.args.begin(), c.args.end());
         int32_t index = -1;
         ASSERT_TRUE(Code_Function_Find(c.name, &index));
-        Val result;
-        Code_Function_Entry(index)->function(&result.v, nullptr, nullptr, int32_t(args.size()), args.data());
+        Value result = Test_CallBuiltin(c.name, args.data(), args.size());
         EXPECT_EQ(Missing(), 1) << c.name;
         EXPECT_EQ(result.v.kind, c.kind) << c.name;
-        if (c.kind == KIND_REAL)
+        if (c.kind == KIND_REAL) {
             EXPECT_EQ(result.v.real, c.real) << c.name;
+        }
     }
     EXPECT_EQ(g_DsStackTable.count, 1) << "bad handles leave the table as it was";
 
     // A freed list or map inside the table is destroyed again without a word.
     DsTest_Console().clear();
     Call("ds_list_destroy", {destroyedList});
-    Val map = Call("ds_map_create", {});
+    Value map = Call("ds_map_create", {});
     Call("ds_map_destroy", {map});
     Call("ds_map_destroy", {map});
     Call("ds_queue_enqueue", {Call("ds_queue_create", {})});
@@ -144,27 +142,27 @@ TEST_F(Builtins, HandlesAreReusedLowestFirst)
 
 TEST_F(Builtins, StacksQueuesAndPriorityQueues)
 {
-    Val s = Call("ds_stack_create", {});
+    Value s = Call("ds_stack_create", {});
     Call("ds_stack_push", {s, 1, 2, 3});
     EXPECT_EQ(Real("ds_stack_pop", {s}), 3.0);
     EXPECT_EQ(Real("ds_stack_size", {s}), 2.0);
-    Val empty = Call("ds_stack_create", {});
+    Value empty = Call("ds_stack_create", {});
     EXPECT_EQ(Call("ds_stack_pop", {empty}).v.kind, uint32_t(KIND_UNDEFINED));
     Call("ds_stack_copy", {empty, s});
     EXPECT_EQ(Real("ds_stack_top", {empty}), 2.0);
 
-    Val q = Call("ds_queue_create", {});
+    Value q = Call("ds_queue_create", {});
     Call("ds_queue_enqueue", {q, 1, 2, 3});
     EXPECT_EQ(Real("ds_queue_dequeue", {q}), 1.0);
     EXPECT_EQ(Real("ds_queue_tail", {q}), 3.0);
     EXPECT_EQ(Real("ds_queue_head", {q}), 2.0);
     EXPECT_EQ(DsQueue_Size(int32_t(q.v.real)), 2);
     EXPECT_EQ(DsQueue_Size(-1), 0);
-    Val out;
+    Value out;
     DsQueue_Dequeue(int32_t(q.v.real), &out.v);
     EXPECT_EQ(out.v.real, 2.0);
 
-    Val p = Call("ds_priority_create", {});
+    Value p = Call("ds_priority_create", {});
     EXPECT_EQ(Real("ds_priority_delete_min", {p}), 0.0);
     EXPECT_EQ(Call("ds_priority_find_min", {p}).v.kind, uint32_t(KIND_UNDEFINED));
     Call("ds_priority_add", {p, "a", 5});
@@ -190,7 +188,7 @@ TEST_F(Builtins, StacksQueuesAndPriorityQueues)
         }
         char* text = nullptr;
         stream.ToHexString(&text);
-        Val value(text);
+        Value value(text);
         MEM_FREE(text);
         return value;
     };
@@ -205,7 +203,7 @@ TEST_F(Builtins, StacksQueuesAndPriorityQueues)
 
 TEST_F(Builtins, ListsAndTheirMarks)
 {
-    Val l = Call("ds_list_create", {});
+    Value l = Call("ds_list_create", {});
     Call("ds_list_add", {l, "x", "y", "z"});
     EXPECT_EQ(Real("ds_list_size", {l}), 3.0);
     EXPECT_EQ(Real("ds_list_find_index", {l, "y"}), 1.0);
@@ -213,7 +211,7 @@ TEST_F(Builtins, ListsAndTheirMarks)
     EXPECT_EQ(Real("ds_list_mark_as_list", {l, 9}), -1.0);
     EXPECT_EQ(Missing(), 0);
 
-    Val empty = Call("ds_list_create", {});
+    Value empty = Call("ds_list_create", {});
     Call("ds_list_set", {empty, 5, 1});
     EXPECT_EQ(Real("ds_list_size", {empty}), 6.0);
     EXPECT_EQ(Real("ds_list_find_value", {empty, 4}), 0.0);
@@ -227,27 +225,27 @@ TEST_F(Builtins, ListsAndTheirMarks)
     for (int i = 0; i < 5; ++i)
         Call("ds_map_create", {});
     Call("ds_list_replace", {l, 0, 4});
-    Val marked = Call("ds_list_mark_as_map", {l, 0});
+    Value marked = Call("ds_list_mark_as_map", {l, 0});
     EXPECT_EQ(marked.v.kind, uint32_t(KIND_REAL)) << "the copy has no marks";
-    Val stored = Call("ds_list_set_post", {l, 0, 4});
+    Value stored = Call("ds_list_set_post", {l, 0, 4});
     EXPECT_EQ(stored.v.kind, KIND_REAL | DS_MARK_MAP) << "set_post gives the element as stored";
     Call("ds_list_set", {l, 0, stored});   // stored again, the mark stays
     Call("ds_list_destroy", {l});
     EXPECT_EQ(Real("ds_exists", {4, 1}), 0.0);
     EXPECT_EQ(Real("ds_exists", {3, 1}), 1.0);
 
-    Val sorted = Call("ds_list_create", {});
+    Value sorted = Call("ds_list_create", {});
     Call("ds_list_add", {sorted, 3, 1, 2});
     Call("ds_list_sort", {sorted, 0.0});
     EXPECT_EQ(Real("ds_list_find_value", {sorted, 0}), 3.0);
-    Val copy = Call("ds_list_create", {});
+    Value copy = Call("ds_list_create", {});
     Call("ds_list_read", {copy, Call("ds_list_write", {sorted})});
     EXPECT_EQ(Real("ds_list_find_value", {copy, 2}), 1.0);
 }
 
 TEST_F(Builtins, MapsAndTheirNestedStructures)
 {
-    Val m = Call("ds_map_create", {});
+    Value m = Call("ds_map_create", {});
     EXPECT_EQ(g_DsMapTable.Get(0)->BucketCount(), 256);
     EXPECT_EQ(Call("ds_map_find_first", {m}).v.kind, uint32_t(KIND_UNDEFINED));
     EXPECT_EQ(Real("ds_map_add", {m, "k", 1}), 1.0);
@@ -261,7 +259,7 @@ TEST_F(Builtins, MapsAndTheirNestedStructures)
     EXPECT_EQ(Real("ds_map_size", {m}), 3.0);
     EXPECT_EQ(Real("ds_map_exists", {m, "r"}), 1.0);
 
-    Val sized = Call("ds_map_create", {3});
+    Value sized = Call("ds_map_create", {3});
     EXPECT_EQ(g_DsMapTable.Get(int32_t(sized.v.real))->BucketCount(), 4);
 
     // Lists owned through marks: destroying the map frees them; deleting the entry does not.
@@ -280,8 +278,8 @@ TEST_F(Builtins, MapsAndTheirNestedStructures)
     EXPECT_TRUE(Printed("ERROR!!! :: Invalid map index for value\n"));
     EXPECT_EQ(Real("ds_map_replace_map", {m, "self", m}), 0.0);
     EXPECT_TRUE(Printed("ERROR!!! :: Unable to use same map for replace\n"));
-    EXPECT_EQ(Real("ds_map_replace_list", {m, "re", Val(DynValue_Int32(1))}), 0.0);
-    EXPECT_EQ(g_DsMapTable.Get(0)->Find(Val("re"))->value.kind, KIND_INT32 | DS_MARK_LIST);
+    EXPECT_EQ(Real("ds_map_replace_list", {m, "re", Value(DynValue_Int32(1))}), 0.0);
+    EXPECT_EQ(g_DsMapTable.Get(0)->Find(Value("re"))->value.kind, KIND_INT32 | DS_MARK_LIST);
 
     Call("ds_map_destroy", {m});
     EXPECT_EQ(Real("ds_exists", {3, 2}), 0.0);
@@ -289,14 +287,14 @@ TEST_F(Builtins, MapsAndTheirNestedStructures)
     EXPECT_EQ(Real("ds_exists", {2, 2}), 1.0);
     EXPECT_EQ(Real("ds_exists", {0, 2}), 1.0);
 
-    EXPECT_EQ(DsMap_Add(int32_t(sized.v.real), Val("a"), Val(1)), 1);
-    EXPECT_THROW(DsMap_Add(-1, Val("a"), Val(1)), FatalError);
+    EXPECT_EQ(DsMap_Add(int32_t(sized.v.real), Value("a"), Value(1)), 1);
+    EXPECT_THROW(DsMap_Add(-1, Value("a"), Value(1)), FatalError);
     EXPECT_EQ(Test_Errors().back(), "Data structure with index -1, does not exist");
 }
 
 TEST_F(Builtins, GridAccessorsAndReleaseMode)
 {
-    Val g = Call("ds_grid_create", {3, 2});
+    Value g = Call("ds_grid_create", {3, 2});
     Call("ds_grid_set", {g, 2, 1, 7});
     EXPECT_EQ(g_DsGridTable.Get(0)->m_cells[5].real, 7.0);
     Call("ds_grid_set", {g, 3, 0, 1});
@@ -314,9 +312,9 @@ TEST_F(Builtins, GridAccessorsAndReleaseMode)
     EXPECT_EQ(Call("ds_grid_get", {g, 3, 0}).v.kind, uint32_t(KIND_UNDEFINED));
     Call("ds_grid_set", {g, 99, 99, 1});
     Call("ds_grid_set", {5, 0, 0, 1});
-    Val got;
+    Value got;
     DsGrid_Get(&got.v, 7, 0, 0);
-    DsGrid_Set(0, -5, 0, Val(1));
+    DsGrid_Set(0, -5, 0, Value(1));
     EXPECT_TRUE(DsTest_Console().empty());
     EXPECT_EQ(got.v.kind, uint32_t(KIND_UNDEFINED));
     EXPECT_EQ(Real("ds_grid_get", {g, 2, 1}), 9.0);
@@ -324,22 +322,22 @@ TEST_F(Builtins, GridAccessorsAndReleaseMode)
     DsGrid_Get(&got.v, 7, 0, 0);
     EXPECT_EQ(Missing(), 1);
 
-    Val destroyed = Call("ds_grid_create", {1, 1});
+    Value destroyed = Call("ds_grid_create", {1, 1});
     Call("ds_grid_destroy", {destroyed});
     EXPECT_EQ(Real("ds_grid_width", {destroyed}), 0.0);
     EXPECT_EQ(Missing(), 2);
 
-    Val column = Call("ds_grid_create", {1, 3});
+    Value column = Call("ds_grid_create", {1, 3});
     for (int y = 0; y < 3; ++y)
-        DsGrid_Set(int32_t(column.v.real), 0, y, Val(double(y)));
+        DsGrid_Set(int32_t(column.v.real), 0, y, Value(double(y)));
     Call("ds_grid_sort", {column, 0, 0.0});
     EXPECT_EQ(Real("ds_grid_get", {column, 0, 0}), 2.0);
     EXPECT_EQ(Real("ds_grid_get_sum", {column, 0, 0, 0, 2}), 3.0);
-    DsGrid_Set(int32_t(column.v.real), 0, 1, Val("not a number"));
+    DsGrid_Set(int32_t(column.v.real), 0, 1, Value("not a number"));
     EXPECT_THROW(Call("ds_grid_get_sum", {column, 0, 0, 0, 2}), FatalError);
     EXPECT_EQ(Test_Errors().back(), "ds_grid_get_sum argument 1 incorrect type (string) expecting a Number (QVGR)");
 
-    Val refused = Call("ds_grid_create", {-1, 5});
+    Value refused = Call("ds_grid_create", {-1, 5});
     EXPECT_EQ(Real("ds_grid_width", {refused}), 0.0);
     EXPECT_EQ(Real("ds_grid_height", {refused}), 0.0);
 }

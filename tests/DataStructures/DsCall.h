@@ -6,7 +6,6 @@
 #include "tests/DataStructures/DsTest.h"
 
 #include <initializer_list>
-#include <vector>
 
 // A fixture with the data-structure built-ins registered.
 class DsBuiltinTest : public DsTest {
@@ -23,25 +22,13 @@ protected:
         DsTest::TearDown();
     }
 
-    // Runs the built-in of that name by its index with the arguments; the result starts undefined.
-    Val Call(const char* name, std::initializer_list<Val> arguments)
+    static Value Call(const char* name, std::initializer_list<Value> arguments)
     {
-        int32_t index = -1;
-        EXPECT_TRUE(Code_Function_Find(name, &index)) << name;
-        const BuiltinEntry* entry = Code_Function_Entry(index);
-        std::vector<DynValue> args;
-        for (const Val& a : arguments)
-            args.push_back(a.v);
-        Val result;
-        const BuiltinEntry* previous = Code_CurrentBuiltinName;
-        Code_CurrentBuiltinName = entry;
-        entry->function(&result.v, nullptr, nullptr, int32_t(args.size()), args.data());
-        Code_CurrentBuiltinName = previous;
-        return result;
+        return Test_CallBuiltin(name, arguments.begin(), arguments.size());
     }
-    double Real(const char* name, std::initializer_list<Val> arguments)
+    double Real(const char* name, std::initializer_list<Value> arguments)
     {
-        Val r = Call(name, arguments);
+        Value r = Call(name, arguments);
         EXPECT_EQ(r.v.Kind(), KIND_REAL) << name;
         return r.v.real;
     }

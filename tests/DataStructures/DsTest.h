@@ -1,28 +1,15 @@
 // What the data-structure tests share: a fixture that resets the tables and records console
-// lines, and values that free themselves.
+// lines (values that free themselves come from the shared built-in caller).
 #pragma once
 
 #include "engine/Code/Code_Value.h"
 #include "engine/Function/Function_Data_Structures/Ds_Table.h"
 #include "engine/Support/Support_Console.h"
+#include "tests/support/Test_Builtins.h"
 #include "tests/support/Test_Support.h"
 
 #include <string>
 #include <vector>
-
-// A value owned by the test.
-struct Val {
-    DynValue v;
-    Val() : v(DynValue_Undefined()) {}
-    Val(double x) : v(DynValue_Real(x)) {}
-    Val(int x) : v(DynValue_Real(x)) {}
-    Val(const char* text) : v(DynValue_Undefined()) { Value_MakeString(v, text); }
-    explicit Val(const DynValue& other) : v(DynValue_Undefined()) { v.InitCopy(other); }
-    Val(const Val& other) : Val(other.v) {}
-    Val& operator=(const Val&) = delete;
-    ~Val() { v.Destroy(); }
-    operator const DynValue&() const { return v; }
-};
 
 inline std::string TextOf(const DynValue& v)
 {

@@ -43,39 +43,39 @@ void SetText(CDsGrid& g, int32_t x, int32_t y, const char* text)
 TEST_F(Grid, RectanglesAndDisksClipToTheGrid)
 {
     CDsGrid a(4, 3), b(4, 3);
-    a.RegionOp(DS_CELL_SET, 1, 0, 2, 1, Val(1));
-    b.RegionOp(DS_CELL_SET, 2, 1, 1, 0, Val(1));
+    a.RegionOp(DS_CELL_SET, 1, 0, 2, 1, Value(1));
+    b.RegionOp(DS_CELL_SET, 2, 1, 1, 0, Value(1));
     EXPECT_EQ(Cells(a), Cells(b));
     EXPECT_EQ(Cells(a), "0 1 1 0|0 1 1 0|0 0 0 0|");
-    a.RegionOp(DS_CELL_ADD, -5, 2, 99, 99, Val(2));
+    a.RegionOp(DS_CELL_ADD, -5, 2, 99, 99, Value(2));
     EXPECT_EQ(Cells(a), "0 1 1 0|0 1 1 0|2 2 2 2|");
 
     CDsGrid d(5, 5);
-    d.DiskOp(DS_CELL_SET, Val(1), 2, 3, 0);
+    d.DiskOp(DS_CELL_SET, Value(1), 2, 3, 0);
     EXPECT_EQ(Cells(d), "0 0 0 0 0|0 0 0 0 0|0 0 0 0 0|0 0 1 0 0|0 0 0 0 0|");
-    d.DiskOp(DS_CELL_SET, Val(5), 2.5, 3, 0);
+    d.DiskOp(DS_CELL_SET, Value(5), 2.5, 3, 0);
     EXPECT_EQ(d.GetDiskSum(2, 2, 1), 1.0);
-    d.DiskOp(DS_CELL_ADD, Val(1), 0, 0, 1);
+    d.DiskOp(DS_CELL_ADD, Value(1), 0, 0, 1);
     EXPECT_EQ(Cells(d), "1 1 0 0 0|1 0 0 0 0|0 0 0 0 0|0 0 1 0 0|0 0 0 0 0|");
 }
 
 TEST_F(Grid, CellOperationsOnStringsAndNumbers)
 {
     CDsGrid g(3, 1);
-    g.CellOp(0, DS_CELL_SET, 0, 0, Val("ab"));
-    g.CellOp(0, DS_CELL_ADD, 0, 0, Val("cd"));
-    g.CellOp(0, DS_CELL_SET, 1, 0, Val("x"));
-    g.CellOp(0, DS_CELL_ADD, 1, 0, Val(2));
-    g.CellOp(0, DS_CELL_ADD, 2, 0, Val(3));
-    g.CellOp(0, DS_CELL_MULTIPLY, 2, 0, Val(4));
-    g.RegionOp(DS_CELL_MULTIPLY, 0, 0, 2, 0, Val(2));
+    g.CellOp(0, DS_CELL_SET, 0, 0, Value("ab"));
+    g.CellOp(0, DS_CELL_ADD, 0, 0, Value("cd"));
+    g.CellOp(0, DS_CELL_SET, 1, 0, Value("x"));
+    g.CellOp(0, DS_CELL_ADD, 1, 0, Value(2));
+    g.CellOp(0, DS_CELL_ADD, 2, 0, Value(3));
+    g.CellOp(0, DS_CELL_MULTIPLY, 2, 0, Value(4));
+    g.RegionOp(DS_CELL_MULTIPLY, 0, 0, 2, 0, Value(2));
     EXPECT_EQ(Cells(g), "abcd 4 24|");
-    g.CellOp(7, DS_CELL_ADD, 3, 0, Val(1));
+    g.CellOp(7, DS_CELL_ADD, 3, 0, Value(1));
     EXPECT_TRUE(Printed("Grid 7, index out of bounds writing [3,0] - size is [3,1]\n"));
 
     std::string long1(1000, 'a'), long2(100, 'b');
-    g.CellOp(0, DS_CELL_SET, 0, 0, Val(long1.c_str()));
-    g.CellOp(0, DS_CELL_ADD, 0, 0, Val(long2.c_str()));
+    g.CellOp(0, DS_CELL_SET, 0, 0, Value(long1.c_str()));
+    g.CellOp(0, DS_CELL_ADD, 0, 0, Value(long2.c_str()));
     EXPECT_EQ(TextOf(g.Cell(0, 0)).size(), 1023u);
 }
 
@@ -106,26 +106,26 @@ TEST_F(Grid, ExtremesMeansAndSearches)
     g.Cell(0, 0) = DynValue_Real(3);
     g.Cell(1, 0) = DynValue_Real(7);
     g.Cell(2, 0) = DynValue_Real(7.000000001);
-    Val best;
+    Value best;
     g.GetMax(best.v, 0, 0, 2, 0);
     EXPECT_EQ(best.v.real, 7.0) << "ties keep the first cell";
     g.GetMin(best.v, 0, 0, 2, 0);
     EXPECT_EQ(best.v.real, 3.0);
     EXPECT_DOUBLE_EQ(g.GetSum(0, 0, 2, 0), 17.000000001);
-    EXPECT_EQ(g.ValueX(0, 0, 2, 0, Val(7)), 1.0);
-    EXPECT_EQ(g.ValueX(0, 0, 2, 0, Val(8)), -1.0);
-    EXPECT_EQ(g.ValueY(0, 0, 2, 0, Val(8)), -1.0);
-    EXPECT_EQ(g.ValueExists(0, 0, 2, 0, Val(3)), 1.0);
-    EXPECT_EQ(g.ValueDiskExists(0, 0, 0.5, Val(7)), 0.0);
-    EXPECT_EQ(g.ValueDiskX(1, 0, 0.5, Val(7)), 1.0);
+    EXPECT_EQ(g.ValueX(0, 0, 2, 0, Value(7)), 1.0);
+    EXPECT_EQ(g.ValueX(0, 0, 2, 0, Value(8)), -1.0);
+    EXPECT_EQ(g.ValueY(0, 0, 2, 0, Value(8)), -1.0);
+    EXPECT_EQ(g.ValueExists(0, 0, 2, 0, Value(3)), 1.0);
+    EXPECT_EQ(g.ValueDiskExists(0, 0, 0.5, Value(7)), 0.0);
+    EXPECT_EQ(g.ValueDiskX(1, 0, 0.5, Value(7)), 1.0);
 
-    Val untouched(42);
+    Value untouched(42);
     CDsGrid empty(0, 0);
     empty.GetMax(untouched.v, 0, 0, 5, 5);
     EXPECT_EQ(untouched.v.real, 42.0);
 
     CDsGrid words(2, 1);
-    words.Clear(Val("w"));
+    words.Clear(Value("w"));
     EXPECT_EQ(words.GetMean(0, 0, 1, 0), 0.0);
     words.Cell(1, 0).Destroy();
     words.Cell(1, 0) = DynValue_Real(4);

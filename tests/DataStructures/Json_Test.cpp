@@ -49,10 +49,10 @@ TEST_F(Json, DecodedTreesCarryMarksAndEncodeBack)
     ASSERT_EQ(handle, 0);
     CDsMap* map = g_DsMapTable.Get(handle);
     EXPECT_EQ(map->Size(), 4) << "a null member is left out";
-    EXPECT_EQ(TextOf(map->Find(Val("name"))->value), "orrery");
-    EXPECT_EQ(map->Find(Val("level"))->value.real, 3.0);
+    EXPECT_EQ(TextOf(map->Find(Value("name"))->value), "orrery");
+    EXPECT_EQ(map->Find(Value("level"))->value.real, 3.0);
 
-    const DynValue& flags = map->Find(Val("flags"))->value;
+    const DynValue& flags = map->Find(Value("flags"))->value;
     ASSERT_EQ(flags.kind & DS_MARKS, DS_MARK_LIST);
     CDsList* list = g_DsListTable.Get(DynValue_ToInt32(flags));
     ASSERT_NE(list, nullptr);
@@ -75,15 +75,15 @@ TEST_F(Json, ValueKindsAndKeys)
 {
     CDsMap* map = new CDsMap;
     int32_t handle = g_DsMapTable.Insert(map);
-    map->Add(Val(1), Val("one"));
-    map->Add(Val(2.5), DynValue_Int64(0x100000002));
-    map->Add(Val("bool"), DynValue_Bool(true));
-    map->Add(Val("plain"), Val(double(handle)));   // a map's handle without the mark is a number
-    Val array;
-    DynValue::SetIndexed(array.v, Val(1), 0);
-    DynValue::SetIndexed(array.v, Val(2), ARRAY_ROW_STRIDE);
-    map->Add(Val("array"), array);
-    map->Add(Val("gone"), Marked(9, DS_MARK_LIST));
+    map->Add(Value(1), Value("one"));
+    map->Add(Value(2.5), DynValue_Int64(0x100000002));
+    map->Add(Value("bool"), DynValue_Bool(true));
+    map->Add(Value("plain"), Value(double(handle)));   // a map's handle without the mark is a number
+    Value array;
+    DynValue::SetIndexed(array.v, Value(1), 0);
+    DynValue::SetIndexed(array.v, Value(2), ARRAY_ROW_STRIDE);
+    map->Add(Value("array"), array);
+    map->Add(Value("gone"), Marked(9, DS_MARK_LIST));
     std::string text = Encoded(handle);
     json_object* object = json_tokener_parse(text.c_str());
     ASSERT_NE(object, nullptr) << text;
@@ -101,7 +101,7 @@ TEST_F(Json, ValueKindsAndKeys)
     ASSERT_TRUE(json_object_object_get_ex(object, "gone", &member));
     EXPECT_EQ(member, nullptr) << "a missing nested list is null";
     json_object_put(object);
-    map->Find(Val("gone"))->value.kind &= KIND_MASK;
+    map->Find(Value("gone"))->value.kind &= KIND_MASK;
 
     char* untouched = nullptr;
     Json_EncodeMap(-1, &untouched);
@@ -113,11 +113,11 @@ TEST_F(Json, SelfOwningStructuresEncodeWithoutLooping)
 {
     CDsMap* map = new CDsMap;
     int32_t handle = g_DsMapTable.Insert(map);
-    map->Add(Val("me"), Marked(handle, DS_MARK_MAP));
+    map->Add(Value("me"), Marked(handle, DS_MARK_MAP));
     CDsList* list = new CDsList;
     int32_t listHandle = g_DsListTable.Insert(list);
     list->Add(Marked(listHandle, DS_MARK_LIST));
-    map->Add(Val("list"), Marked(listHandle, DS_MARK_LIST));
+    map->Add(Value("list"), Marked(listHandle, DS_MARK_LIST));
     EXPECT_TRUE(SameJson(Encoded(handle), R"({"me":null,"list":[null]})")) << Encoded(handle);
     DsMap_DestroyNested(handle);
     EXPECT_EQ(DsList_CountDefined(), 0);
@@ -133,10 +133,10 @@ TEST_F(Json, DecodingIntoMapsAndRefusals)
     // left behind as an orphan.
     CDsMap* map = new CDsMap;
     int32_t handle = g_DsMapTable.Insert(map);
-    map->Add(Val("keep"), Val(1));
+    map->Add(Value("keep"), Value(1));
     EXPECT_EQ(Json_DecodeToMap(R"({"keep":{"x":1},"new":"n"})", handle), -1);
-    EXPECT_EQ(map->Find(Val("keep"))->value.real, 1.0);
-    EXPECT_EQ(TextOf(map->Find(Val("new"))->value), "n");
+    EXPECT_EQ(map->Find(Value("keep"))->value.real, 1.0);
+    EXPECT_EQ(TextOf(map->Find(Value("new"))->value), "n");
     EXPECT_EQ(DsMap_CountDefined(), 1);
 
     // Nesting deeper than the library's limit is refused, not followed.

@@ -28,17 +28,17 @@ std::string Texts(const CDsList& list)
 TEST_F(List, PositionsOutsideTheListAndGrowth)
 {
     CDsList list;
-    list.Set(5, Val(7), nullptr);
+    list.Set(5, Value(7), nullptr);
     ASSERT_EQ(list.Size(), 6);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(list.m_elements[i].kind, uint32_t(KIND_REAL)) << i;
     EXPECT_EQ(list.m_elements[5].real, 7.0);
 
-    list.Insert(6, Val(8));   // at count: appends
-    list.Insert(8, Val(9));   // past count: nothing
-    list.Insert(-1, Val(9));
+    list.Insert(6, Value(8));   // at count: appends
+    list.Insert(8, Value(9));   // past count: nothing
+    list.Insert(-1, Value(9));
     EXPECT_EQ(list.Size(), 7);
-    list.Replace(7, Val(1));
+    list.Replace(7, Value(1));
     list.Delete(7);
     list.Delete(-1);
     EXPECT_EQ(list.Size(), 7);
@@ -48,18 +48,18 @@ TEST_F(List, PositionsOutsideTheListAndGrowth)
     EXPECT_EQ(list.m_elements[6].real, 0.0);
     EXPECT_EQ(list.GetItem(6), nullptr);
 
-    Val old;
-    EXPECT_EQ(list.Set(5, Val(1), &old.v), &old.v);
+    Value old;
+    EXPECT_EQ(list.Set(5, Value(1), &old.v), &old.v);
     EXPECT_EQ(old.v.real, 7.0);
-    EXPECT_THROW(list.Set(-1, Val(1), nullptr), FatalError);
+    EXPECT_THROW(list.Set(-1, Value(1), nullptr), FatalError);
     EXPECT_EQ(Test_Errors().back(), "DS_LIST index is negative (-1)\n");
 
     CDsList big;
-    big.Set(119, Val(1), nullptr);   // set grows by a flat 16: capacity 136
+    big.Set(119, Value(1), nullptr);   // set grows by a flat 16: capacity 136
     for (int i = 120; i < 136; ++i)
-        big.Add(Val(i));
+        big.Add(Value(i));
     EXPECT_EQ(big.m_capacity, 136);
-    big.Add(Val(136));
+    big.Add(Value(136));
     EXPECT_EQ(big.m_capacity, 153);
 }
 
@@ -67,25 +67,25 @@ TEST_F(List, InsertAndDeleteMoveStringsWithoutLosingThem)
 {
     CDsList list;
     for (const char* t : {"b", "d"})
-        list.Add(Val(t));
-    list.Insert(0, Val("a"));
-    list.Insert(2, Val("c"));
+        list.Add(Value(t));
+    list.Insert(0, Value("a"));
+    list.Insert(2, Value("c"));
     EXPECT_EQ(Texts(list), "a,b,c,d,");
     list.Delete(1);
     EXPECT_EQ(Texts(list), "a,c,d,");
-    EXPECT_EQ(list.FindIndex(Val("d")), 2);
-    EXPECT_EQ(list.FindIndex(Val("b")), -1);
+    EXPECT_EQ(list.FindIndex(Value("d")), 2);
+    EXPECT_EQ(list.FindIndex(Value("b")), -1);
 
     CDsList numbers;
     numbers.Add(DynValue_Int32(1));
-    EXPECT_EQ(numbers.FindIndex(Val(1)), 0);
+    EXPECT_EQ(numbers.FindIndex(Value(1)), 0);
 }
 
 TEST_F(List, SortOrdersAndReversesEqualsWhenDescending)
 {
     CDsList list;
     for (double x : {3.0, 1.0, 2.0})
-        list.Add(Val(x));
+        list.Add(Value(x));
     list.Sort(true);
     EXPECT_EQ(list.m_elements[0].real, 1.0);
     EXPECT_EQ(list.m_elements[2].real, 3.0);
@@ -95,8 +95,8 @@ TEST_F(List, SortOrdersAndReversesEqualsWhenDescending)
 
     // Two records of equal text: a descending sort swaps them, an ascending one keeps them.
     CDsList strings;
-    strings.Add(Val("same"));
-    strings.Add(Val("same"));
+    strings.Add(Value("same"));
+    strings.Add(Value("same"));
     SharedString* first = strings.m_elements[0].str;
     strings.Sort(true);
     EXPECT_EQ(strings.m_elements[0].str, first);
@@ -112,7 +112,7 @@ TEST_F(List, ClearingDestroysMarkedNestedStructures)
     // list 0 -> map 0 (marked) -> list 1 (marked).
     int32_t inner = g_DsListTable.Insert(new CDsList);
     CDsMap* map = new CDsMap;
-    map->Add(Val("child"), Marked(inner, DS_MARK_LIST));
+    map->Add(Value("child"), Marked(inner, DS_MARK_LIST));
     int32_t mapHandle = g_DsMapTable.Insert(map);
     int32_t outer = g_DsListTable.Insert(new CDsList);
     g_DsListTable.Get(outer)->Add(Marked(mapHandle, DS_MARK_MAP));
@@ -125,7 +125,7 @@ TEST_F(List, ClearingDestroysMarkedNestedStructures)
 TEST_F(List, CopiesOwnCopiesOfNestedStructures)
 {
     int32_t inner = g_DsListTable.Insert(new CDsList);
-    g_DsListTable.Get(inner)->Add(Val("deep"));
+    g_DsListTable.Get(inner)->Add(Value("deep"));
     CDsList source;
     source.Add(Marked(inner, DS_MARK_LIST));
     CDsList copy;
@@ -164,7 +164,7 @@ TEST_F(List, StructuresThatOwnThemselvesStopTheRecursion)
     int32_t list = g_DsListTable.Insert(new CDsList);
     CDsMap* map = new CDsMap;
     int32_t mapHandle = g_DsMapTable.Insert(map);
-    map->Add(Val("list"), Marked(list, DS_MARK_LIST));
+    map->Add(Value("list"), Marked(list, DS_MARK_LIST));
     g_DsListTable.Get(list)->Add(Marked(mapHandle, DS_MARK_MAP));
     map->Clear();
     EXPECT_TRUE(g_DsMapTable.Exists(mapHandle));

@@ -24,34 +24,34 @@ std::string Keys(const CDsMap& map)
 TEST_F(Map, AddKeepsTheFirstValueAndKeysMatchAcrossNumberKinds)
 {
     CDsMap map;
-    EXPECT_EQ(map.Add(Val("k"), Val(1)), 1);
-    EXPECT_EQ(map.Add(Val("k"), Val(2)), 0);
-    EXPECT_EQ(map.Find(Val("k"))->value.real, 1.0);
+    EXPECT_EQ(map.Add(Value("k"), Value(1)), 1);
+    EXPECT_EQ(map.Add(Value("k"), Value(2)), 0);
+    EXPECT_EQ(map.Find(Value("k"))->value.real, 1.0);
 
-    map.Add(Val(3), Val("three"));
+    map.Add(Value(3), Value("three"));
     EXPECT_EQ(TextOf(map.Find(DynValue_Int32(3))->value), "three");
-    EXPECT_EQ(map.Find(Val("3")), nullptr);
-    EXPECT_EQ(map.Find(Val(-0.0)), nullptr);
-    map.Add(Val(0.0), Val(1));
-    EXPECT_EQ(map.Find(Val(-0.0)), nullptr) << "0 and -0 hash differently";
+    EXPECT_EQ(map.Find(Value("3")), nullptr);
+    EXPECT_EQ(map.Find(Value(-0.0)), nullptr);
+    map.Add(Value(0.0), Value(1));
+    EXPECT_EQ(map.Find(Value(-0.0)), nullptr) << "0 and -0 hash differently";
 
-    map.Set(DynValue_Int32(3), Val("set"), nullptr);
-    DsMapEntry* e = map.Find(Val(3));
+    map.Set(DynValue_Int32(3), Value("set"), nullptr);
+    DsMapEntry* e = map.Find(Value(3));
     EXPECT_EQ(e->key.kind, uint32_t(KIND_INT32));
     EXPECT_EQ(TextOf(e->value), "set");
 
-    Val out;
-    map.Set(Val("new"), Val(5), &out.v);
+    Value out;
+    map.Set(Value("new"), Value(5), &out.v);
     EXPECT_EQ(out.v.real, 5.0);
-    EXPECT_EQ(map.Replace(Val("new"), Val(6)), 1);
-    EXPECT_EQ(map.Replace(Val("other"), Val(6)), 0);
+    EXPECT_EQ(map.Replace(Value("new"), Value(6)), 1);
+    EXPECT_EQ(map.Replace(Value("other"), Value(6)), 0);
     EXPECT_EQ(map.Size(), 5);
-    EXPECT_EQ(map.Delete(Val("new")), 1);
-    EXPECT_EQ(map.Delete(Val("new")), 0);
+    EXPECT_EQ(map.Delete(Value("new")), 1);
+    EXPECT_EQ(map.Delete(Value("new")), 0);
     EXPECT_EQ(map.AddKeyValue("name", "text", 0), 1);
     EXPECT_EQ(map.AddKeyValue("real", nullptr, 2.5), 1);
-    EXPECT_EQ(map.Find(Val("real"))->value.real, 2.5);
-    EXPECT_EQ(TextOf(map.Find(Val("name"))->value), "text");
+    EXPECT_EQ(map.Find(Value("real"))->value.real, 2.5);
+    EXPECT_EQ(TextOf(map.Find(Value("name"))->value), "text");
 }
 
 TEST_F(Map, IterationRunsInBucketOrder)
@@ -59,7 +59,7 @@ TEST_F(Map, IterationRunsInBucketOrder)
     CDsMap map;
     std::vector<std::pair<uint32_t, std::string>> expected;
     for (const char* k : {"a", "b", "c", "level", "score", "zz"}) {
-        map.Add(Val(k), Val(1));
+        map.Add(Value(k), Value(1));
         expected.emplace_back(CRC32_ComputeString(k) & 255, k);
     }
     std::stable_sort(expected.begin(), expected.end(),
@@ -71,11 +71,11 @@ TEST_F(Map, IterationRunsInBucketOrder)
 
     EXPECT_EQ(TextOf(map.FindFirst()->key), expected.front().second);
     EXPECT_EQ(TextOf(map.FindLast()->key), expected.back().second);
-    EXPECT_EQ(TextOf(map.FindNext(Val(expected[0].second.c_str()))->key), expected[1].second);
-    EXPECT_EQ(TextOf(map.FindPrevious(Val(expected[1].second.c_str()))->key), expected[0].second);
-    EXPECT_EQ(map.FindNext(Val(expected.back().second.c_str())), nullptr);
-    EXPECT_EQ(map.FindPrevious(Val(expected.front().second.c_str())), nullptr);
-    EXPECT_EQ(map.FindNext(Val("missing")), nullptr);
+    EXPECT_EQ(TextOf(map.FindNext(Value(expected[0].second.c_str()))->key), expected[1].second);
+    EXPECT_EQ(TextOf(map.FindPrevious(Value(expected[1].second.c_str()))->key), expected[0].second);
+    EXPECT_EQ(map.FindNext(Value(expected.back().second.c_str())), nullptr);
+    EXPECT_EQ(map.FindPrevious(Value(expected.front().second.c_str())), nullptr);
+    EXPECT_EQ(map.FindNext(Value("missing")), nullptr);
 }
 
 TEST_F(Map, SizedMapsRoundUpToAPowerOfTwo)
@@ -90,7 +90,7 @@ TEST_F(Map, SizedMapsRoundUpToAPowerOfTwo)
     }
     std::unique_ptr<CDsMap> one(CDsMap::CreateSized(1));
     for (const char* k : {"q", "w", "e", "r"})
-        one->Add(Val(k), Val(0.0));
+        one->Add(Value(k), Value(0.0));
     EXPECT_EQ(Keys(*one), "q,w,e,r,");
     one->Destroy();
 }
@@ -102,14 +102,14 @@ TEST_F(Map, CopiesDuplicateNestedStructuresAndClearingFreesThem)
     int32_t sourceHandle = g_DsMapTable.Insert(source);
     DynValue marked = DynValue_Real(list);
     marked.kind |= DS_MARK_LIST;
-    source->Add(Val("list"), marked);
-    source->Add(Val("plain"), Val("text"));
+    source->Add(Value("list"), marked);
+    source->Add(Value("plain"), Value("text"));
 
     CDsMap* copy = new CDsMap;
     g_DsMapTable.Insert(copy);
     copy->Copy(source);
     EXPECT_EQ(copy->Size(), 2);
-    int32_t copied = DynValue_ToInt32(copy->Find(Val("list"))->value);
+    int32_t copied = DynValue_ToInt32(copy->Find(Value("list"))->value);
     EXPECT_NE(copied, list);
     EXPECT_TRUE(g_DsListTable.Exists(copied));
 

@@ -41,7 +41,7 @@ protected:
         int32_t handle = int32_t(Real("ds_map_create", {}));
         Call("ds_map_add", {handle, "name", "orrery"});
         Call("ds_map_add", {handle, "score", 1250});
-        Val list = Call("ds_list_create", {});
+        Value list = Call("ds_list_create", {});
         Call("ds_list_add", {list, 1, "two"});
         Call("ds_map_add_list", {handle, "items", list});
         return handle;
@@ -97,7 +97,7 @@ TEST_F(SecureMap, FileRoundTripAndRefusals)
     EXPECT_NE(loaded, handle);
     EXPECT_EQ(TextOf(Call("ds_map_find_value", {loaded, "name"})), "orrery");
     EXPECT_EQ(Real("ds_map_find_value", {loaded, "score"}), 1250.0);
-    Val items = Call("ds_map_find_value", {loaded, "items"});
+    Value items = Call("ds_map_find_value", {loaded, "items"});
     EXPECT_EQ(TextOf(Call("ds_list_find_value", {items, 1})), "two");
 
     // One changed header character, a cut file, a damaged payload and a missing file.

@@ -10,15 +10,15 @@ TEST_F(Sequence, StackPushPopTopAndCopy)
     EXPECT_EQ(stack.Pop(), nullptr);
     EXPECT_EQ(stack.Size(), 0);
     for (double x : {1.0, 2.0, 3.0})
-        stack.Push(Val(x));
-    stack.Push(Val("top"));
+        stack.Push(Value(x));
+    stack.Push(Value("top"));
     EXPECT_EQ(stack.m_capacity, 16);
     EXPECT_EQ(TextOf(*stack.Top()), "top");
     EXPECT_EQ(TextOf(*stack.Pop()), "top");
     EXPECT_EQ(stack.Pop()->real, 3.0);
 
     CDsStack copy;
-    copy.Push(Val("replaced"));
+    copy.Push(Value("replaced"));
     copy.Copy(&stack);
     EXPECT_EQ(copy.Size(), 2);
     EXPECT_EQ(copy.Top()->real, 2.0);
@@ -34,7 +34,7 @@ TEST_F(Sequence, QueueCompactsOnceHalfTheWrittenSlotsAreDead)
 {
     CDsQueue queue;
     for (int i = 1; i <= 40; ++i)
-        queue.Enqueue(Val(double(i)));
+        queue.Enqueue(Value(double(i)));
     EXPECT_EQ(queue.Head()->real, 1.0);
     EXPECT_EQ(queue.Tail()->real, 40.0);
     for (int i = 1; i <= 20; ++i) {
@@ -52,7 +52,7 @@ TEST_F(Sequence, QueueCompactsOnceHalfTheWrittenSlotsAreDead)
     queue.Clear();
     EXPECT_TRUE(queue.Empty());
     EXPECT_EQ(queue.Dequeue(), nullptr);
-    queue.Enqueue(Val("again"));
+    queue.Enqueue(Value("again"));
     EXPECT_EQ(TextOf(*queue.Head()), "again");
 }
 
@@ -60,7 +60,7 @@ TEST_F(Sequence, QueueCompactionKeepsStringsAlive)
 {
     CDsQueue queue;
     for (int i = 0; i < 32; ++i)
-        queue.Enqueue(Val(std::to_string(i).c_str()));
+        queue.Enqueue(Value(std::to_string(i).c_str()));
     for (int i = 0; i < 17; ++i)
         EXPECT_EQ(TextOf(*queue.Dequeue()), std::to_string(i));
     EXPECT_EQ(queue.m_head, 0);
@@ -71,18 +71,18 @@ TEST_F(Sequence, QueueCompactionKeepsStringsAlive)
 TEST_F(Sequence, PriorityTiesFollowStorageOrder)
 {
     CDsPriority pq;
-    pq.Add(Val("a"), Val(5));
-    pq.Add(Val("b"), Val(5));
-    pq.Add(Val("c"), Val(5));
+    pq.Add(Value("a"), Value(5));
+    pq.Add(Value("b"), Value(5));
+    pq.Add(Value("c"), Value(5));
     std::string order;
     while (!pq.Empty()) {
-        Val out;
+        Value out;
         pq.DeleteMin(out.v);
         order += TextOf(out.v);
     }
     EXPECT_EQ(order, "acb");
 
-    Val out;
+    Value out;
     pq.DeleteMin(out.v);
     EXPECT_EQ(out.v.kind, uint32_t(KIND_REAL));
     EXPECT_EQ(out.v.real, 0.0);
@@ -91,21 +91,21 @@ TEST_F(Sequence, PriorityTiesFollowStorageOrder)
 TEST_F(Sequence, PrioritySearchesAndChanges)
 {
     CDsPriority pq;
-    pq.Add(Val("x"), Val(1));
-    pq.Add(Val("y"), Val(1.000000001));   // equal to 1 under the default precision
-    pq.Add(Val("x"), Val(3));
+    pq.Add(Value("x"), Value(1));
+    pq.Add(Value("y"), Value(1.000000001));   // equal to 1 under the default precision
+    pq.Add(Value("x"), Value(3));
     EXPECT_EQ(TextOf(*pq.FindMin()), "x");
     EXPECT_EQ(TextOf(*pq.FindMax()), "x");
-    pq.ChangePriority(Val("x"), Val(9));   // only the first "x"
+    pq.ChangePriority(Value("x"), Value(9));   // only the first "x"
     EXPECT_EQ(pq.m_priorities[0].real, 9.0);
     EXPECT_EQ(pq.m_priorities[2].real, 3.0);
-    EXPECT_EQ(pq.FindPriority(Val("y"))->real, 1.000000001);
-    EXPECT_EQ(pq.FindPriority(Val("z")), nullptr);
+    EXPECT_EQ(pq.FindPriority(Value("y"))->real, 1.000000001);
+    EXPECT_EQ(pq.FindPriority(Value("z")), nullptr);
 
-    pq.DeleteValue(Val("x"));   // the last entry takes its slot
+    pq.DeleteValue(Value("x"));   // the last entry takes its slot
     ASSERT_EQ(pq.Size(), 2);
     EXPECT_EQ(pq.m_priorities[0].real, 3.0);
-    Val out;
+    Value out;
     pq.DeleteMax(out.v);
     EXPECT_EQ(TextOf(out.v), "x");
 

@@ -46,7 +46,7 @@ TEST_F(Text, ExactTexts)
     CDsStack stack;
     EXPECT_EQ(WriteOf(stack), "6600000000000000");
     CDsList list;
-    list.Add(Val(1));
+    list.Add(Value(1));
     EXPECT_EQ(WriteOf(list), "2E0100000100000000000000000000000000F03F");
 
     CDsList ints;
@@ -64,7 +64,7 @@ TEST_F(Text, ExactTexts)
 TEST_F(Text, EveryKindRoundTripsOrComesBackUndefined)
 {
     CDsList list;
-    list.Add(Val("text"));
+    list.Add(Value("text"));
     list.Add(DynValue_Int64(-5000000000));
     list.Add(DynValue_Bool(true));
     list.Add(DynValue_Undefined());
@@ -74,9 +74,9 @@ TEST_F(Text, EveryKindRoundTripsOrComesBackUndefined)
     DynValue marked = DynValue_Real(4);
     marked.kind |= DS_MARK_MAP;
     list.Add(marked);
-    Val nested;
-    DynValue::SetIndexed(nested.v, Val("a"), 0);
-    DynValue::SetIndexed(nested.v, Val(2), 2 * ARRAY_ROW_STRIDE + 2);
+    Value nested;
+    DynValue::SetIndexed(nested.v, Value("a"), 0);
+    DynValue::SetIndexed(nested.v, Value(2), 2 * ARRAY_ROW_STRIDE + 2);
     list.Add(nested);
 
     std::string text = WriteOf(list);
@@ -107,7 +107,7 @@ TEST_F(Text, QueuesKeepTheirDeadSlots)
 {
     CDsQueue queue;
     for (int i = 0; i < 5; ++i)
-        queue.Enqueue(Val(i));
+        queue.Enqueue(Value(i));
     queue.Dequeue();
     queue.Dequeue();
     CDsQueue back;
@@ -122,15 +122,15 @@ TEST_F(Text, QueuesKeepTheirDeadSlots)
 TEST_F(Text, PriorityQueuesGridsAndMapsRoundTrip)
 {
     CDsPriority pq;
-    pq.Add(Val("low"), Val(1));
-    pq.Add(Val("high"), Val(9));
+    pq.Add(Value("low"), Value(1));
+    pq.Add(Value("high"), Value(9));
     CDsPriority pqBack;
     ASSERT_TRUE(pqBack.Read(WriteOf(pq).c_str(), false));
     EXPECT_EQ(TextOf(*pqBack.FindMax()), "high");
 
     CDsGrid grid(2, 3);
-    grid.CellOp(0, DS_CELL_SET, 1, 2, Val("corner"));
-    grid.CellOp(0, DS_CELL_SET, 0, 1, Val(5));
+    grid.CellOp(0, DS_CELL_SET, 1, 2, Value("corner"));
+    grid.CellOp(0, DS_CELL_SET, 0, 1, Value(5));
     CDsGrid gridBack(1, 1);
     ASSERT_TRUE(gridBack.Read(WriteOf(grid).c_str(), false));
     EXPECT_EQ(gridBack.m_width, 2);
@@ -139,19 +139,19 @@ TEST_F(Text, PriorityQueuesGridsAndMapsRoundTrip)
     EXPECT_EQ(gridBack.Cell(0, 1).real, 5.0);
 
     CDsMap map;
-    map.Add(Val("name"), Val("orrery"));
-    map.Add(Val(3), Val(4));
+    map.Add(Value("name"), Value("orrery"));
+    map.Add(Value(3), Value(4));
     DynValue marked = DynValue_Real(7);
     marked.kind |= DS_MARK_LIST;
-    map.Add(Val("nested"), marked);
+    map.Add(Value("nested"), marked);
     std::string text = WriteOf(map);
-    map.Find(Val("nested"))->value.kind = KIND_REAL;   // list 7 does not exist
+    map.Find(Value("nested"))->value.kind = KIND_REAL;   // list 7 does not exist
     CDsMap back;
     ASSERT_TRUE(back.Read(text.c_str()));
     EXPECT_EQ(back.Size(), 3);
-    EXPECT_EQ(TextOf(back.Find(Val("name"))->value), "orrery");
-    EXPECT_EQ(back.Find(Val(3))->value.real, 4.0);
-    EXPECT_EQ(back.Find(Val("nested"))->value.kind, uint32_t(KIND_REAL));
+    EXPECT_EQ(TextOf(back.Find(Value("name"))->value), "orrery");
+    EXPECT_EQ(back.Find(Value(3))->value.real, 4.0);
+    EXPECT_EQ(back.Find(Value("nested"))->value.kind, uint32_t(KIND_REAL));
     EXPECT_EQ(WriteOf(back), text);
 }
 
@@ -196,23 +196,23 @@ TEST_F(Text, EarlyAndLegacyFormats)
     CDsMap map;
     ASSERT_TRUE(map.Read("1:6B:3FF0000000000000,1:6B:4000000000000000,2:C000000000000000:6869"));
     EXPECT_EQ(map.Size(), 3);
-    EXPECT_EQ(map.Find(Val("k"))->value.real, 1.0);
-    EXPECT_EQ(TextOf(map.Find(Val(-2))->value), "hi");
+    EXPECT_EQ(map.Find(Value("k"))->value.real, 1.0);
+    EXPECT_EQ(TextOf(map.Find(Value(-2))->value), "hi");
     ASSERT_TRUE(map.Read("0:3FF00000000000001234:1"));
-    ASSERT_NE(map.Find(Val(1)), nullptr) << "the 17th digit on is ignored";
-    EXPECT_EQ(map.Find(Val(1))->value.real, 0x1p-1074);
+    ASSERT_NE(map.Find(Value(1)), nullptr) << "the 17th digit on is ignored";
+    EXPECT_EQ(map.Find(Value(1))->value.real, 0x1p-1074);
 }
 
 TEST_F(Text, WrongMarkersAndLyingSizesAreRefused)
 {
     CDsList list;
-    list.Add(Val("keep"));
+    list.Add(Value("keep"));
     CDsStack stack;
-    stack.Push(Val("keep"));
+    stack.Push(Value("keep"));
     CDsQueue queue;
-    queue.Enqueue(Val("keep"));
+    queue.Enqueue(Value("keep"));
     CDsGrid grid(1, 1);
-    grid.CellOp(0, DS_CELL_SET, 0, 0, Val("keep"));
+    grid.CellOp(0, DS_CELL_SET, 0, 0, Value("keep"));
 
     auto list1 = [](int32_t count) {
         return HexOf([count](CStream& s) {
@@ -285,8 +285,20 @@ TEST_F(Text, WrongMarkersAndLyingSizesAreRefused)
     EXPECT_FALSE(stack.Read(list1(1).c_str(), false));
     EXPECT_EQ(TextOf(*stack.Top()), "keep");
 
+    // A priority queue's count covers two runs (priorities, then values): bytes for one are not enough.
+    CDsPriority pq;
+    pq.Add(Value("keep"), Value(1));
+    std::string oneRun = HexOf([](CStream& s) {
+        s.WriteInteger(502);
+        s.WriteInteger(2);
+        s.WriteInteger(KIND_UNDEFINED);
+        s.WriteInteger(KIND_UNDEFINED);
+    });
+    EXPECT_FALSE(pq.Read(oneRun.c_str(), false));
+    EXPECT_EQ(TextOf(*pq.FindMin()), "keep");
+
     CDsMap map;
-    map.Add(Val("gone"), Val(1));
+    map.Add(Value("gone"), Value(1));
     EXPECT_FALSE(map.Read(HexOf([](CStream& s) {
                               s.WriteInteger(402);
                               s.WriteInteger(5);

@@ -54,6 +54,9 @@ struct Value {
         return a;
     }
 
+    // Passes for the value it holds wherever engine code takes one.
+    operator const DynValue&() const { return v; }
+
     uint32_t kind() const { return v.kind; }
     double real() const
     {
@@ -64,6 +67,27 @@ struct Value {
     int32_t length() const { return v.Kind() == KIND_ARRAY && v.arr && v.arr->rowCount ? v.arr->rows[0].length : 0; }
     double at(int32_t j) const { return v.arr->rows[0].elements[j].real; }
 };
+
+// Runs the built-in of that name by its registry index, as compiled game code does: the arguments
+// go in as borrowed copies, without taking references, and the result starts undefined.
+inline Value Test_CallBuiltin(const char* name, const Value* args, size_t count)
+{
+    Value result;
+    int32_t index = -1;
+    const bool found = Code_Function_Find(name, &index);
+    EXPECT_TRUE(found) << name;
+    if (!found)
+        return result;
+    const BuiltinEntry* entry = Code_Function_Entry(index);
+    std::vector<DynValue> copies(count);
+    for (size_t i = 0; i < count; ++i)
+        copies[i].Borrow(args[i].v);
+    const BuiltinEntry* previous = Code_CurrentBuiltinName;
+    Code_CurrentBuiltinName = entry;
+    entry->function(&result.v, nullptr, nullptr, int32_t(count), copies.data());
+    Code_CurrentBuiltinName = previous;
+    return result;
+}
 
 // Starts each test with an empty built-in table (the fixture registers what it tests), fatal
 // errors recorded rather than thrown, and the console captured.
@@ -90,9 +114,9 @@ protected:
 
     static Value Call(const char* name, std::initializer_list<Value> args = {})
     {
-        return CallWith(name, args.begin(), args.size());
+        return Test_CallBuiltin(name, args.begin(), args.size());
     }
-    static Value Call(const char* name, const std::vector<Value>& args) { return CallWith(name, args.data(), args.size()); }
+    static Value Call(const char* name, const std::vector<Value>& args) { return Test_CallBuiltin(name, args.data(), args.size()); }
     static double Real(const char* name, std::initializer_list<Value> args = {}) { return Call(name, args).real(); }
     static std::string Text(const char* name, std::initializer_list<Value> args = {}) { return Call(name, args).text(); }
 
@@ -117,24 +141,4 @@ protected:
 
     static inline std::vector<std::string> s_Console;
 
-private:
-    // The arguments go in as borrowed copies, without taking references, as compiled code's call does.
-    static Value CallWith(const char* name, const Value* args, size_t count)
-    {
-        Value result;
-        int32_t index = -1;
-        const bool found = Code_Function_Find(name, &index);
-        EXPECT_TRUE(found) << name;
-        if (!found)
-            return result;
-        const BuiltinEntry* entry = Code_Function_Entry(index);
-        std::vector<DynValue> copies(count);
-        for (size_t i = 0; i < count; ++i)
-            copies[i].Borrow(args[i].v);
-        const BuiltinEntry* previous = Code_CurrentBuiltinName;
-        Code_CurrentBuiltinName = entry;
-        entry->function(&result.v, nullptr, nullptr, int32_t(count), copies.data());
-        Code_CurrentBuiltinName = previous;
-        return result;
-    }
 };

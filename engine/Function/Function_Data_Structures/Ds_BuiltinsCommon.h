@@ -44,6 +44,94 @@ void Ds_SetWritten(DynValue* result, const T* structure)
     MEM_FREE(text);
 }
 
+// ---- the bodies the families share (a map's run under DsMutex, taken by its caller)
+
+// Destroys the structure of argument 0 with its handle, for the families that own no nested
+// structures.
+template <typename T>
+void Ds_DestroyArgument(DsTable<T>& table, const DynValue* args)
+{
+    int32_t handle = QVGI32(args, 0);
+    T* structure = table.Get(handle);
+    if (!structure) {
+        Ds_ReportMissing();
+        return;
+    }
+    table.slots[handle] = nullptr;
+    delete structure;
+}
+
+// Destroys the list or map of argument 0 and what it owns. Outside the table is an error; a
+// freed handle inside it is ignored.
+template <typename T>
+void Ds_DestroyOwnerArgument(const DsTable<T>& table, const DynValue* args, void (*destroyNested)(int32_t))
+{
+    int32_t handle = QVGI32(args, 0);
+    if (handle < 0 || handle >= table.count) {
+        Ds_ReportMissing();
+        return;
+    }
+    destroyNested(handle);
+}
+
+template <typename T>
+void Ds_ClearArgument(const DsTable<T>& table, const DynValue* args)
+{
+    if (T* structure = Ds_Argument(table, args, 0))
+        structure->Clear();
+}
+
+// Argument 1 copied into argument 0; the source is looked at only once the destination exists.
+template <typename T>
+void Ds_CopyArgument(const DsTable<T>& table, const DynValue* args)
+{
+    T* destination = Ds_Argument(table, args, 0);
+    T* source = destination ? Ds_Argument(table, args, 1) : nullptr;
+    if (source)
+        destination->Copy(source);
+}
+
+template <typename T>
+void Ds_SizeArgument(DynValue* result, const DsTable<T>& table, const DynValue* args)
+{
+    if (T* structure = Ds_Argument(table, args, 0))
+        Ds_SetReal(result, structure->Size());
+}
+
+template <typename T>
+void Ds_EmptyArgument(DynValue* result, const DsTable<T>& table, const DynValue* args)
+{
+    if (T* structure = Ds_Argument(table, args, 0))
+        Ds_SetReal(result, structure->Empty() ? 1 : 0);
+}
+
+// Arguments 1 onwards added one at a time, the handle looked up again before each.
+template <typename T>
+void Ds_AddEachArgument(const DsTable<T>& table, int32_t argc, const DynValue* args, void (T::*add)(const DynValue&))
+{
+    for (int32_t i = 1; i < argc; ++i) {
+        T* structure = Ds_Argument(table, args, 0);
+        if (!structure)
+            return;
+        (structure->*add)(args[i]);
+    }
+}
+
+template <typename T>
+void Ds_WriteArgument(DynValue* result, const DsTable<T>& table, const DynValue* args)
+{
+    if (T* structure = Ds_Argument(table, args, 0))
+        Ds_SetWritten(result, structure);
+}
+
+// Reads the text of argument 1 into the structure; a third argument above 0 means legacy records.
+template <typename T>
+void Ds_ReadArgument(const DsTable<T>& table, int32_t argc, const DynValue* args)
+{
+    if (T* structure = Ds_Argument(table, args, 0))
+        structure->Read(QVGS(args, 1), argc > 2 && QVGI32(args, 2) > 0);
+}
+
 // Each family's registration, in its registered order (Ds_RegisterBuiltins calls them).
 void Ds_RegisterStackBuiltins();
 void Ds_RegisterQueueBuiltins();

@@ -101,20 +101,35 @@ void CellOp(DynValue* args, int32_t code)
         grid->CellOp(a.handle, code, a.x, a.y, args[3]);
 }
 
-void RegionOp(DynValue* args, int32_t code)
+// The grid of a region built-in with its region, arguments read in order before the handle is
+// looked at.
+template <typename Body>
+void WithRect(DynValue* args, Body body)
 {
     int32_t handle = QVGI32(args, 0);
     Rect r = ReadRect(args, 1);
     if (CDsGrid* grid = GridOf(handle))
-        grid->RegionOp(code, r.x1, r.y1, r.x2, r.y2, args[5]);
+        body(*grid, r);
 }
 
-void DiskOp(DynValue* args, int32_t code)
+// The same for a disk built-in.
+template <typename Body>
+void WithDisk(DynValue* args, Body body)
 {
     int32_t handle = QVGI32(args, 0);
     Disk d = ReadDisk(args, 1);
     if (CDsGrid* grid = GridOf(handle))
-        grid->DiskOp(code, args[4], d.x, d.y, d.r);
+        body(*grid, d);
+}
+
+void RegionOp(DynValue* args, int32_t code)
+{
+    WithRect(args, [&](CDsGrid& grid, const Rect& r) { grid.RegionOp(code, r.x1, r.y1, r.x2, r.y2, args[5]); });
+}
+
+void DiskOp(DynValue* args, int32_t code)
+{
+    WithDisk(args, [&](CDsGrid& grid, const Disk& d) { grid.DiskOp(code, args[4], d.x, d.y, d.r); });
 }
 
 void GridRegionOp(DynValue* args, int32_t code)
@@ -147,12 +162,7 @@ int32_t DsGrid_Create(int32_t width, int32_t height)
 
 void ds_grid_destroy(DS_BUILTIN_ARGS)
 {
-    int32_t handle = QVGI32(args, 0);
-    CDsGrid* grid = GridOf(handle);
-    if (!grid)
-        return;
-    g_DsGridTable.slots[handle] = nullptr;
-    delete grid;
+    Ds_DestroyArgument(g_DsGridTable, args);
 }
 
 void ds_grid_copy(DS_BUILTIN_ARGS)
@@ -224,99 +234,66 @@ void ds_grid_set_grid_region(DS_BUILTIN_ARGS) { GridRegionOp(args, DS_CELL_SET);
 void ds_grid_add_grid_region(DS_BUILTIN_ARGS) { GridRegionOp(args, DS_CELL_ADD); }
 void ds_grid_multiply_grid_region(DS_BUILTIN_ARGS) { GridRegionOp(args, DS_CELL_MULTIPLY); }
 
-void ds_grid_get_sum(DS_BUILTIN_ARGS)
-{
-    int32_t handle = QVGI32(args, 0);
-    Rect r = ReadRect(args, 1);
-    if (CDsGrid* grid = GridOf(handle))
-        Ds_SetReal(result, grid->GetSum(r.x1, r.y1, r.x2, r.y2));
-}
-
-void ds_grid_get_max(DS_BUILTIN_ARGS)
-{
-    int32_t handle = QVGI32(args, 0);
-    Rect r = ReadRect(args, 1);
-    if (CDsGrid* grid = GridOf(handle))
-        grid->GetMax(*result, r.x1, r.y1, r.x2, r.y2);
-}
-
-void ds_grid_get_min(DS_BUILTIN_ARGS)
-{
-    int32_t handle = QVGI32(args, 0);
-    Rect r = ReadRect(args, 1);
-    if (CDsGrid* grid = GridOf(handle))
-        grid->GetMin(*result, r.x1, r.y1, r.x2, r.y2);
-}
-
-void ds_grid_get_mean(DS_BUILTIN_ARGS)
-{
-    int32_t handle = QVGI32(args, 0);
-    Rect r = ReadRect(args, 1);
-    if (CDsGrid* grid = GridOf(handle))
-        Ds_SetReal(result, grid->GetMean(r.x1, r.y1, r.x2, r.y2));
-}
-
-void ds_grid_get_disk_sum(DS_BUILTIN_ARGS)
-{
-    int32_t handle = QVGI32(args, 0);
-    Disk d = ReadDisk(args, 1);
-    if (CDsGrid* grid = GridOf(handle))
-        Ds_SetReal(result, grid->GetDiskSum(d.x, d.y, d.r));
-}
-
-void ds_grid_get_disk_min(DS_BUILTIN_ARGS)
-{
-    int32_t handle = QVGI32(args, 0);
-    Disk d = ReadDisk(args, 1);
-    if (CDsGrid* grid = GridOf(handle))
-        grid->GetDiskMin(*result, d.x, d.y, d.r);
-}
-
-void ds_grid_get_disk_max(DS_BUILTIN_ARGS)
-{
-    int32_t handle = QVGI32(args, 0);
-    Disk d = ReadDisk(args, 1);
-    if (CDsGrid* grid = GridOf(handle))
-        grid->GetDiskMax(*result, d.x, d.y, d.r);
-}
-
-void ds_grid_get_disk_mean(DS_BUILTIN_ARGS)
-{
-    int32_t handle = QVGI32(args, 0);
-    Disk d = ReadDisk(args, 1);
-    if (CDsGrid* grid = GridOf(handle))
-        Ds_SetReal(result, grid->GetDiskMean(d.x, d.y, d.r));
-}
-
 namespace {
 
+// A statistic over a region or disk: a total becomes the real result; a pick writes the cell it
+// finds into the result itself.
+typedef double (CDsGrid::*RectTotal)(int32_t, int32_t, int32_t, int32_t) const;
+typedef void (CDsGrid::*RectPick)(DynValue&, int32_t, int32_t, int32_t, int32_t) const;
+typedef double (CDsGrid::*DiskTotal)(double, double, double) const;
+typedef void (CDsGrid::*DiskPick)(DynValue&, double, double, double) const;
+// Searches for the value of the argument after the region or disk.
 typedef double (CDsGrid::*RectSearch)(int32_t, int32_t, int32_t, int32_t, const DynValue&) const;
 typedef double (CDsGrid::*DiskSearch)(double, double, double, const DynValue&) const;
 
-void SearchRect(DynValue* result, DynValue* args, RectSearch search)
+void RectStat(DynValue* result, DynValue* args, RectTotal total)
 {
-    int32_t handle = QVGI32(args, 0);
-    Rect r = ReadRect(args, 1);
-    if (CDsGrid* grid = GridOf(handle))
-        Ds_SetReal(result, (grid->*search)(r.x1, r.y1, r.x2, r.y2, args[5]));
+    WithRect(args, [&](CDsGrid& grid, const Rect& r) { Ds_SetReal(result, (grid.*total)(r.x1, r.y1, r.x2, r.y2)); });
 }
 
-void SearchDisk(DynValue* result, DynValue* args, DiskSearch search)
+void RectStat(DynValue* result, DynValue* args, RectPick pick)
 {
-    int32_t handle = QVGI32(args, 0);
-    Disk d = ReadDisk(args, 1);
-    if (CDsGrid* grid = GridOf(handle))
-        Ds_SetReal(result, (grid->*search)(d.x, d.y, d.r, args[4]));
+    WithRect(args, [&](CDsGrid& grid, const Rect& r) { (grid.*pick)(*result, r.x1, r.y1, r.x2, r.y2); });
+}
+
+void RectStat(DynValue* result, DynValue* args, RectSearch search)
+{
+    WithRect(args, [&](CDsGrid& grid, const Rect& r) {
+        Ds_SetReal(result, (grid.*search)(r.x1, r.y1, r.x2, r.y2, args[5]));
+    });
+}
+
+void DiskStat(DynValue* result, DynValue* args, DiskTotal total)
+{
+    WithDisk(args, [&](CDsGrid& grid, const Disk& d) { Ds_SetReal(result, (grid.*total)(d.x, d.y, d.r)); });
+}
+
+void DiskStat(DynValue* result, DynValue* args, DiskPick pick)
+{
+    WithDisk(args, [&](CDsGrid& grid, const Disk& d) { (grid.*pick)(*result, d.x, d.y, d.r); });
+}
+
+void DiskStat(DynValue* result, DynValue* args, DiskSearch search)
+{
+    WithDisk(args, [&](CDsGrid& grid, const Disk& d) { Ds_SetReal(result, (grid.*search)(d.x, d.y, d.r, args[4])); });
 }
 
 } // namespace
 
-void ds_grid_value_exists(DS_BUILTIN_ARGS) { SearchRect(result, args, &CDsGrid::ValueExists); }
-void ds_grid_value_x(DS_BUILTIN_ARGS) { SearchRect(result, args, &CDsGrid::ValueX); }
-void ds_grid_value_y(DS_BUILTIN_ARGS) { SearchRect(result, args, &CDsGrid::ValueY); }
-void ds_grid_value_disk_exists(DS_BUILTIN_ARGS) { SearchDisk(result, args, &CDsGrid::ValueDiskExists); }
-void ds_grid_value_disk_x(DS_BUILTIN_ARGS) { SearchDisk(result, args, &CDsGrid::ValueDiskX); }
-void ds_grid_value_disk_y(DS_BUILTIN_ARGS) { SearchDisk(result, args, &CDsGrid::ValueDiskY); }
+void ds_grid_get_sum(DS_BUILTIN_ARGS) { RectStat(result, args, &CDsGrid::GetSum); }
+void ds_grid_get_max(DS_BUILTIN_ARGS) { RectStat(result, args, &CDsGrid::GetMax); }
+void ds_grid_get_min(DS_BUILTIN_ARGS) { RectStat(result, args, &CDsGrid::GetMin); }
+void ds_grid_get_mean(DS_BUILTIN_ARGS) { RectStat(result, args, &CDsGrid::GetMean); }
+void ds_grid_get_disk_sum(DS_BUILTIN_ARGS) { DiskStat(result, args, &CDsGrid::GetDiskSum); }
+void ds_grid_get_disk_min(DS_BUILTIN_ARGS) { DiskStat(result, args, &CDsGrid::GetDiskMin); }
+void ds_grid_get_disk_max(DS_BUILTIN_ARGS) { DiskStat(result, args, &CDsGrid::GetDiskMax); }
+void ds_grid_get_disk_mean(DS_BUILTIN_ARGS) { DiskStat(result, args, &CDsGrid::GetDiskMean); }
+void ds_grid_value_exists(DS_BUILTIN_ARGS) { RectStat(result, args, &CDsGrid::ValueExists); }
+void ds_grid_value_x(DS_BUILTIN_ARGS) { RectStat(result, args, &CDsGrid::ValueX); }
+void ds_grid_value_y(DS_BUILTIN_ARGS) { RectStat(result, args, &CDsGrid::ValueY); }
+void ds_grid_value_disk_exists(DS_BUILTIN_ARGS) { DiskStat(result, args, &CDsGrid::ValueDiskExists); }
+void ds_grid_value_disk_x(DS_BUILTIN_ARGS) { DiskStat(result, args, &CDsGrid::ValueDiskX); }
+void ds_grid_value_disk_y(DS_BUILTIN_ARGS) { DiskStat(result, args, &CDsGrid::ValueDiskY); }
 
 void ds_grid_shuffle(DS_BUILTIN_ARGS)
 {
@@ -326,8 +303,7 @@ void ds_grid_shuffle(DS_BUILTIN_ARGS)
 
 void ds_grid_write(DS_BUILTIN_ARGS)
 {
-    if (CDsGrid* grid = GridOf(QVGI32(args, 0)))
-        Ds_SetWritten(result, grid);
+    Ds_WriteArgument(result, g_DsGridTable, args);
 }
 
 void ds_grid_read(DS_BUILTIN_ARGS)

@@ -10,40 +10,28 @@ void ds_list_create(DS_BUILTIN_ARGS)
 
 void ds_list_destroy(DS_BUILTIN_ARGS)
 {
-    // Outside the table is an error; a freed handle inside it is ignored.
-    int32_t handle = QVGI32(args, 0);
-    if (handle < 0 || handle >= g_DsListTable.count) {
-        Ds_ReportMissing();
-        return;
-    }
-    DsList_DestroyNested(handle);
+    Ds_DestroyOwnerArgument(g_DsListTable, args, DsList_DestroyNested);
 }
 
 void ds_list_clear(DS_BUILTIN_ARGS)
 {
-    if (CDsList* list = Ds_Argument(g_DsListTable, args, 0))
-        list->Clear();
+    Ds_ClearArgument(g_DsListTable, args);
 }
 
 void ds_list_copy(DS_BUILTIN_ARGS)
 {
-    CDsList* destination = Ds_Argument(g_DsListTable, args, 0);
-    CDsList* source = destination ? Ds_Argument(g_DsListTable, args, 1) : nullptr;
-    if (source)
-        destination->Copy(source);
+    Ds_CopyArgument(g_DsListTable, args);
 }
 
 void ds_list_size(DS_BUILTIN_ARGS)
 {
     Ds_SetReal(result, 0);
-    if (CDsList* list = Ds_Argument(g_DsListTable, args, 0))
-        Ds_SetReal(result, list->Size());
+    Ds_SizeArgument(result, g_DsListTable, args);
 }
 
 void ds_list_empty(DS_BUILTIN_ARGS)
 {
-    if (CDsList* list = Ds_Argument(g_DsListTable, args, 0))
-        Ds_SetReal(result, list->Empty() ? 1 : 0);
+    Ds_EmptyArgument(result, g_DsListTable, args);
 }
 
 void ds_list_add(DS_BUILTIN_ARGS)
@@ -52,12 +40,7 @@ void ds_list_add(DS_BUILTIN_ARGS)
         Ds_ReportMissing();
         return;
     }
-    for (int32_t i = 1; i < argc; ++i) {
-        CDsList* list = Ds_Argument(g_DsListTable, args, 0);
-        if (!list)
-            return;
-        list->Add(args[i]);
-    }
+    Ds_AddEachArgument(g_DsListTable, argc, args, &CDsList::Add);
 }
 
 void ds_list_insert(DS_BUILTIN_ARGS)
@@ -133,14 +116,12 @@ void ds_list_shuffle(DS_BUILTIN_ARGS)
 
 void ds_list_write(DS_BUILTIN_ARGS)
 {
-    if (CDsList* list = Ds_Argument(g_DsListTable, args, 0))
-        Ds_SetWritten(result, list);
+    Ds_WriteArgument(result, g_DsListTable, args);
 }
 
 void ds_list_read(DS_BUILTIN_ARGS)
 {
-    if (CDsList* list = Ds_Argument(g_DsListTable, args, 0))
-        list->Read(QVGS(args, 1), argc > 2 && QVGI32(args, 2) > 0);
+    Ds_ReadArgument(g_DsListTable, argc, args);
 }
 
 void ds_list_set(DS_BUILTIN_ARGS)

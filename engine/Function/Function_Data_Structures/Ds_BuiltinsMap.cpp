@@ -18,43 +18,31 @@ void ds_map_create(DS_BUILTIN_ARGS)
 void ds_map_destroy(DS_BUILTIN_ARGS)
 {
     DsMutexGuard lock;
-    // Outside the table is an error; a freed handle inside it is ignored.
-    int32_t handle = QVGI32(args, 0);
-    if (handle < 0 || handle >= g_DsMapTable.count) {
-        Ds_ReportMissing();
-        return;
-    }
-    DsMap_DestroyNested(handle);
+    Ds_DestroyOwnerArgument(g_DsMapTable, args, DsMap_DestroyNested);
 }
 
 void ds_map_clear(DS_BUILTIN_ARGS)
 {
     DsMutexGuard lock;
-    if (CDsMap* map = Ds_Argument(g_DsMapTable, args, 0))
-        map->Clear();
+    Ds_ClearArgument(g_DsMapTable, args);
 }
 
 void ds_map_copy(DS_BUILTIN_ARGS)
 {
     DsMutexGuard lock;
-    CDsMap* destination = Ds_Argument(g_DsMapTable, args, 0);
-    CDsMap* source = destination ? Ds_Argument(g_DsMapTable, args, 1) : nullptr;
-    if (source)
-        destination->Copy(source);
+    Ds_CopyArgument(g_DsMapTable, args);
 }
 
 void ds_map_size(DS_BUILTIN_ARGS)
 {
     DsMutexGuard lock;
-    if (CDsMap* map = Ds_Argument(g_DsMapTable, args, 0))
-        Ds_SetReal(result, map->Size());
+    Ds_SizeArgument(result, g_DsMapTable, args);
 }
 
 void ds_map_empty(DS_BUILTIN_ARGS)
 {
     DsMutexGuard lock;
-    if (CDsMap* map = Ds_Argument(g_DsMapTable, args, 0))
-        Ds_SetReal(result, map->Empty() ? 1 : 0);
+    Ds_EmptyArgument(result, g_DsMapTable, args);
 }
 
 void ds_map_add(DS_BUILTIN_ARGS)
@@ -101,6 +89,13 @@ bool NestedHandle(const DynValue& value, const DsTable<T>& table)
     return value.kind == KIND_REAL && table.Exists(Real_ToInt32(value.real));
 }
 
+// A nested value that names no structure of its kind: the runtime error, and 0 as the result.
+void RefuseNested(DynValue* result, bool isMap)
+{
+    Error_ShowRuntime(isMap ? "Invalid map index for value" : "Invalid list index for value", false);
+    Ds_SetReal(result, 0);
+}
+
 void AddNested(DynValue* result, DynValue* args, uint32_t mark)
 {
     DsMutexGuard lock;
@@ -109,8 +104,7 @@ void AddNested(DynValue* result, DynValue* args, uint32_t mark)
         return;
     bool isMap = mark == DS_MARK_MAP;
     if (isMap ? !NestedHandle(args[2], g_DsMapTable) : !NestedHandle(args[2], g_DsListTable)) {
-        Error_ShowRuntime(isMap ? "Invalid map index for value" : "Invalid list index for value", false);
-        Ds_SetReal(result, 0);
+        RefuseNested(result, isMap);
         return;
     }
     DynValue marked = args[2];
@@ -133,8 +127,7 @@ void ReplaceNested(DynValue* result, DynValue* args, uint32_t mark)
         return;
     }
     if (isMap ? !g_DsMapTable.Exists(nested) : !g_DsListTable.Exists(nested)) {
-        Error_ShowRuntime(isMap ? "Invalid map index for value" : "Invalid list index for value", false);
-        Ds_SetReal(result, 0);
+        RefuseNested(result, isMap);
         return;
     }
     DynValue marked;
@@ -237,8 +230,7 @@ void ds_map_find_last(DS_BUILTIN_ARGS)
 void ds_map_write(DS_BUILTIN_ARGS)
 {
     DsMutexGuard lock;
-    if (CDsMap* map = Ds_Argument(g_DsMapTable, args, 0))
-        Ds_SetWritten(result, map);
+    Ds_WriteArgument(result, g_DsMapTable, args);
 }
 
 void ds_map_read(DS_BUILTIN_ARGS)

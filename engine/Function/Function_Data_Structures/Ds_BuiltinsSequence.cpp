@@ -21,40 +21,27 @@ int32_t DsStack_Create()
 
 void ds_stack_destroy(DS_BUILTIN_ARGS)
 {
-    int32_t handle = QVGI32(args, 0);
-    CDsStack* stack = g_DsStackTable.Get(handle);
-    if (!stack) {
-        Ds_ReportMissing();
-        return;
-    }
-    g_DsStackTable.slots[handle] = nullptr;
-    delete stack;
+    Ds_DestroyArgument(g_DsStackTable, args);
 }
 
 void ds_stack_clear(DS_BUILTIN_ARGS)
 {
-    if (CDsStack* stack = Ds_Argument(g_DsStackTable, args, 0))
-        stack->Clear();
+    Ds_ClearArgument(g_DsStackTable, args);
 }
 
 void ds_stack_copy(DS_BUILTIN_ARGS)
 {
-    CDsStack* destination = Ds_Argument(g_DsStackTable, args, 0);
-    CDsStack* source = destination ? Ds_Argument(g_DsStackTable, args, 1) : nullptr;
-    if (source)
-        destination->Copy(source);
+    Ds_CopyArgument(g_DsStackTable, args);
 }
 
 void ds_stack_size(DS_BUILTIN_ARGS)
 {
-    if (CDsStack* stack = Ds_Argument(g_DsStackTable, args, 0))
-        Ds_SetReal(result, stack->Size());
+    Ds_SizeArgument(result, g_DsStackTable, args);
 }
 
 void ds_stack_empty(DS_BUILTIN_ARGS)
 {
-    if (CDsStack* stack = Ds_Argument(g_DsStackTable, args, 0))
-        Ds_SetReal(result, stack->Empty() ? 1 : 0);
+    Ds_EmptyArgument(result, g_DsStackTable, args);
 }
 
 void ds_stack_push(DS_BUILTIN_ARGS)
@@ -63,12 +50,7 @@ void ds_stack_push(DS_BUILTIN_ARGS)
         Ds_ReportMissing();
         return;
     }
-    for (int32_t i = 1; i < argc; ++i) {
-        CDsStack* stack = Ds_Argument(g_DsStackTable, args, 0);
-        if (!stack)
-            return;
-        stack->Push(args[i]);
-    }
+    Ds_AddEachArgument(g_DsStackTable, argc, args, &CDsStack::Push);
 }
 
 void ds_stack_pop(DS_BUILTIN_ARGS)
@@ -85,14 +67,12 @@ void ds_stack_top(DS_BUILTIN_ARGS)
 
 void ds_stack_write(DS_BUILTIN_ARGS)
 {
-    if (CDsStack* stack = Ds_Argument(g_DsStackTable, args, 0))
-        Ds_SetWritten(result, stack);
+    Ds_WriteArgument(result, g_DsStackTable, args);
 }
 
 void ds_stack_read(DS_BUILTIN_ARGS)
 {
-    if (CDsStack* stack = Ds_Argument(g_DsStackTable, args, 0))
-        stack->Read(QVGS(args, 1), argc > 2 && QVGI32(args, 2) > 0);
+    Ds_ReadArgument(g_DsStackTable, argc, args);
 }
 
 // ---- queues
@@ -104,50 +84,32 @@ void ds_queue_create(DS_BUILTIN_ARGS)
 
 void ds_queue_destroy(DS_BUILTIN_ARGS)
 {
-    int32_t handle = QVGI32(args, 0);
-    CDsQueue* queue = g_DsQueueTable.Get(handle);
-    if (!queue) {
-        Ds_ReportMissing();
-        return;
-    }
-    g_DsQueueTable.slots[handle] = nullptr;
-    delete queue;
+    Ds_DestroyArgument(g_DsQueueTable, args);
 }
 
 void ds_queue_clear(DS_BUILTIN_ARGS)
 {
-    if (CDsQueue* queue = Ds_Argument(g_DsQueueTable, args, 0))
-        queue->Clear();
+    Ds_ClearArgument(g_DsQueueTable, args);
 }
 
 void ds_queue_copy(DS_BUILTIN_ARGS)
 {
-    CDsQueue* destination = Ds_Argument(g_DsQueueTable, args, 0);
-    CDsQueue* source = destination ? Ds_Argument(g_DsQueueTable, args, 1) : nullptr;
-    if (source)
-        destination->Copy(source);
+    Ds_CopyArgument(g_DsQueueTable, args);
 }
 
 void ds_queue_size(DS_BUILTIN_ARGS)
 {
-    if (CDsQueue* queue = Ds_Argument(g_DsQueueTable, args, 0))
-        Ds_SetReal(result, queue->Size());
+    Ds_SizeArgument(result, g_DsQueueTable, args);
 }
 
 void ds_queue_empty(DS_BUILTIN_ARGS)
 {
-    if (CDsQueue* queue = Ds_Argument(g_DsQueueTable, args, 0))
-        Ds_SetReal(result, queue->Empty() ? 1 : 0);
+    Ds_EmptyArgument(result, g_DsQueueTable, args);
 }
 
 void ds_queue_enqueue(DS_BUILTIN_ARGS)
 {
-    for (int32_t i = 1; i < argc; ++i) {
-        CDsQueue* queue = Ds_Argument(g_DsQueueTable, args, 0);
-        if (!queue)
-            return;
-        queue->Enqueue(args[i]);
-    }
+    Ds_AddEachArgument(g_DsQueueTable, argc, args, &CDsQueue::Enqueue);
 }
 
 void ds_queue_dequeue(DS_BUILTIN_ARGS)
@@ -170,14 +132,12 @@ void ds_queue_tail(DS_BUILTIN_ARGS)
 
 void ds_queue_write(DS_BUILTIN_ARGS)
 {
-    if (CDsQueue* queue = Ds_Argument(g_DsQueueTable, args, 0))
-        Ds_SetWritten(result, queue);
+    Ds_WriteArgument(result, g_DsQueueTable, args);
 }
 
 void ds_queue_read(DS_BUILTIN_ARGS)
 {
-    if (CDsQueue* queue = Ds_Argument(g_DsQueueTable, args, 0))
-        queue->Read(QVGS(args, 1), argc > 2 && QVGI32(args, 2) > 0);
+    Ds_ReadArgument(g_DsQueueTable, argc, args);
 }
 
 void DsQueue_Dequeue(int32_t handle, DynValue* out)
@@ -207,40 +167,27 @@ void ds_priority_create(DS_BUILTIN_ARGS)
 
 void ds_priority_destroy(DS_BUILTIN_ARGS)
 {
-    int32_t handle = QVGI32(args, 0);
-    CDsPriority* pq = g_DsPriorityTable.Get(handle);
-    if (!pq) {
-        Ds_ReportMissing();
-        return;
-    }
-    g_DsPriorityTable.slots[handle] = nullptr;
-    delete pq;
+    Ds_DestroyArgument(g_DsPriorityTable, args);
 }
 
 void ds_priority_clear(DS_BUILTIN_ARGS)
 {
-    if (CDsPriority* pq = Ds_Argument(g_DsPriorityTable, args, 0))
-        pq->Clear();
+    Ds_ClearArgument(g_DsPriorityTable, args);
 }
 
 void ds_priority_copy(DS_BUILTIN_ARGS)
 {
-    CDsPriority* destination = Ds_Argument(g_DsPriorityTable, args, 0);
-    CDsPriority* source = destination ? Ds_Argument(g_DsPriorityTable, args, 1) : nullptr;
-    if (source)
-        destination->Copy(source);
+    Ds_CopyArgument(g_DsPriorityTable, args);
 }
 
 void ds_priority_size(DS_BUILTIN_ARGS)
 {
-    if (CDsPriority* pq = Ds_Argument(g_DsPriorityTable, args, 0))
-        Ds_SetReal(result, pq->Size());
+    Ds_SizeArgument(result, g_DsPriorityTable, args);
 }
 
 void ds_priority_empty(DS_BUILTIN_ARGS)
 {
-    if (CDsPriority* pq = Ds_Argument(g_DsPriorityTable, args, 0))
-        Ds_SetReal(result, pq->Empty() ? 1 : 0);
+    Ds_EmptyArgument(result, g_DsPriorityTable, args);
 }
 
 void ds_priority_add(DS_BUILTIN_ARGS)
@@ -293,8 +240,7 @@ void ds_priority_find_max(DS_BUILTIN_ARGS)
 
 void ds_priority_write(DS_BUILTIN_ARGS)
 {
-    if (CDsPriority* pq = Ds_Argument(g_DsPriorityTable, args, 0))
-        Ds_SetWritten(result, pq);
+    Ds_WriteArgument(result, g_DsPriorityTable, args);
 }
 
 void ds_priority_read(DS_BUILTIN_ARGS)

@@ -51,6 +51,16 @@ void Ds_GrowSlots(DynValue*& values, int32_t used, int32_t slots)
     DynValue_FixOwners(values, used, oldBase);
 }
 
+void Ds_FitSlots(DynValue*& values, int32_t& capacity, int32_t slots)
+{
+    // Released slots past the end would otherwise drop out of reach with their references held.
+    for (int32_t i = slots; i < capacity; ++i)
+        Ds_Release(values[i]);
+    if (slots > capacity)
+        Ds_GrowSlots(values, capacity, slots);
+    capacity = slots;
+}
+
 void Ds_CopyOut(DynValue& result, const DynValue& stored)
 {
     if (&result == &stored)

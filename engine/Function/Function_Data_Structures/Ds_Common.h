@@ -76,5 +76,21 @@ void Ds_MoveRange(DynValue* to, DynValue* from, int32_t n);
 // for the `used` values that may have moved with the block.
 void Ds_GrowSlots(DynValue*& values, int32_t used, int32_t slots);
 
+// Makes a slot array `slots` long: slots past that are released (the block keeps its size), new
+// ones read as real 0.
+void Ds_FitSlots(DynValue*& values, int32_t& capacity, int32_t slots);
+
+// The copies between structures that leave storage alone: from nothing clears, from itself keeps
+// everything. True when it was one of them and the copy is done.
+template <typename T>
+bool Ds_CopyDone(T& destination, const T* source)
+{
+    if (!source) {
+        destination.Clear();
+        return true;
+    }
+    return source == &destination;
+}
+
 // A copy of a stored value for a script: references taken, marks cleared.
 void Ds_CopyOut(DynValue& result, const DynValue& stored);

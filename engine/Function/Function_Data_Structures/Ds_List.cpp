@@ -144,20 +144,12 @@ void CDsList::Clear()
 
 void CDsList::Copy(const CDsList* source)
 {
-    if (!source) {
-        Clear();
-        return;
-    }
-    if (source == this)
+    if (Ds_CopyDone(*this, source))
         return;
     DsMutexGuard lock;   // nested copies reach into the map table
     bool wasBusy = source->m_busy;
     source->m_busy = true;
-    for (int32_t i = source->m_capacity; i < m_capacity; ++i)
-        Ds_Release(m_elements[i]);
-    if (source->m_capacity > m_capacity)
-        Ds_GrowSlots(m_elements, m_capacity, source->m_capacity);
-    m_capacity = source->m_capacity;
+    Ds_FitSlots(m_elements, m_capacity, source->m_capacity);
     m_count = source->m_count;
     for (int32_t i = 0; i < m_capacity; ++i) {
         const DynValue& from = source->m_elements[i];

@@ -18,14 +18,18 @@ void ReleaseSlots(DynValue* values, int32_t from, int32_t to)
 // Makes `values` (capacity *capacity) a slot-for-slot copy of the source's storage.
 void CopySlots(DynValue*& values, int32_t* capacity, const DynValue* source, int32_t sourceCapacity)
 {
-    // Slots past the source's capacity would drop out of reach with their references held.
-    if (*capacity > sourceCapacity)
-        ReleaseSlots(values, sourceCapacity, *capacity);
-    if (sourceCapacity > *capacity)
-        Ds_GrowSlots(values, *capacity, sourceCapacity);
-    *capacity = sourceCapacity;
+    Ds_FitSlots(values, *capacity, sourceCapacity);
     for (int32_t i = 0; i < sourceCapacity; ++i)
         Ds_Store(values[i], source[i]);
+}
+
+// Room for a value in slot `used`, growing kGrowth slots at a time.
+void MakeRoom(DynValue*& values, int32_t& capacity, int32_t used)
+{
+    if (used >= capacity) {
+        Ds_GrowSlots(values, capacity, used + kGrowth);
+        capacity = used + kGrowth;
+    }
 }
 
 void FreeSlots(DynValue*& values, int32_t* capacity)
@@ -47,10 +51,7 @@ CDsStack::~CDsStack()
 
 void CDsStack::Push(const DynValue& value)
 {
-    if (m_count >= m_capacity) {
-        Ds_GrowSlots(m_elements, m_capacity, m_count + kGrowth);
-        m_capacity = m_count + kGrowth;
-    }
+    MakeRoom(m_elements, m_capacity, m_count);
     Ds_Store(m_elements[m_count], value);
     ++m_count;
 }
@@ -77,11 +78,7 @@ void CDsStack::Clear()
 
 void CDsStack::Copy(const CDsStack* source)
 {
-    if (!source) {
-        Clear();
-        return;
-    }
-    if (source == this)
+    if (Ds_CopyDone(*this, source))
         return;
     m_count = source->m_count;
     CopySlots(m_elements, &m_capacity, source->m_elements, source->m_capacity);
@@ -97,10 +94,7 @@ CDsQueue::~CDsQueue()
 
 void CDsQueue::Enqueue(const DynValue& value)
 {
-    if (m_tail >= m_capacity) {
-        Ds_GrowSlots(m_elements, m_capacity, m_tail + kGrowth);
-        m_capacity = m_tail + kGrowth;
-    }
+    MakeRoom(m_elements, m_capacity, m_tail);
     Ds_Store(m_elements[m_tail], value);
     ++m_tail;
 }
@@ -144,11 +138,7 @@ void CDsQueue::Clear()
 
 void CDsQueue::Copy(const CDsQueue* source)
 {
-    if (!source) {
-        Clear();
-        return;
-    }
-    if (source == this)
+    if (Ds_CopyDone(*this, source))
         return;
     m_tail = source->m_tail;
     m_head = source->m_head;
@@ -272,11 +262,7 @@ void CDsPriority::Clear()
 
 void CDsPriority::Copy(const CDsPriority* source)
 {
-    if (!source) {
-        Clear();
-        return;
-    }
-    if (source == this)
+    if (Ds_CopyDone(*this, source))
         return;
     m_count = source->m_count;
     CopySlots(m_values, &m_valueCapacity, source->m_values, source->m_valueCapacity);

@@ -8,6 +8,7 @@
 #include "engine/Function/Function_Data_Structures/Ds_Sequence.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Support/Support_Console.h"
+#include "engine/Support/Support_Convert.h"
 #include "engine/Support/Support_Stream.h"
 
 #include <cstring>
@@ -99,56 +100,28 @@ void ReadArray(DynValue& value, CStream* stream, int32_t version, int32_t depth)
     }
 }
 
-void ReadValue(DynValue& value, CStream* stream, int32_t version, int32_t depth)
+// The kinds whose records differ between the formats, in the earlier one: integers carried no
+// payload and pointers did not come back.
+void ReadEarlyScalar(DynValue& value, uint32_t kind)
 {
-    value.Destroy();
-    value = DynValue_Undefined();
-    if (version == DS_FORMAT_LEGACY) {
-        // Kind and real are read and not used: every element becomes a string.
-        stream->ReadInteger();
-        stream->ReadReal();
-        MakeText(value, stream->ReadString(), false);
-        return;
-    }
-    uint32_t kind = uint32_t(stream->ReadInteger());
-    if (version == DS_FORMAT_EARLY) {
-        switch (kind) {
-        case KIND_REAL:
-        case KIND_BOOL:
-            value.kind = kind;
-            value.real = stream->ReadReal();
-            break;
-        case KIND_STRING:
-            MakeText(value, stream->ReadString(), false);
-            break;
-        case KIND_ARRAY:
-            ReadArray(value, stream, version, depth);
-            break;
-        case KIND_UNDEFINED:
-        case KIND_INT32:
-        case KIND_INT64:
-        case KIND_NULL:
-            value.kind = kind;   // these carried no payload in that format
-            break;
-        default:
-            // Kinds that need a pointer, and kinds the engine does not know, cannot come back
-            // without one: they read as undefined.
-            break;
-        }
-        return;
-    }
     switch (kind) {
-    case KIND_REAL:
-    case KIND_BOOL:
-        value.kind = kind;
-        value.real = stream->ReadReal();
+    case KIND_UNDEFINED:
+    case KIND_INT32:
+    case KIND_INT64:
+    case KIND_NULL:
+        value.kind = kind;   // these carried no payload in that format
         break;
-    case KIND_STRING:
-        MakeText(value, stream->ReadString(), true);
+    default:
+        // Kinds that need a pointer, and kinds the engine does not know, cannot come back
+        // without one: they read as undefined.
         break;
-    case KIND_ARRAY:
-        ReadArray(value, stream, version, depth);
-        break;
+    }
+}
+
+// The same kinds in the current format.
+void ReadCurrentScalar(DynValue& value, CStream* stream, uint32_t kind)
+{
+    switch (kind) {
     case KIND_PTR:
     case KIND_INT64:
         value.kind = kind;
@@ -166,19 +139,53 @@ void ReadValue(DynValue& value, CStream* stream, int32_t version, int32_t depth)
     }
 }
 
-// The stream of a structure text and its first marker, or false for another structure's.
-bool OpenText(CStream& stream, const char* text, int32_t current, int32_t* marker)
+void ReadValue(DynValue& value, CStream* stream, int32_t version, int32_t depth)
 {
-    stream.FromHexString(text);
-    *marker = stream.ReadInteger();
-    return *marker == current || *marker == current - 1;
+    value.Destroy();
+    value = DynValue_Undefined();
+    if (version == DS_FORMAT_LEGACY) {
+        // Kind and real are read and not used: every element becomes a string.
+        stream->ReadInteger();
+        stream->ReadReal();
+        MakeText(value, stream->ReadString(), false);
+        return;
+    }
+    uint32_t kind = uint32_t(stream->ReadInteger());
+    bool early = version == DS_FORMAT_EARLY;
+    switch (kind) {
+    case KIND_REAL:
+    case KIND_BOOL:
+        value.kind = kind;
+        value.real = stream->ReadReal();
+        break;
+    case KIND_STRING:
+        MakeText(value, stream->ReadString(), !early);   // no text: empty now, none in the earlier format
+        break;
+    case KIND_ARRAY:
+        ReadArray(value, stream, version, depth);
+        break;
+    default:
+        if (early)
+            ReadEarlyScalar(value, kind);
+        else
+            ReadCurrentScalar(value, stream, kind);
+        break;
+    }
 }
 
-int32_t VersionOf(int32_t marker, int32_t current, bool legacy)
+// The stream of a structure text past its marker, and the version its records are in; false for
+// another structure's text. The marker one below the current one is the earlier format.
+bool OpenText(CStream& stream, const char* text, int32_t current, bool legacy, int32_t* version)
 {
+    stream.FromHexString(text);
+    int32_t marker = stream.ReadInteger();
+    if (marker != current && marker != current - 1)
+        return false;
     if (legacy)
-        return DS_FORMAT_LEGACY;
-    return marker == current ? DS_FORMAT_CURRENT : DS_FORMAT_EARLY;
+        *version = DS_FORMAT_LEGACY;
+    else
+        *version = marker == current ? DS_FORMAT_CURRENT : DS_FORMAT_EARLY;
+    return true;
 }
 
 DynValue* ReadSlots(CStream& stream, int32_t count, int32_t version)
@@ -198,6 +205,58 @@ void FreeSlots(DynValue* values, int32_t count)
     MEM_FREE(values);
 }
 
+// `count` values into `first`, then as many into `second` when there is one, once the text is
+// known to hold that many records; false, with nothing kept, when it cannot or breaks off.
+bool ReadSlotRuns(CStream& stream, int32_t count, int32_t version, DynValue** first, DynValue** second)
+{
+    int64_t runs = second ? 2 : 1;
+    if (!stream.CheckCount(count, runs * SmallestRecord(version)))
+        return false;
+    *first = ReadSlots(stream, count, version);
+    if (second)
+        *second = ReadSlots(stream, count, version);
+    if (stream.Failed()) {
+        FreeSlots(*first, count);
+        if (second)
+            FreeSlots(*second, count);
+        return false;
+    }
+    return true;
+}
+
+void WriteSlots(CStream& stream, const DynValue* values, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        WriteValue(&stream, values[i], 0);
+}
+
+// The text of a structure held as a count and one or two runs of that many values: stacks, lists
+// and priority queues (priorities, then values).
+void WriteCounted(char** outText, int32_t marker, int32_t count, const DynValue* first,
+                  const DynValue* second = nullptr)
+{
+    CStream stream;
+    stream.WriteInteger(marker);
+    stream.WriteInteger(count);
+    WriteSlots(stream, first, count);
+    if (second)
+        WriteSlots(stream, second, count);
+    stream.ToHexString(outText);
+}
+
+// Reads what WriteCounted writes; false, with nothing kept, for another structure's text or a
+// broken one.
+bool ReadCounted(const char* text, int32_t marker, bool legacy, int32_t* count, DynValue** first,
+                 DynValue** second = nullptr)
+{
+    CStream stream;
+    int32_t version;
+    if (!OpenText(stream, text, marker, legacy, &version))
+        return false;
+    *count = stream.ReadInteger();
+    return ReadSlotRuns(stream, *count, version, first, second);
+}
+
 } // namespace
 
 void Ds_WriteValue(CStream* stream, const DynValue& value)
@@ -214,29 +273,15 @@ void Ds_ReadValue(DynValue& value, CStream* stream, int32_t version)
 
 void CDsStack::Write(char** outText) const
 {
-    CStream stream;
-    stream.WriteInteger(102);
-    stream.WriteInteger(m_count);
-    for (int32_t i = 0; i < m_count; ++i)
-        Ds_WriteValue(&stream, m_elements[i]);
-    stream.ToHexString(outText);
+    WriteCounted(outText, 102, m_count, m_elements);
 }
 
 bool CDsStack::Read(const char* text, bool legacy)
 {
-    CStream stream;
-    int32_t marker;
-    if (!OpenText(stream, text, 102, &marker))
+    int32_t count;
+    DynValue* values;
+    if (!ReadCounted(text, 102, legacy, &count, &values))
         return false;
-    int32_t version = VersionOf(marker, 102, legacy);
-    int32_t count = stream.ReadInteger();
-    if (!stream.CheckCount(count, SmallestRecord(version)))
-        return false;
-    DynValue* values = ReadSlots(stream, count, version);
-    if (stream.Failed()) {
-        FreeSlots(values, count);
-        return false;
-    }
     Clear();
     m_elements = values;
     m_count = count;
@@ -251,29 +296,23 @@ void CDsQueue::Write(char** outText) const
     stream.WriteInteger(m_tail);
     stream.WriteInteger(m_head);
     stream.WriteInteger(m_capacity);
-    for (int32_t i = 0; i < m_capacity; ++i)
-        Ds_WriteValue(&stream, m_elements[i]);
+    WriteSlots(stream, m_elements, m_capacity);
     stream.ToHexString(outText);
 }
 
 bool CDsQueue::Read(const char* text, bool legacy)
 {
     CStream stream;
-    int32_t marker;
-    if (!OpenText(stream, text, 202, &marker))
+    int32_t version;
+    if (!OpenText(stream, text, 202, legacy, &version))
         return false;
-    int32_t version = VersionOf(marker, 202, legacy);
     int32_t tail = stream.ReadInteger();
     int32_t head = stream.ReadInteger();
     int32_t slots = stream.ReadInteger();
+    DynValue* values;
     // The positions index the slots: a text that puts them outside is refused.
-    if (head < 0 || head > tail || tail > slots || !stream.CheckCount(slots, SmallestRecord(version)))
+    if (head < 0 || head > tail || tail > slots || !ReadSlotRuns(stream, slots, version, &values, nullptr))
         return false;
-    DynValue* values = ReadSlots(stream, slots, version);
-    if (stream.Failed()) {
-        FreeSlots(values, slots);
-        return false;
-    }
     Clear();
     MEM_FREE(m_elements);
     m_elements = values;
@@ -285,33 +324,15 @@ bool CDsQueue::Read(const char* text, bool legacy)
 
 void CDsPriority::Write(char** outText) const
 {
-    CStream stream;
-    stream.WriteInteger(502);
-    stream.WriteInteger(m_count);
-    for (int32_t i = 0; i < m_count; ++i)
-        Ds_WriteValue(&stream, m_priorities[i]);
-    for (int32_t i = 0; i < m_count; ++i)
-        Ds_WriteValue(&stream, m_values[i]);
-    stream.ToHexString(outText);
+    WriteCounted(outText, 502, m_count, m_priorities, m_values);
 }
 
 bool CDsPriority::Read(const char* text, bool legacy)
 {
-    CStream stream;
-    int32_t marker;
-    if (!OpenText(stream, text, 502, &marker))
+    int32_t count;
+    DynValue *priorities, *values;
+    if (!ReadCounted(text, 502, legacy, &count, &priorities, &values))
         return false;
-    int32_t version = VersionOf(marker, 502, legacy);
-    int32_t count = stream.ReadInteger();
-    if (!stream.CheckCount(count, 2 * SmallestRecord(version)))
-        return false;
-    DynValue* priorities = ReadSlots(stream, count, version);
-    DynValue* values = ReadSlots(stream, count, version);
-    if (stream.Failed()) {
-        FreeSlots(priorities, count);
-        FreeSlots(values, count);
-        return false;
-    }
     Clear();
     m_priorities = priorities;
     m_values = values;
@@ -325,29 +346,15 @@ bool CDsPriority::Read(const char* text, bool legacy)
 
 void CDsList::Write(char** outText) const
 {
-    CStream stream;
-    stream.WriteInteger(302);
-    stream.WriteInteger(m_count);
-    for (int32_t i = 0; i < m_count; ++i)
-        Ds_WriteValue(&stream, m_elements[i]);
-    stream.ToHexString(outText);
+    WriteCounted(outText, 302, m_count, m_elements);
 }
 
 bool CDsList::Read(const char* text, bool legacy)
 {
-    CStream stream;
-    int32_t marker;
-    if (!OpenText(stream, text, 302, &marker))
+    int32_t count;
+    DynValue* values;
+    if (!ReadCounted(text, 302, legacy, &count, &values))
         return false;
-    int32_t version = VersionOf(marker, 302, legacy);
-    int32_t count = stream.ReadInteger();
-    if (!stream.CheckCount(count, SmallestRecord(version)))
-        return false;
-    DynValue* values = ReadSlots(stream, count, version);
-    if (stream.Failed()) {
-        FreeSlots(values, count);
-        return false;
-    }
     Clear();
     FreeSlots(m_elements, m_capacity);
     m_elements = values;
@@ -373,10 +380,9 @@ void CDsGrid::Write(char** outText) const
 bool CDsGrid::Read(const char* text, bool legacy)
 {
     CStream stream;
-    int32_t marker;
-    if (!OpenText(stream, text, 602, &marker))
+    int32_t version;
+    if (!OpenText(stream, text, 602, legacy, &version))
         return false;
-    int32_t version = VersionOf(marker, 602, legacy);
     int32_t width = stream.ReadInteger();
     int32_t height = stream.ReadInteger();
     if (!SizeAllowed(width, height) || !stream.CheckCount(int64_t(width) * height, SmallestRecord(version)))
@@ -409,17 +415,6 @@ void CDsMap::Write(char** outText) const
 
 namespace {
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 inline bool IsSeparator(char c)
 {
     return c == ':' || c == ',';
@@ -440,7 +435,7 @@ void ParseTextField(DynValue& value, const char* p, const char* end)
     char* text = static_cast<char*>(MEM_ALLOC(n + 1));
     size_t k = 0;
     for (; p + 1 < end; p += 2) {
-        int hi = HexValue(p[0]), lo = HexValue(p[1]);
+        int hi = Hex_DigitValue(p[0]), lo = Hex_DigitValue(p[1]);
         if (hi < 0 || lo < 0)
             break;
         text[k++] = char(hi << 4 | lo);
@@ -456,7 +451,7 @@ void ParseRealField(DynValue& value, const char* p, const char* end)
 {
     uint64_t bits = 0;
     for (int digits = 0; p < end && digits < 16; ++p, ++digits) {
-        int d = HexValue(*p);
+        int d = Hex_DigitValue(*p);
         if (d < 0)
             break;
         bits = bits << 4 | uint64_t(d);
@@ -506,8 +501,8 @@ bool CDsMap::Read(const char* text)
     if (text[1] == ':')
         return ReadLegacy(text);
     CStream stream;
-    int32_t marker;
-    if (!OpenText(stream, text, 402, &marker))
+    int32_t version;   // maps read the earlier marker's records as current ones too
+    if (!OpenText(stream, text, 402, false, &version))
         return false;
     int32_t count = stream.ReadInteger();
     if (!stream.CheckCount(count, 2 * SmallestRecord(DS_FORMAT_CURRENT)))
