@@ -1,6 +1,7 @@
 // Copying, assigning and freeing values; shared strings and the string helpers.
 #include "engine/Code/Code_Value.h"
 
+#include "engine/Object/Object_Collector.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 
 #include <cstring>
@@ -61,9 +62,12 @@ inline void CopyPayload(DynValue& to, const DynValue& from)
     case KIND_INT32:
         to.i32 = from.i32;
         break;
+    case KIND_OBJECT:
+        to.obj = from.obj;
+        GC_RecordOwnedReference(from.obj);
+        break;
     case KIND_REAL:
     case KIND_PTR:
-    case KIND_OBJECT:  // the collector's write barrier joins here when script objects exist
     case KIND_INT64:
     case KIND_BOOL:
     case KIND_ITERATOR:

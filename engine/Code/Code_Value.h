@@ -8,6 +8,7 @@
 
 struct DynValue;
 class CScriptObject;
+struct GCPointerArray;
 
 // The kind word's low 24 bits; the high bits carry marks of other modules, so every test masks.
 enum DynKind : uint32_t {
@@ -138,6 +139,10 @@ struct DynValue {
     void Increment();
     void Decrement();
     DynValue PostIncrement();
+
+    // The collector's walk: marks the object of an object or accessor value, or pushes it.
+    void GCMark(uint32_t* bitmap, int32_t bits) const;
+    void GCPush(GCPointerArray& array) const;
 };
 
 static_assert(sizeof(DynValue) == 16, "DynValue is a 16-byte value");
@@ -193,7 +198,10 @@ inline DynValue DynValue_Undefined()
 void Value_MakeString(DynValue& value, const char* text);     // fresh value: old contents and flags untouched
 void Value_SetString(DynValue& value, const char* text);      // frees old contents, flags 0
 void Value_SetStringRecord(DynValue& value, const SharedString* record);
-// Value_NewObject and Value_NewObjectConstructed come with script objects.
+// A new script object (function object) with a slot for every instance variable id, all unset.
+// The value's old contents are not released.
+void Value_NewObject(DynValue& value);
+void Value_NewObjectConstructed(DynValue& value);
 
 // String helpers: results are memory-manager blocks freed with Memory_FreeBlock.
 char* String_Duplicate(const char* text);

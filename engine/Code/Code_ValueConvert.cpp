@@ -1,6 +1,7 @@
 // Conversions of a value to real, integers, boolean and pointer, and the names of the kinds.
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Value.h"
+#include "engine/Object/Object_ScriptObject.h"
 #include "engine/Support/Support_Convert.h"
 #include "engine/Support/Support_Text.h"
 
@@ -199,7 +200,8 @@ const char* DynValue_KindName(const DynValue& value)
     case KIND_PTR: return "ptr";
     case KIND_VEC3: return "vec3";
     case KIND_UNDEFINED: return "undefined";
-    case KIND_OBJECT: return "object";  // "method" for function objects, once script objects exist
+    case KIND_OBJECT:
+        return value.obj && value.obj->objectClass == OBJECT_CLASS_FUNCTION ? "method" : "object";
     case KIND_INT32: return "int32";
     case KIND_VEC4: return "vec4";
     case KIND_VEC44: return "vec44";

@@ -6,6 +6,8 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Function/Function_Date.h"
 #include "engine/Function/Function_Debug.h"
+#include "engine/Function/Function_Event.h"
+#include "engine/Function/Function_Variable.h"
 #include "engine/Runner/Runner_Form.h"
 #include "engine/Runner/Runner_Start.h"
 
@@ -90,6 +92,10 @@ BUILTIN(F_Nothing) {}
 
 void Builtins_RegisterMisc()
 {
+    Code_Function_Add("event_inherited", F_EventInherited, 0);
+    Code_Function_Add("event_perform", F_EventPerform, 2);
+    Code_Function_Add("event_user", F_EventUser, 1);
+    Code_Function_Add("event_perform_object", F_EventPerformObject, 3);
     if (!g_DataFile.externalCallsOff) {
         Code_Function_Add("external_define", F_ExternalDefine, -1);
         Code_Function_Add("external_call", F_ExternalCall, -1);
@@ -114,6 +120,16 @@ void Builtins_RegisterMisc()
     Code_Function_Add("debug_event", F_DebugEvent, 1);
     Code_Function_Add("set_program_priority", F_Nothing, 1);
     Code_Function_Add("set_application_title", F_Nothing, 1);
+    Code_Function_Add("alarm_set", F_AlarmSet, 2);
+    Code_Function_Add("alarm_get", F_AlarmGet, 1);
+    Code_Function_Add("variable_global_exists", F_VariableGlobalExists, 1);
+    Code_Function_Add("variable_global_get", F_VariableGlobalGet, 1);
+    Code_Function_Add("variable_global_set", F_VariableGlobalSet, 2);
+    Code_Function_Add("variable_instance_exists", F_VariableInstanceExists, 2);
+    Code_Function_Add("variable_instance_get", F_VariableInstanceGet, 2);
+    Code_Function_Add("variable_instance_set", F_VariableInstanceSet, 3);
+    Code_Function_Add("variable_instance_get_names", F_VariableInstanceGetNames, 1);
+    Code_Function_Add("variable_instance_names_count", F_VariableInstanceNamesCount, 1);
     Code_Function_Add("clipboard_has_text", F_Nothing, 0);
     Code_Function_Add("clipboard_set_text", F_Nothing, 1);
     Code_Function_Add("clipboard_get_text", F_Nothing, 0);

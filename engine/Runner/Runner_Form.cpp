@@ -7,6 +7,7 @@
 #include "engine/Extension/Extension_Main.h"
 #include "engine/Graphics/Graphics_TextureGroup.h"
 #include "engine/Language/Language_Manager.h"
+#include "engine/Object/Object_Type.h"
 #include "engine/Option/Option_Main.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Runner/Runner_FormLayout.h"
@@ -16,6 +17,7 @@
 #include "engine/Sound/Sound_Audio.h"
 #include "engine/Sound/Sound_Legacy.h"
 #include "engine/Support/Support_Console.h"
+#include "engine/Variable/Variable_Access.h"
 #include "engine/Variable/Variable_Names.h"
 
 #include <cstring>
@@ -372,7 +374,9 @@ bool DataFile_ProcessChunks()
     if (!s.data)
         return false;
     Script_Init();
+    Object_InitHash();
     Code_Link_NameVariables();
+    Variable_CreateGlobalObject();
     Sound_ClearTable();
     Audio_SetNewAudioSystem(Options_Flag(kOption_NewAudio));
 
@@ -439,7 +443,7 @@ bool DataFile_ProcessChunks()
             break;
         case kTag_TGIN: TextureGroups_Read(s.textureGroups); break;
         case kTag_SCPT: Script_Load(s.scripts, s.scriptCount); break;
-        case kTag_OBJT: break;  // object types: g_DataFile.objects
+        case kTag_OBJT: Object_Load(s.objects, s.objectCount); break;
         case kTag_GLOB:
         case kTag_GMEN:
         case kTag_TPAG: break;  // kept in g_DataFile by the first pass

@@ -97,6 +97,33 @@ bool ParseObject(CChunkReader& r, uint32_t at, uint32_t version, DataFileObject&
     return ParseEvents(r, table, o, budget);
 }
 
+// Every walk up the parents (inheritance, instance lists, descendant tests) assumes it ends. Each
+// object is walked through once: a walk that meets an object of its own path runs in a circle.
+bool CheckParents(CChunkReader& r, const DataFileObject* objects, uint32_t count)
+{
+    auto parentOf = [&](uint32_t i) -> int64_t {
+        int32_t p = objects[i].parent;
+        return (p >= 0 && uint32_t(p) < count && objects[p].present) ? p : -1;
+    };
+    enum : uint8_t { kUnseen, kOnPath, kDone };
+    uint8_t* state = Form_AllocArray<uint8_t>(count);
+    for (uint32_t i = 0; i < count; i++) {
+        if (!objects[i].present || state[i] != kUnseen)
+            continue;
+        int64_t p = i;
+        while (p >= 0 && state[p] == kUnseen) {
+            state[p] = kOnPath;
+            p = parentOf(uint32_t(p));
+        }
+        if (p >= 0 && state[p] == kOnPath)
+            return r.Fail("object %u (%s): its parents form a cycle", uint32_t(p),
+                          objects[p].name ? objects[p].name : "");
+        for (p = i; p >= 0 && state[p] == kOnPath; p = parentOf(uint32_t(p)))
+            state[p] = kDone;
+    }
+    return true;
+}
+
 } // namespace
 
 bool Form_ParseObjects(CChunkReader& r, uint32_t version, DataFileObject*& objects, uint32_t& count)
@@ -109,7 +136,7 @@ bool Form_ParseObjects(CChunkReader& r, uint32_t version, DataFileObject*& objec
         if (entry != 0 && ParseObject(r, entry, version, objects[i], budget))
             objects[i].present = true;
     }
-    return r.Ok();
+    return r.Ok() && CheckParents(r, objects, count);
 }
 
 bool Form_ParseScripts(CChunkReader& r, DataFileScript*& scripts, uint32_t& count)

@@ -5,6 +5,7 @@
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Runner/Runner_Message.h"
 #include "engine/Support/Support_HashMap.h"
+#include "engine/Variable/Variable_Access.h"
 
 #include <cstring>
 
@@ -78,6 +79,7 @@ const char* Variable_BuiltIn_GetName(int32_t index)
 void Variable_BuiltIn_Free()
 {
     ClearTable();
+    Variable_FreeGlobalFlags();
     delete g_NameMap;
     g_NameMap = nullptr;
 }

@@ -240,6 +240,16 @@ void Code_Variable_AddGlobalName(const char* name)
     AddToArray(g_GlobalNames, name);
 }
 
+int32_t Code_Variable_GlobalCount()
+{
+    return g_GlobalNames.count;
+}
+
+int32_t Code_Variable_InstanceCount()
+{
+    return g_InstanceNames.count;
+}
+
 int32_t Variable_Find(const char* name, int32_t mode)
 {
     int32_t builtin = Variable_BuiltIn_Find(name);

@@ -33,6 +33,9 @@ int32_t Code_Variable_SetName(const char* name, int32_t scope, int32_t n);
 int32_t Code_Variable_AddInstanceName(const char* name);
 // Puts a copy of name into the first empty global name, or appends it.
 void Code_Variable_AddGlobalName(const char* name);
+// The number of global and of instance variable names known (slots 0 .. count - 1 have names).
+int32_t Code_Variable_GlobalCount();
+int32_t Code_Variable_InstanceCount();
 
 // mode 0 global, 1 instance, 2 local of the running code, 3 all three.
 int32_t Variable_Find(const char* name, int32_t mode);

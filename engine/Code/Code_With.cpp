@@ -1,0 +1,173 @@
+// The with-iteration: selecting instances, the snapshot and the walk back through it.
+#include "engine/Code/Code_With.h"
+
+#include "engine/Object/Object_Instance.h"
+#include "engine/Object/Object_Type.h"
+#include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Run/Run_Room.h"
+
+namespace {
+
+// The snapshot of a single-instance target: only the end mark, shared (it is never written).
+CGameInstance* const kSingleSnapshot[1] = {nullptr};
+
+// The collection list of the object case: empty whenever no collection runs.
+InstanceListLink g_CollectList = {&g_CollectList, &g_CollectList, nullptr, nullptr};
+
+CGameInstance** SingleSnapshot()
+{
+    return const_cast<CGameInstance**>(kSingleSnapshot);
+}
+
+void AppendToCollect(CGameInstance* instance)
+{
+    InstanceListLink& link = instance->withLink;
+    if (link.Linked())
+        link.Unlink();
+    link.previous = g_CollectList.previous;
+    link.next = &g_CollectList;
+    g_CollectList.previous->next = &link;
+    g_CollectList.previous = &link;
+    link.owner = &g_CollectList;
+}
+
+void EmptyCollect()
+{
+    while (g_CollectList.next != &g_CollectList)
+        g_CollectList.next->Unlink();
+}
+
+void CollectPending(const InstancePendingList& list, int32_t objectIndex)
+{
+    for (int32_t i = 0; i < list.count; ++i) {
+        CGameInstance* instance = list.items[i];
+        if (instance->object_index == objectIndex && instance->Usable())
+            AppendToCollect(instance);
+    }
+}
+
+CGameInstance** NewSnapshot(int32_t n)
+{
+    return static_cast<CGameInstance**>(MEM_ALLOC(sizeof(CGameInstance*) * size_t(n)));
+}
+
+// Binds one instance with the single-entry snapshot.
+int32_t BindSingle(WithIterator* it, CGameInstance** self, CGameInstance** other, CGameInstance* instance)
+{
+    it->collected = SingleSnapshot();
+    it->cursor = it->collected + 1;
+    *other = it->savedSelf;
+    *self = instance;
+    return 1;
+}
+
+} // namespace
+
+int32_t WithIterator_Begin(WithIterator* it, CGameInstance** self, CGameInstance** other, int32_t target)
+{
+    it->savedSelf = *self;
+    it->savedOther = *other;
+    it->collected = nullptr;
+    it->cursor = nullptr;
+    switch (target) {
+    case WITH_SELF:
+    case WITH_SELF2:
+        // The body never runs with a null self.
+        return it->savedSelf ? BindSingle(it, self, other, it->savedSelf) : 0;
+    case WITH_OTHER:
+        return it->savedOther ? BindSingle(it, self, other, it->savedOther) : 0;
+    case WITH_ALL: {
+        if (!Run_CurrentRoom)
+            return 0;
+        int32_t n = 0;
+        for (CGameInstance* i = Run_CurrentRoom->firstActive; i; i = i->next)
+            n += i->Usable() ? 1 : 0;
+        if (n == 0)
+            return 0;
+        it->collected = NewSnapshot(n);
+        *other = it->savedSelf;
+        CGameInstance* previous = nullptr;
+        int32_t k = 0;
+        for (CGameInstance* i = Run_CurrentRoom->firstActive; i; i = i->next) {
+            if (!i->Usable())
+                continue;
+            it->collected[k++] = previous;
+            previous = i;
+        }
+        *self = previous;
+        it->cursor = it->collected + n;
+        return n;
+    }
+    case WITH_NOONE:
+    case WITH_GLOBAL:
+    case WITH_LOCAL: return -1;
+    default: break;
+    }
+    if (target < 0)
+        return 0;
+    if (target < OBJECT_INDEX_LIMIT)
+        return WithIterator_CollectObject(it, self, other, target);
+    CGameInstance* instance = Instance_Find(target);
+    if (!instance || !instance->Usable())
+        return 0;
+    return BindSingle(it, self, other, instance);
+}
+
+int32_t WithIterator_CollectObject(WithIterator* it, CGameInstance** self, CGameInstance** other,
+                                   int32_t objectIndex)
+{
+    const CObjectType* type = Object_GetObject(objectIndex);
+    if (!type)
+        return 0;
+    EmptyCollect();
+    for (auto* node = type->allInstances.head; node; node = node->next) {
+        if (node->item->Usable())
+            AppendToCollect(node->item);
+    }
+    CollectPending(PendingObjectChangeList, objectIndex);
+    CollectPending(PendingActivationList, objectIndex);
+    int32_t n = 0;
+    for (InstanceListLink* link = g_CollectList.next; link != &g_CollectList; link = link->next)
+        ++n;
+    if (n == 0)
+        return 0;
+    it->collected = NewSnapshot(n);
+    *other = it->savedSelf;
+    CGameInstance* previous = nullptr;
+    int32_t k = 0;
+    while (g_CollectList.next != &g_CollectList) {
+        InstanceListLink* link = g_CollectList.next;
+        it->collected[k++] = previous;
+        previous = link->instance;
+        link->Unlink();
+    }
+    *self = previous;
+    it->cursor = it->collected + n;
+    return n;
+}
+
+bool WithIterator_Next(WithIterator* it, CGameInstance** self)
+{
+    if (!it->collected || it->cursor == it->collected)
+        return false;
+    --it->cursor;
+    if (!*it->cursor)
+        return false;
+    *self = *it->cursor;
+    return true;
+}
+
+void WithIterator_Destroy(WithIterator* it)
+{
+    if (it->collected && it->collected != SingleSnapshot())
+        MEM_FREE(it->collected);
+    it->collected = nullptr;
+    it->cursor = nullptr;
+}
+
+void WithIterator_End(WithIterator* it, CGameInstance** self, CGameInstance** other)
+{
+    WithIterator_Destroy(it);
+    *self = it->savedSelf;
+    *other = it->savedOther;
+}

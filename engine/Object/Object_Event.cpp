@@ -1,0 +1,220 @@
+// Event dispatch: the handler record, the dispatch entry points, the nesting limit and the filter
+// that holds back events while a room change is pending.
+#include "engine/Object/Object_Event.h"
+
+#include "engine/Code/Code_CodeObject.h"
+#include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Code/Code_Link.h"
+#include "engine/Object/Object_Instance.h"
+#include "engine/Object/Object_Type.h"
+#include "engine/Run/Run_Room.h"
+#include "engine/Run/Run_RoomRequest.h"
+#include "engine/Script/Script_Main.h"
+
+int32_t Event_CurrentObject = -1;
+int32_t Event_CurrentType = 0;
+int32_t Event_CurrentNumber = 0;
+int32_t Event_Depth = 0;
+uint8_t Action_RelativeFlag = 0;
+
+namespace {
+
+TimelineMomentLookup g_MomentLookup = nullptr;
+
+// Types that still run for persistent instances and rooms while a room change is pending: create,
+// destroy, alarm, other and pre-create.
+constexpr uint32_t kPendingRoomTypes = 0x4087;
+
+// Sets the running handler's context (and the error report's location) for one scope and restores
+// the enclosing one however the scope is left.
+class EventContextScope {
+public:
+    EventContextScope(int32_t object, int32_t type, int32_t number)
+        : m_object(Event_CurrentObject), m_type(Event_CurrentType), m_number(Event_CurrentNumber),
+          m_location(Error_Location)
+    {
+        Set(object, type, number);
+    }
+    ~EventContextScope()
+    {
+        Event_CurrentObject = m_object;
+        Event_CurrentType = m_type;
+        Event_CurrentNumber = m_number;
+        Error_Location.eventType = m_location.eventType;
+        Error_Location.eventNumber = m_location.eventNumber;
+        Error_Location.objectIndex = m_location.objectIndex;
+    }
+    EventContextScope(const EventContextScope&) = delete;
+    EventContextScope& operator=(const EventContextScope&) = delete;
+
+private:
+    static void Set(int32_t object, int32_t type, int32_t number)
+    {
+        Event_CurrentObject = object;
+        Event_CurrentType = type;
+        Event_CurrentNumber = number;
+        Error_Location.eventType = type;
+        Error_Location.eventNumber = number;
+        Error_Location.objectIndex = object;
+    }
+    int32_t m_object, m_type, m_number;
+    ErrorLocation m_location;
+};
+
+// Keeps the nesting depth balanced, a refused or failing dispatch included.
+class DepthScope {
+public:
+    DepthScope() : m_taken(Event_Depth++) {}
+    ~DepthScope() { --Event_Depth; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+    int32_t Taken() const { return m_taken; }
+
+private:
+    int32_t m_taken;
+};
+
+bool RoomChangePending()
+{
+    return Run_RoomRequest != ROOM_REQUEST_NONE;
+}
+
+// While a room change is pending, only persistent instances (or every instance of a persistent room)
+// keep their create, destroy, alarm, other and pre-create events.
+bool RunsDuringRoomChange(const CGameInstance* self, int32_t type)
+{
+    bool persistent = (self && (self->flags & INSTANCE_PERSISTENT)) || (Run_CurrentRoom && Run_CurrentRoom->persistent);
+    return persistent && type >= 0 && type <= EVENT_PRECREATE && ((kPendingRoomTypes >> type) & 1);
+}
+
+bool PassesFilter(const CGameInstance* self, int32_t type)
+{
+    if (type == EVENT_CLEANUP)
+        return !g_ErrorOccurred;
+    if (!RoomChangePending())
+        return true;
+    return RunsDuringRoomChange(self, type);
+}
+
+} // namespace
+
+CEvent::~CEvent()
+{
+    delete code;
+}
+
+bool CEvent::SetCode(int32_t codeIndex)
+{
+    // Without compiled code attached (no link record) there is nothing to bind the handler to.
+    if (!Code_CompiledMode || !Code_Link_Record())
+        return true;
+    delete code;
+    code = new CCode;
+    code->Init(codeIndex, false);
+    return true;
+}
+
+void Event_RunHandler(CEvent* event, CGameInstance* self, CGameInstance* other)
+{
+    struct RelativeFlagScope {
+        uint8_t saved = Action_RelativeFlag;
+        RelativeFlagScope() { Action_RelativeFlag = 0; }
+        ~RelativeFlagScope() { Action_RelativeFlag = saved; }
+    } relative;
+    DynValue scratch = DynValue_Undefined();
+    struct Drop {
+        DynValue& value;
+        ~Drop() { value.Destroy(); }
+    } drop{scratch};
+    Code_Execute(self, other, event->code, &scratch, nullptr);
+}
+
+void PerformEvent(CGameInstance* self, CGameInstance* other, int32_t objectIndex, int32_t type, int32_t number)
+{
+    const CObjectType* objectType = Object_GetObject(objectIndex);
+    if (!objectType)
+        return;
+    CEvent* event = objectType->GetEvent(type, number);
+    if (!event)
+        return;
+    DepthScope depth;
+    if (depth.Taken() >= EVENT_NESTING_LIMIT) {
+        Error_Fatal("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
+        return;
+    }
+    EventContextScope context(event->owner, type, number);
+    Event_RunHandler(event, self, other);
+}
+
+void PerformEvent_AsObject(CGameInstance* self, CGameInstance* other, int32_t objectIndex, int32_t type,
+                           int32_t number)
+{
+    if (PassesFilter(self, type))
+        PerformEvent(self, other, objectIndex, type, number);
+}
+
+void PerformEvent_Instance(CGameInstance* instance, CGameInstance* other, int32_t type, int32_t number)
+{
+    if (instance && PassesFilter(instance, type))
+        PerformEvent(instance, other, instance->object_index, type, number);
+}
+
+void PerformEvent_All(int32_t type, int32_t number)
+{
+    if (RoomChangePending() || !Run_CurrentRoom)
+        return;
+    CGameInstance* next = nullptr;
+    for (CGameInstance* instance = Run_CurrentRoom->firstActive; instance; instance = next) {
+        // Read before the event runs: the handler may destroy its own instance.
+        next = instance->next;
+        if (!instance->Usable())
+            continue;
+        if (type == EVENT_CLEANUP) {
+            if (!g_ErrorOccurred)
+                PerformEvent(instance, instance, instance->object_index, type, number);
+            continue;
+        }
+        if (RoomChangePending() && !RunsDuringRoomChange(instance, type))
+            continue;
+        PerformEvent(instance, instance, instance->object_index, type, number);
+    }
+}
+
+void Object_EventClear(CEvent*)
+{
+}
+
+void Timeline_SetMomentLookup(TimelineMomentLookup lookup)
+{
+    g_MomentLookup = lookup;
+}
+
+void Timeline_PerformMoment(CGameInstance* self, CGameInstance* other, int32_t timeline, int32_t moment)
+{
+    if (RoomChangePending() || !g_MomentLookup)
+        return;
+    uintptr_t value = 0;
+    int32_t time = 0;
+    if (!g_MomentLookup(timeline, moment, &value, &time) || value == 0)
+        return;
+    EventContextScope context(timeline, EVENT_TIMELINE, time);
+    if (value & 1) {
+        DynValue result = DynValue_Real(0);
+        Script_Perform(int32_t(value >> 1), self, other, 0, &result, nullptr);
+        result.Destroy();
+    } else {
+        Event_RunHandler(reinterpret_cast<CEvent*>(value), self, other);
+    }
+}
+
+void Event_Init()
+{
+    Event_CurrentObject = -1;
+    Event_CurrentType = 0;
+    Event_CurrentNumber = 0;
+    Event_Depth = 0;
+    Action_RelativeFlag = 0;
+    Error_Services.eventName = Event_GetName;
+    Error_Services.objectName = Object_GetName;
+}

@@ -1,0 +1,580 @@
+// Script objects, the object table, the free list and the slot pool.
+#include "engine/Object/Object_ScriptObject.h"
+
+#include "engine/Code/Code_Error.h"
+#include "engine/Object/Object_Collector.h"
+#include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Variable/Variable_Names.h"
+
+#include <cstdlib>
+#include <cstring>
+
+ObjectTableState ObjectTable = {nullptr, 0, 0, 0};
+
+namespace {
+
+constexpr int32_t kObjectTableStart = 128;
+constexpr int32_t kSlotMapStart = 8;
+
+CScriptObject* g_FreeList = nullptr;
+
+// ---- slot pool state
+
+struct PoolChunk {
+    PoolChunk* previous;
+};
+PoolChunk* g_Chunks = nullptr;
+DynValue* g_PoolFree = nullptr;     // linked through the slots' payloads
+DynValue* g_Recycled = nullptr;     // slots given back by objects, taken first
+int32_t g_HandedOut = 0;
+int32_t g_FreeCount = 0;
+
+DynValue* ChunkSlots(PoolChunk* chunk)
+{
+    uintptr_t first = reinterpret_cast<uintptr_t>(chunk + 1);
+    first = (first + 15) & ~uintptr_t(15);
+    return reinterpret_cast<DynValue*>(first);
+}
+
+bool InsideSomeChunk(const DynValue* slot)
+{
+    for (PoolChunk* chunk = g_Chunks; chunk; chunk = chunk->previous) {
+        const DynValue* first = ChunkSlots(chunk);
+        if (slot >= first && slot < first + SlotPool::kChunkSlots)
+            return true;
+    }
+    return false;
+}
+
+void AddChunk()
+{
+    auto* chunk = static_cast<PoolChunk*>(MEM_ALLOC(SlotPool::kChunkBytes));
+    chunk->previous = g_Chunks;
+    g_Chunks = chunk;
+    DynValue* first = ChunkSlots(chunk);
+    for (int32_t i = SlotPool::kChunkSlots - 1; i >= 0; --i) {
+        first[i].ptr = g_PoolFree;
+        g_PoolFree = &first[i];
+    }
+    g_FreeCount += SlotPool::kChunkSlots;
+}
+
+void PushRecycled(DynValue* slot)
+{
+    slot->ptr = g_Recycled;
+    slot->flags = 0;
+    slot->kind = KIND_UNDEFINED;
+    g_Recycled = slot;
+}
+
+// Releases what a slot holds and leaves it undefined.
+void ClearValue(DynValue& value)
+{
+    value.Destroy();
+    value = DynValue_Undefined();
+}
+
+DynValue* NewArray(int32_t n)
+{
+    return static_cast<DynValue*>(MEM_ALLOC(sizeof(DynValue) * size_t(n)));
+}
+
+void WriteKinds(DynValue* slots, int32_t n, uint32_t kind)
+{
+    for (int32_t i = 0; i < n; ++i)
+        slots[i].kind = kind;
+}
+
+void FreeRegex(CScriptObject& object)
+{
+    // The pattern blocks come from the regular-expression library, which allocates with malloc.
+    std::free(object.regexCode);
+    std::free(object.regexExtra);
+    object.regexCode = nullptr;
+    object.regexExtra = nullptr;
+}
+
+void DeleteMap(SlotMap*& map)
+{
+    delete map;
+    map = nullptr;
+}
+
+} // namespace
+
+// ---- object table
+
+void ObjectTable_Register(CScriptObject* object)
+{
+    ObjectTableState& t = ObjectTable;
+    if (!t.entries) {
+        t.entries = static_cast<CScriptObject**>(MEM_ALLOC(sizeof(CScriptObject*) * kObjectTableStart));
+        t.capacity = kObjectTableStart;
+        t.hint = 0;
+    }
+    if (t.count >= t.capacity) {
+        int32_t capacity = t.capacity * 3 / 2;
+        MEM_GROW(t.entries, sizeof(CScriptObject*) * size_t(capacity));
+        t.capacity = capacity;
+    }
+    int32_t start = t.hint < t.capacity ? t.hint : 0;
+    int32_t found = -1;
+    for (int32_t probe = 0; probe < t.capacity; ++probe) {
+        int32_t i = (start + probe) % t.capacity;
+        if (!t.entries[i]) {
+            found = i;
+            break;
+        }
+    }
+    if (found >= 0) {
+        t.entries[found] = object;
+        t.hint = found;
+    }
+    object->tableIndex = found;
+    ++t.count;
+}
+
+void ObjectTable_Remove(CScriptObject* object)
+{
+    ObjectTableState& t = ObjectTable;
+    int32_t index = object->tableIndex;
+    if (index < 0)
+        return;
+    if (index < t.capacity && t.entries[index] == object)
+        t.entries[index] = nullptr;
+    if (index < t.hint)
+        t.hint = index;
+    --t.count;
+    object->tableIndex = -1;
+}
+
+// ---- slot pool
+
+void SlotPool::Reset()
+{
+    while (g_Chunks) {
+        PoolChunk* previous = g_Chunks->previous;
+        MEM_FREE(g_Chunks);
+        g_Chunks = previous;
+    }
+    g_PoolFree = nullptr;
+    g_Recycled = nullptr;
+    g_HandedOut = 0;
+    g_FreeCount = 0;
+}
+
+DynValue* SlotPool::Take()
+{
+    if (g_Recycled) {
+        DynValue* slot = g_Recycled;
+        g_Recycled = static_cast<DynValue*>(slot->ptr);
+        return slot;
+    }
+    if (!g_PoolFree)
+        AddChunk();
+    DynValue* slot = g_PoolFree;
+    g_PoolFree = static_cast<DynValue*>(slot->ptr);
+    --g_FreeCount;
+    ++g_HandedOut;
+    return slot;
+}
+
+int32_t SlotPool::Release(DynValue* slot)
+{
+    if (!slot || !InsideSomeChunk(slot))
+        return 0;
+    slot->ptr = g_PoolFree;
+    g_PoolFree = slot;
+    --g_HandedOut;
+    ++g_FreeCount;
+    return 1;
+}
+
+void SlotPool::CheckFreeList()
+{
+    for (DynValue* slot = g_PoolFree; slot; slot = static_cast<DynValue*>(slot->ptr)) {
+        if (!InsideSomeChunk(slot)) {
+            Error_Fatal("Slot pool corrupt: free slot %p lies outside every chunk", static_cast<void*>(slot));
+            return;
+        }
+    }
+}
+
+int32_t SlotPool::HandedOut()
+{
+    return g_HandedOut;
+}
+
+int32_t SlotPool::FreeCount()
+{
+    return g_FreeCount;
+}
+
+// ---- objects
+
+CScriptObject::CScriptObject(int32_t n, uint32_t kind)
+    : slotCount(n), slotCapacity(n), markStamp(GC_CollectionNumber), ageBase(int32_t(GC_CollectionNumber)),
+      initialKind(kind)
+{
+}
+
+CScriptObject::~CScriptObject()
+{
+    if (slotMap) {
+        SlotMap::Entry* entries = slotMap->Entries();
+        for (int32_t i = 0; i < slotMap->Capacity(); ++i) {
+            if (int32_t(entries[i].hash) > 0) {
+                entries[i].value->Destroy();
+                PushRecycled(entries[i].value);
+            }
+        }
+        DeleteMap(slotMap);
+    }
+    if (slots) {
+        for (int32_t i = 0; i < slotCapacity; ++i)
+            slots[i].Destroy();
+        MEM_FREE(slots);
+        slots = nullptr;
+    }
+    prototype = nullptr;
+    slotCount = 0;
+    FreeRegex(*this);
+}
+
+CScriptObject* CScriptObject::Create(int32_t n, uint32_t kind, bool allocateArray)
+{
+    if (n < 0)
+        n = 0;
+    CScriptObject* object = g_FreeList;
+    if (object) {
+        g_FreeList = object->freeLink;
+        object->freeLink = nullptr;
+        if (object->slotCapacity < n) {
+            // A kept array is grown as well, flag or not: kinds are only ever written into an array
+            // that holds all n slots.
+            if (allocateArray || object->slots) {
+                MEM_GROW(object->slots, sizeof(DynValue) * size_t(n));
+            }
+            object->slotCapacity = n;
+        }
+        object->slotCount = n;
+        object->objectClass = OBJECT_CLASS_PLAIN;
+        object->initialKind = kind;
+        if (object->slots && kind != KIND_UNDEFINED)
+            WriteKinds(object->slots, n, kind);
+    } else {
+        object = new CScriptObject(n, kind);
+    }
+    if (allocateArray && !object->slots && n > 0) {
+        object->slots = NewArray(n);
+        object->slotCapacity = n;
+        if (kind != KIND_UNDEFINED)
+            WriteKinds(object->slots, n, kind);
+    }
+    ObjectTable_Register(object);
+    object->generation = 0;
+    object->ageBase = int32_t(GC_CollectionNumber);
+    if (Code_Variable_ScriptObjectsOn)
+        GC_Generations[0].Extend(object->tableIndex);
+    return object;
+}
+
+void CScriptObject::Dispose(CScriptObject* object, bool reuseMap)
+{
+    if (!object)
+        return;
+    if (object->objectClass == OBJECT_CLASS_FUNCTION) {
+        ObjectTable_Remove(object);
+        delete object;
+        return;
+    }
+    if (object->tableIndex >= 0) {
+        ObjectTable_Remove(object);
+        object->generation = 0;
+    }
+    if (object->objectClass == OBJECT_CLASS_PLAIN && !object->slots && GC_DisposeSwitch) {
+        DynValue method = object->CallDispose();
+        if (ScriptObject_IsCallable(method)) {
+            auto* function = static_cast<CScriptFunctionObject*>(method.obj);
+            DynValue result = DynValue_Undefined();
+            // The runtime's functions take `this` as self.
+            function->callHook(&result, reinterpret_cast<CGameInstance*>(object),
+                               reinterpret_cast<CGameInstance*>(object), 0, nullptr);
+            result.Destroy();
+        }
+    }
+    object->className = nullptr;
+    object->prototype = nullptr;
+    object->FreeSlots(reuseMap, nullptr, nullptr);
+    object->collectorLink = nullptr;
+    object->freeLink = g_FreeList;
+    g_FreeList = object;
+}
+
+DynValue* CScriptObject::AddSlot(int32_t n)
+{
+    if (!slotMap) {
+        slotMap = new SlotMap(kSlotMapStart);
+        mapWord = 0;
+    }
+    DynValue* slot = SlotPool::Take();
+    slot->i64 = 0;
+    slot->flags = 0;
+    slot->kind = initialKind;
+    slotMap->Insert(n, slot);
+    return slot;
+}
+
+DynValue* CScriptObject::FindSlot(int32_t n)
+{
+    if (!slotMap) {
+        slotMap = new SlotMap(kSlotMapStart);
+        mapWord = 0;
+        return nullptr;
+    }
+    return slotMap->Find(n);
+}
+
+void CScriptObject::CopySlots(CScriptObject* destination, const CScriptObject* source)
+{
+    if (!source->slotMap)
+        return;
+    const SlotMap::Entry* entries = source->slotMap->Entries();
+    for (int32_t i = 0; i < source->slotMap->Capacity(); ++i) {
+        if (int32_t(entries[i].hash) <= 0)
+            continue;
+        DynValue* slot = destination->GetSlot(entries[i].key);
+        slot->InitCopy(*entries[i].value);
+    }
+}
+
+void CScriptObject::FreeSlots(bool reuseMap, DynValue** listHead, DynValue** listTail)
+{
+    if (slots) {
+        for (int32_t i = 0; i < slotCapacity; ++i)
+            ClearValue(slots[i]);
+        MEM_FREE(slots);
+        slots = nullptr;
+    }
+    slotCount = 0;
+    slotCapacity = 0;
+    if (slotMap) {
+        SlotMap::Entry* entries = slotMap->Entries();
+        for (int32_t i = 0; i < slotMap->Capacity(); ++i) {
+            if (int32_t(entries[i].hash) <= 0)
+                continue;
+            DynValue* slot = entries[i].value;
+            slot->Destroy();
+            if (listHead) {
+                slot->ptr = *listHead;
+                slot->flags = 0;
+                slot->kind = KIND_UNDEFINED;
+                if (!*listHead && listTail)
+                    *listTail = slot;
+                *listHead = slot;
+            } else {
+                PushRecycled(slot);
+            }
+        }
+        // A small map is kept, emptied, for the object's next life.
+        if (reuseMap && slotMap->Capacity() == kSlotMapStart)
+            slotMap->Clear();
+        else
+            DeleteMap(slotMap);
+    }
+    FreeRegex(*this);
+    prototype = nullptr;
+}
+
+DynValue CScriptObject::CallDispose()
+{
+    DynValue none;
+    none.i64 = 0;
+    none.flags = 0;
+    none.kind = KIND_UNSET;
+    if (objectClass != OBJECT_CLASS_PLAIN || slots || (objectFlags & SCRIPT_OBJECT_DISPOSED))
+        return none;
+    objectFlags |= SCRIPT_OBJECT_DISPOSED;
+    int32_t n = Variable_FindForObject(this, "dispose");
+    DynValue* slot = (n >= 0 && slotMap) ? slotMap->Find(n) : nullptr;
+    if (!slot || !ScriptObject_IsCallable(*slot))
+        return none;
+    return *slot;
+}
+
+DynValue* CScriptObject::PropertySlot(int32_t n)
+{
+    if (slots && n < slotCapacity)
+        return &slots[n];
+    return GetSlot(n);
+}
+
+bool CScriptObject::HasProperty(const char* name)
+{
+    if (!slotMap)
+        return false;
+    int32_t n = Variable_FindForObject(this, name);
+    if (n < 0)
+        return false;
+    DynValue* slot = slotMap->Find(n);
+    return slot && slot->Kind() != KIND_UNSET;
+}
+
+DynValue* CScriptObject::FindProperty(const char* name)
+{
+    int32_t n = Variable_FindForObject(this, name);
+    return n < 0 ? nullptr : PropertySlot(n);
+}
+
+DynValue* CScriptObject::GetOrAddProperty(const char* name)
+{
+    int32_t n = Variable_GetOrAddForObject(this, name);
+    return n < 0 ? nullptr : PropertySlot(n);
+}
+
+DynValue* CScriptObject::PrepareProperty(const char* name)
+{
+    if (!IsExtensible())
+        return nullptr;
+    DynValue* slot = GetOrAddProperty(name);
+    if (slot && (slot->Kind() == KIND_STRING || slot->Kind() == KIND_ARRAY)) {
+        slot->Free();
+        slot->i64 = 0;
+    }
+    return slot;
+}
+
+void CScriptObject::AddPropertyObject(const char* name, CScriptObject* value, uint32_t propertyFlags)
+{
+    if (DynValue* slot = PrepareProperty(name)) {
+        slot->obj = value;
+        slot->kind = KIND_OBJECT;
+        slot->flags = propertyFlags;
+        GC_RecordReference(this, value);
+    }
+}
+
+void CScriptObject::AddPropertyBool(const char* name, int64_t value, uint32_t propertyFlags)
+{
+    if (DynValue* slot = PrepareProperty(name)) {
+        slot->i64 = value;
+        slot->kind = KIND_BOOL;
+        slot->flags = propertyFlags;
+    }
+}
+
+void CScriptObject::AddPropertyInt(const char* name, int32_t value, uint32_t propertyFlags)
+{
+    AddPropertyReal(name, double(value), propertyFlags);
+}
+
+void CScriptObject::AddPropertyReal(const char* name, double value, uint32_t propertyFlags)
+{
+    if (DynValue* slot = PrepareProperty(name)) {
+        slot->real = value;
+        slot->kind = KIND_REAL;
+        slot->flags = propertyFlags;
+    }
+}
+
+void CScriptObject::AddPropertyString(const char* name, const char* value, uint32_t propertyFlags)
+{
+    if (DynValue* slot = PrepareProperty(name)) {
+        Value_MakeString(*slot, value);
+        slot->flags = propertyFlags;
+    }
+}
+
+void CScriptObject::AddPropertyPointer(const char* name, void* value, uint32_t propertyFlags)
+{
+    if (DynValue* slot = PrepareProperty(name)) {
+        slot->ptr = value;
+        slot->kind = KIND_PTR;
+        slot->flags = propertyFlags;
+    }
+}
+
+void CScriptObject::AddPropertyValue(const char* name, const DynValue& value, uint32_t propertyFlags)
+{
+    DynValue* slot = PrepareProperty(name);
+    if (!slot || slot == &value)
+        return;
+    // The value's references are recorded on behalf of the object being written.
+    GC_PushOwner(this);
+    slot->InitCopy(value);
+    GC_PopOwner();
+    slot->flags = propertyFlags;
+}
+
+// ---- function objects
+
+CScriptFunctionObject::CScriptFunctionObject(int32_t n, uint32_t kind) : CScriptObject(n, kind)
+{
+    objectClass = OBJECT_CLASS_FUNCTION;
+    held[0] = DynValue_Undefined();
+    held[1] = DynValue_Undefined();
+}
+
+CScriptFunctionObject::~CScriptFunctionObject()
+{
+    held[0].Destroy();
+    held[1].Destroy();
+}
+
+CScriptFunctionObject* CScriptFunctionObject::Construct(int32_t n, uint32_t kind)
+{
+    auto* function = new CScriptFunctionObject(n < 0 ? 0 : n, kind);
+    ObjectTable_Register(function);
+    if (Code_Variable_ScriptObjectsOn)
+        GC_Generations[0].Extend(function->tableIndex);
+    return function;
+}
+
+bool ScriptObject_IsCallable(const DynValue& value)
+{
+    if (value.Kind() != KIND_OBJECT || !value.obj || value.obj->objectClass != OBJECT_CLASS_FUNCTION)
+        return false;
+    return static_cast<const CScriptFunctionObject*>(value.obj)->callHook != nullptr;
+}
+
+// ---- values of objects
+
+void Value_NewObject(DynValue& value)
+{
+    value.kind = KIND_OBJECT;
+    value.obj = CScriptObject::Create(Code_Variable_InstanceCount(), KIND_UNSET, false);
+}
+
+void Value_NewObjectConstructed(DynValue& value)
+{
+    value.kind = KIND_OBJECT;
+    value.obj = CScriptFunctionObject::Construct(Code_Variable_InstanceCount(), KIND_UNSET);
+}
+
+// ---- module state
+
+void ScriptObject_Init()
+{
+    ScriptObject_FreeAll();
+    ObjectTable.entries = static_cast<CScriptObject**>(MEM_ALLOC(sizeof(CScriptObject*) * kObjectTableStart));
+    ObjectTable.capacity = kObjectTableStart;
+    GC_NumberGenerations();
+}
+
+void CScriptObject_FreePool()
+{
+    while (g_FreeList) {
+        CScriptObject* next = g_FreeList->freeLink;
+        delete g_FreeList;
+        g_FreeList = next;
+    }
+}
+
+void ScriptObject_FreeAll()
+{
+    CScriptObject_FreePool();
+    MEM_FREE(ObjectTable.entries);
+    ObjectTable = {nullptr, 0, 0, 0};
+    SlotPool::Reset();
+    GC_FreeGenerations();
+}

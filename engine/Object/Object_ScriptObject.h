@@ -1,0 +1,165 @@
+// Script objects: the containers of script variables (every instance, the global object and the
+// objects of the script-object runtime), the table of live objects and the pooled variable slots.
+#pragma once
+
+#include "engine/Code/Code_Function.h"
+#include "engine/Code/Code_Value.h"
+#include "engine/Support/Support_HashMap.h"
+
+#include <cstdint>
+
+// What kind of object a script object is.
+enum ScriptObjectClass : int32_t {
+    OBJECT_CLASS_PLAIN = 0,
+    OBJECT_CLASS_INSTANCE = 1,
+    OBJECT_CLASS_ACCESSOR = 2,
+    OBJECT_CLASS_FUNCTION = 3,
+};
+
+// Object flag bits.
+constexpr uint32_t SCRIPT_OBJECT_EXTENSIBLE = 0x1;   // properties may be added
+constexpr uint32_t SCRIPT_OBJECT_DISPOSED = 0x2;     // "dispose" was looked up already
+
+// Slot number -> slot; slots live in the slot pool.
+typedef CHashMap<int32_t, DynValue*> SlotMap;
+
+// Property hooks of the script-object runtime; this module only stores them.
+typedef void (*ScriptObjectHook)();
+
+class CScriptObject {
+public:
+    virtual ~CScriptObject();
+    CScriptObject(const CScriptObject&) = delete;
+    CScriptObject& operator=(const CScriptObject&) = delete;
+
+    // A plain object with n slots of the initial kind, taken from the free list when one waits there.
+    // With allocateArray the slots live in a dense array, else in the slot map.
+    static CScriptObject* Create(int32_t n, uint32_t initialKind, bool allocateArray);
+    // Releases an object: function objects are deleted, the rest go to the free list.
+    static void Dispose(CScriptObject* object, bool reuseMap);
+    static void CopySlots(CScriptObject* destination, const CScriptObject* source);
+
+    // Slot n of the slot map, created (holding the initial kind) when missing.
+    DynValue* GetSlot(int32_t n)
+    {
+        if (slotMap) {
+            if (DynValue* slot = slotMap->Find(n))
+                return slot;
+        }
+        return AddSlot(n);
+    }
+    // The same lookup without creating a slot (the map itself is created when missing).
+    DynValue* FindSlot(int32_t n);
+    // Frees every slot value. Map slots go onto the caller's list (linked through their payloads;
+    // tail set to the first pushed) when one is given, else back to the recycled-slot list.
+    void FreeSlots(bool reuseMap, DynValue** listHead, DynValue** listTail);
+    // The object's "dispose" method when it has a callable one, else an unset value.
+    DynValue CallDispose();
+
+    bool IsExtensible() const { return (objectFlags & SCRIPT_OBJECT_EXTENSIBLE) != 0; }
+    bool HasProperty(const char* name);
+    DynValue* FindProperty(const char* name);
+    DynValue* GetOrAddProperty(const char* name);
+    void AddPropertyObject(const char* name, CScriptObject* value, uint32_t propertyFlags);
+    void AddPropertyBool(const char* name, int64_t value, uint32_t propertyFlags);
+    void AddPropertyInt(const char* name, int32_t value, uint32_t propertyFlags);
+    void AddPropertyReal(const char* name, double value, uint32_t propertyFlags);
+    void AddPropertyString(const char* name, const char* value, uint32_t propertyFlags);
+    void AddPropertyPointer(const char* name, void* value, uint32_t propertyFlags);
+    void AddPropertyValue(const char* name, const DynValue& value, uint32_t propertyFlags);
+
+    // The collector's recursive mark: sets the object's table-index bit in the bitmap.
+    void Mark(uint32_t* bitmap, int32_t bits);
+
+    DynValue* slots = nullptr;              // dense slot array, or null when the slot map is used
+    CScriptObject* freeLink = nullptr;      // next disposed object on the free list
+    void* collectorLink = nullptr;
+    CScriptObject* prototype = nullptr;     // of the script-object runtime; null for instances
+    void* regexCode = nullptr;              // C-heap blocks of a regular-expression object
+    void* regexExtra = nullptr;
+    const char* className = nullptr;
+    ScriptObjectHook getHook = nullptr;
+    ScriptObjectHook deleteHook = nullptr;
+    ScriptObjectHook defineHook = nullptr;
+    SlotMap* slotMap = nullptr;             // created empty on first use
+    int32_t slotCount = 0;                  // nominal number of slots
+    uint32_t objectFlags = SCRIPT_OBJECT_EXTENSIBLE;
+    int32_t slotCapacity = 0;               // allocated length of the slot array
+    int32_t reserved = 0;
+    uint32_t markStamp = 0;
+    int32_t generation = 0;
+    int32_t ageBase = 0;
+    int32_t tableIndex = -1;                // in the ObjectTable, -1 when not registered
+    int32_t objectClass = OBJECT_CLASS_PLAIN;
+    uint32_t initialKind = KIND_UNSET;      // the kind every new slot holds
+    int32_t mapWord = 0;
+
+protected:
+    // Capacity and slot count n, no slots yet, stamps from the current collection.
+    CScriptObject(int32_t n, uint32_t kind);
+
+private:
+    DynValue* AddSlot(int32_t n);
+    DynValue* PropertySlot(int32_t slot);
+    // The setters' common part: the slot of the name with its old string or array released, or
+    // null when the object is not extensible.
+    DynValue* PrepareProperty(const char* name);
+};
+
+// A function object of the script-object runtime (and the method values of built-in functions).
+class CScriptFunctionObject : public CScriptObject {
+public:
+    // Registered in the ObjectTable like CScriptObject::Create's objects; never on the free list.
+    static CScriptFunctionObject* Construct(int32_t n, uint32_t initialKind);
+    ~CScriptFunctionObject() override;
+
+    void* word0 = nullptr;
+    BuiltinFunction callHook = nullptr;     // the native function it calls
+    DynValue held[2];                       // the mark follows objects held here
+    void* word1 = nullptr;
+    void* pointer = nullptr;
+    BuiltinFunction constructHook = nullptr;
+
+private:
+    CScriptFunctionObject(int32_t n, uint32_t kind);
+};
+
+// Whether a value is an object value whose object can be called.
+bool ScriptObject_IsCallable(const DynValue& value);
+
+// The table of live objects.
+struct ObjectTableState {
+    CScriptObject** entries;
+    int32_t capacity;
+    int32_t count;
+    int32_t hint;
+};
+extern ObjectTableState ObjectTable;
+void ObjectTable_Register(CScriptObject* object);
+void ObjectTable_Remove(CScriptObject* object);
+
+// The pool of 16-byte slots behind every slot map: 1 MB chunks of 65,535 slots.
+struct SlotPool {
+    static constexpr int32_t kChunkSlots = 65535;
+    static constexpr size_t kChunkBytes = 1048608;
+    static int32_t ElementSize() { return 16; }
+    // Frees every chunk and empties the free and recycled lists (at start-up and shut-down, when no
+    // object holds a slot).
+    static void Reset();
+    // A slot from the recycled list, else the pool's free list, else a new chunk.
+    static DynValue* Take();
+    // Gives a pooled slot back to the pool's free list; 0 for a pointer outside every chunk.
+    static int32_t Release(DynValue* slot);
+    // Walks the free list; a slot outside every chunk is corruption: reported, and the program stops.
+    static void CheckFreeList();
+    static int32_t HandedOut();
+    static int32_t FreeCount();
+};
+
+// Start-up of this module's tables: the object table (128 entries) and the generations.
+void ScriptObject_Init();
+// Deletes every object on the free list.
+void CScriptObject_FreePool();
+// Shut-down of this module's tables: the free list, the object table and the slot pool. Live
+// objects must have been disposed first.
+void ScriptObject_FreeAll();

@@ -1,0 +1,122 @@
+// Object types: the object definitions of the data file with their event maps, parents, children and
+// instance lists, and the table of types by object index.
+#pragma once
+
+#include "engine/Object/Object_Containers.h"
+#include "engine/Support/Support_HashMap.h"
+
+#include <cstdint>
+
+class CEvent;
+class CGameInstance;
+struct DataFileObject;
+
+// Object type flag bits.
+constexpr uint32_t OBJECT_SOLID = 0x01;
+constexpr uint32_t OBJECT_VISIBLE = 0x02;
+constexpr uint32_t OBJECT_PERSISTENT = 0x04;
+constexpr uint32_t OBJECT_COLLIDES = 0x08;            // takes part in collision events
+constexpr uint32_t OBJECT_COLLISIONS_ON = 0x10;
+constexpr uint32_t OBJECT_MARKED = 0x20;              // by MarkDescendants
+constexpr uint32_t OBJECT_EXPANDED = 0x40;            // collision events expanded
+
+// Object indices below this are objects; from here on they are instance ids.
+constexpr int32_t OBJECT_INDEX_LIMIT = 100000;
+
+inline EventKey Event_Key(int32_t type, int32_t number)
+{
+    return (EventKey(uint32_t(type)) << 32) | uint32_t(number);
+}
+inline int32_t Event_KeyType(EventKey key)
+{
+    return int32_t(key >> 32);
+}
+inline int32_t Event_KeyNumber(EventKey key)
+{
+    return int32_t(uint32_t(key));
+}
+
+class CObjectType {
+public:
+    explicit CObjectType(int32_t index);
+    ~CObjectType();
+    CObjectType(const CObjectType&) = delete;
+    CObjectType& operator=(const CObjectType&) = delete;
+
+    void Clear();
+    void SetName(const char* text);
+    // Keeps the given memory-manager text as the name.
+    void TakeName(char* buffer);
+    void LoadFromEntry(const DataFileObject& entry);
+
+    CEvent* GetEvent(int32_t type, int32_t number) const { return eventMap->Find(Event_Key(type, number)); }
+    bool HasEvent(int32_t type, int32_t number) const { return GetEvent(type, number) != nullptr; }
+    // The entry of the key only when this type defines it itself.
+    CEvent* FindEventEntry(int32_t type, int32_t number) const;
+    bool IsDescendantOf(int32_t index) const;
+
+    void AddInstance(CGameInstance* instance);
+    void RemoveInstance(CGameInstance* instance);
+    void ClearInstanceLists();
+
+    void InheritEvents();
+    void RemoveInheritedEvents();
+    void ExpandCollisionEvents();
+    void MarkDescendants();
+
+    char* name = nullptr;
+    CObjectType* parent = nullptr;
+    CHashMap<int32_t, CObjectType*>* children = nullptr;
+    CHashMap<EventKey, CEvent*>* eventMap = nullptr;
+    float* physicsVertices = nullptr;           // x, y pairs
+    bool usesPhysics = false;
+    bool sensor = false;
+    bool awake = true;
+    bool kinematic = false;
+    int32_t physicsShape = 0;
+    int32_t collisionGroup = 0;
+    float density = 0;
+    float restitution = 0;
+    float linearDamping = 0;
+    float angularDamping = 0;
+    float friction = 0;
+    int32_t physicsVertexCount = 0;
+    SLinkedList<CGameInstance> instances;       // own instances
+    SLinkedList<CGameInstance> allInstances;    // own and those of every descendant
+    uint32_t flags = 0;
+    int32_t spriteIndex = -1;
+    int32_t depth = 0;
+    int32_t parentIndex = -1;
+    int32_t maskIndex = -1;
+    int32_t objectIndex = 0;
+
+private:
+    void AddCollisionEventForChildren(CEvent* handler, CObjectType* other);
+    void FreeOwnEvents();
+    // The handlers this type defined (the map may share them out to descendants).
+    CEvent** m_ownEvents = nullptr;
+    int32_t m_ownEventCount = 0;
+};
+
+// Object index -> object type; and the object count, which is also the next index Object_Add gives.
+extern CHashTable<CObjectType>* ObjectTypeTable;
+extern int32_t Object_Count;
+
+inline CObjectType* Object_GetObject(int32_t index)
+{
+    return ObjectTypeTable ? ObjectTypeTable->Find(index) : nullptr;
+}
+
+void Object_InitHash();
+// Builds a type for every present entry of the object chunk, then links the hierarchy. Answers true.
+bool Object_Load(const DataFileObject* entries, uint32_t count);
+void Object_BuildHierarchy();
+bool Object_Prepare();
+bool Object_Exists(int32_t index);
+const char* Object_GetName(int32_t index);
+int32_t Object_Find(const char* name);
+int32_t Object_Add();
+// Deletes the type of the index; a type that still has instances is kept (answer false).
+bool Object_Delete(int32_t index);
+void Object_ClearAllInstanceLists();
+void Object_FreeAll();

@@ -1,0 +1,16 @@
+// The instances' side of the spatial collision tree, until the tree itself exists.
+#include "engine/Run/Run_CollisionTree.h"
+
+#include "engine/Object/Object_Instance.h"
+
+bool Collision_TreeAllInstances = false;
+
+void Collision_MarkMoved(CGameInstance*)
+{
+}
+
+void Collision_RemoveFromTree(CGameInstance* instance)
+{
+    if (instance)
+        instance->flags &= ~INSTANCE_IN_TREE;
+}
