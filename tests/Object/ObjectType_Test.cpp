@@ -171,7 +171,7 @@ TEST_F(ObjectWorld, ParentCyclesAreRefusedAtLoad)
         writer.WriteObjects(objects);
         writer.WriteStrings();
         std::vector<uint8_t> file = writer.Finish();
-        std::string refusal = FatalText([&] { Code_Load(file.data(), uint32_t(file.size())); });
+        std::string refusal = Test_FatalText([&] { Code_Load(file.data(), uint32_t(file.size())); });
         EXPECT_EQ(refusal, c.refusal);
         Error_ClearAbort();
         DataFile_Release();

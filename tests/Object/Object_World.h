@@ -270,18 +270,6 @@ protected:
         return items;
     }
 
-    // The text of the fatal error the call raises, "" when it raises none.
-    template <typename F>
-    static std::string FatalText(F&& call)
-    {
-        try {
-            call();
-        } catch (const FatalError& e) {
-            return e.what();
-        }
-        return "";
-    }
-
     CodeLinkRecord record;
     CGameRoom room;
     std::vector<uint8_t> bytes;
