@@ -22,8 +22,8 @@ namespace {
 
 TimelineMomentLookup g_MomentLookup = nullptr;
 
-// Types that still run for persistent instances and rooms while a room change is pending: create,
-// destroy, alarm, other and pre-create.
+// Types that still run for every instance while a room change is pending: create, destroy, alarm,
+// other and pre-create.
 constexpr uint32_t kPendingRoomTypes = 0x4087;
 
 // Sets the running handler's context (and the error report's location) for one scope and restores
@@ -80,12 +80,14 @@ bool RoomChangePending()
     return Run_RoomRequest != ROOM_REQUEST_NONE;
 }
 
-// While a room change is pending, only persistent instances (or every instance of a persistent room)
-// keep their create, destroy, alarm, other and pre-create events.
+// While a room change is pending, every instance keeps its create, destroy, alarm, other and
+// pre-create events; the other types still run only for persistent instances, or in a persistent
+// room, which outlive the change.
 bool RunsDuringRoomChange(const CGameInstance* self, int32_t type)
 {
-    bool persistent = (self && (self->flags & INSTANCE_PERSISTENT)) || (Run_CurrentRoom && Run_CurrentRoom->persistent);
-    return persistent && type >= 0 && type <= EVENT_PRECREATE && ((kPendingRoomTypes >> type) & 1);
+    if (type >= 0 && type <= EVENT_PRECREATE && ((kPendingRoomTypes >> type) & 1))
+        return true;
+    return (self && (self->flags & INSTANCE_PERSISTENT)) || (Run_CurrentRoom && Run_CurrentRoom->persistent);
 }
 
 bool PassesFilter(const CGameInstance* self, int32_t type)
