@@ -32,7 +32,8 @@ class EventContextScope {
 public:
     EventContextScope(int32_t object, int32_t type, int32_t number)
         : m_object(Event_CurrentObject), m_type(Event_CurrentType), m_number(Event_CurrentNumber),
-          m_location(Error_Location)
+          m_errorType(Error_Location.eventType), m_errorNumber(Error_Location.eventNumber),
+          m_errorObject(Error_Location.objectIndex)
     {
         Set(object, type, number);
     }
@@ -41,9 +42,9 @@ public:
         Event_CurrentObject = m_object;
         Event_CurrentType = m_type;
         Event_CurrentNumber = m_number;
-        Error_Location.eventType = m_location.eventType;
-        Error_Location.eventNumber = m_location.eventNumber;
-        Error_Location.objectIndex = m_location.objectIndex;
+        Error_Location.eventType = m_errorType;
+        Error_Location.eventNumber = m_errorNumber;
+        Error_Location.objectIndex = m_errorObject;
     }
     EventContextScope(const EventContextScope&) = delete;
     EventContextScope& operator=(const EventContextScope&) = delete;
@@ -59,7 +60,7 @@ private:
         Error_Location.objectIndex = object;
     }
     int32_t m_object, m_type, m_number;
-    ErrorLocation m_location;
+    int32_t m_errorType, m_errorNumber, m_errorObject;
 };
 
 // Keeps the nesting depth balanced, a refused or failing dispatch included.
