@@ -17,6 +17,7 @@
 #include "engine/Sound/Sound_Audio.h"
 #include "engine/Sound/Sound_Legacy.h"
 #include "engine/Support/Support_Console.h"
+#include "engine/Support/Support_Helpers.h"
 #include "engine/Variable/Variable_Access.h"
 #include "engine/Variable/Variable_Names.h"
 
@@ -243,6 +244,7 @@ void TakeHeader()
     s.headerGeneration = 800;
     g_ReleaseConsole.Output("InitQXSFunctions\n");
     s.layerGame = g.major > 1;
+    LayerGameFlag = s.layerGame;
     // The built-in registry is filled here (Builtins_RegisterAll): it reads the layer-game flag, the
     // external-calls flag and the header generation.
 }

@@ -2,6 +2,7 @@
 #include "tests/DataFile/DataFile_Fixture.h"
 
 #include "engine/Runner/Runner_FormLayout.h"
+#include "engine/Support/Support_Helpers.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ TEST_F(DataFileTest, OlderHeaderTagsRegisterAsGeneration800ThenLoopAs700)
         ASSERT_TRUE(Load(w.Finish()));
         EXPECT_EQ(g_DataFile.headerGeneration, 800u) << tag;
         EXPECT_TRUE(g_DataFile.layerGame);
+        EXPECT_TRUE(LayerGameFlag);
         ASSERT_TRUE(LoadGameData());
         EXPECT_EQ(g_DataFile.headerGeneration, 700u) << tag;
     }
