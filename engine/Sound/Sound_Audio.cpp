@@ -8,12 +8,11 @@
 #include "engine/Sound/Sound_Emitter.h"
 #include "engine/Sound/Sound_Group.h"
 #include "engine/Sound/Sound_Legacy.h"
+#include "engine/Sound/Sound_Memory.h"
 #include "engine/Sound/Sound_Ogg.h"
 #include "engine/Sound/Sound_Queue.h"
 #include "engine/Sound/Sound_Recording.h"
 #include "engine/Support/Support_Console.h"
-
-#include <new>
 
 using namespace VIZedeVU;
 
@@ -21,21 +20,6 @@ CAudioEngine g_Audio;
 uint32_t g_DebugDisplayFlags = 0;
 
 namespace {
-
-template <typename T>
-T* NewRecord()
-{
-    return new (MEM_ALLOC(sizeof(T))) T();
-}
-
-template <typename T>
-void FreeRecord(T* record)
-{
-    if (!record)
-        return;
-    record->~T();
-    MEM_FREE(record);
-}
 
 void FreeSoundTable(CAudioTable<CAudioSound>& table)
 {
@@ -47,7 +31,7 @@ void FreeSoundTable(CAudioTable<CAudioSound>& table)
 void DeleteVoices()
 {
     for (int32_t i = 0; i < g_Audio.voiceCount; i++)
-        FreeRecord(g_Audio.voices[i]);
+        Audio_FreeRecord(g_Audio.voices[i]);
     MEM_FREE(g_Audio.voices);
     g_Audio.voices = nullptr;
     g_Audio.voiceCount = 0;
@@ -113,7 +97,7 @@ template struct CAudioTable<CAudioEmitter>;
 
 CAudioSound* Audio_NewSound()
 {
-    return NewRecord<CAudioSound>();
+    return Audio_NewRecord<CAudioSound>();
 }
 
 void Audio_FreeSound(CAudioSound* sound)
@@ -127,7 +111,7 @@ void Audio_FreeSound(CAudioSound* sound)
         if (alIsBuffer(name))
             alDeleteBuffers(1, &name);
     }
-    FreeRecord(sound);
+    Audio_FreeRecord(sound);
 }
 
 int64_t Audio_Now()
@@ -195,7 +179,7 @@ void Audio_Init(SoundHardware* legacy)
     if (!g_Audio.newAudio)
         return;
     if (!g_Audio.listener)
-        g_Audio.listener = NewRecord<CAudioListener>();
+        g_Audio.listener = Audio_NewRecord<CAudioListener>();
     Audio_CreateSources(g_Audio.maxVoices + 1);
     alDistanceModel(AL_INVERSE_DISTANCE);
     CAudioListener* l = g_Audio.listener;
@@ -271,7 +255,7 @@ void ReleaseEngine()
     FreeSoundTable(g_Audio.streams);
 
     Audio_FreeEmitters();
-    FreeRecord(g_Audio.listener);
+    Audio_FreeRecord(g_Audio.listener);
     g_Audio.listener = nullptr;
     g_Audio.suspended = 0;
     g_Audio.maxVoices = 127;
@@ -465,7 +449,7 @@ CAudioVoice* Audio_AllocVoice(int32_t soundId, float priority)
             g_Audio.voiceCapacity = g_Audio.voiceCapacity ? g_Audio.voiceCapacity * 2 : 16;
             MEM_GROW(g_Audio.voices, sizeof(CAudioVoice*) * static_cast<size_t>(g_Audio.voiceCapacity));
         }
-        CAudioVoice* v = NewRecord<CAudioVoice>();
+        CAudioVoice* v = Audio_NewRecord<CAudioVoice>();
         v->sourceIndex = g_Audio.voiceCount;
         v->listenerMask = g_Audio.defaultListenerMask;
         g_Audio.voices[g_Audio.voiceCount++] = v;

@@ -4,13 +4,13 @@
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Platform/Platform_Timing.h"
 #include "engine/Sound/Sound_Device.h"
+#include "engine/Sound/Sound_Memory.h"
 #include "engine/Sound/Sound_MixLoop.h"
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_Convert.h"
 
 #include <cstring>
 #include <limits>
-#include <new>
 #include <thread>
 
 using namespace VIZedeVU;
@@ -35,36 +35,58 @@ void SetError(ALCcontext* context, ALenum error)
     t_LastError = error;
 }
 
+template <typename T>
+T* FindNamed(T* first, ALuint name)
+{
+    for (T* record = first; record; record = record->next)
+        if (record->name == name)
+            return record;
+    return nullptr;
+}
+
 MixerSource* FindSource(ALCcontext* context, ALuint name)
 {
-    for (MixerSource* s = context->sourcesFirst; s; s = s->next)
-        if (s->name == name)
-            return s;
-    return nullptr;
+    return FindNamed(context->sourcesFirst, name);
 }
 
 MixerBuffer* FindBuffer(ALCcontext* context, ALuint name)
 {
-    if (name == 0)
-        return nullptr;
-    for (MixerBuffer* b = context->buffersFirst; b; b = b->next)
-        if (b->name == name)
-            return b;
-    return nullptr;
+    return name == 0 ? nullptr : FindNamed(context->buffersFirst, name);
 }
 
-template <typename T>
-T* NewRecord()
-{
-    return new (MEM_ALLOC(sizeof(T))) T();
-}
+// A doubly linked list through one pair of link members: the context's sources, its buffers, and the
+// queue of buffers of each source.
+template <typename T, T* T::*Next, T* T::*Previous>
+struct CLinks {
+    static void Append(T*& first, T*& last, T* record)
+    {
+        record->*Next = nullptr;
+        record->*Previous = last;
+        if (last)
+            last->*Next = record;
+        else
+            first = record;
+        last = record;
+    }
 
-template <typename T>
-void FreeRecord(T* record)
-{
-    record->~T();
-    MEM_FREE(record);
-}
+    // Takes the record out of the list and clears its links.
+    static void Unlink(T*& first, T*& last, T* record)
+    {
+        if (record->*Previous)
+            (record->*Previous)->*Next = record->*Next;
+        else
+            first = record->*Next;
+        if (record->*Next)
+            (record->*Next)->*Previous = record->*Previous;
+        else
+            last = record->*Previous;
+        record->*Next = record->*Previous = nullptr;
+    }
+};
+
+using SourceList = CLinks<MixerSource, &MixerSource::next, &MixerSource::previous>;
+using BufferList = CLinks<MixerBuffer, &MixerBuffer::next, &MixerBuffer::previous>;
+using QueueList = CLinks<MixerBuffer, &MixerBuffer::queueNext, &MixerBuffer::queuePrevious>;
 
 void FreeBuffer(MixerBuffer* buffer)
 {
@@ -72,7 +94,7 @@ void FreeBuffer(MixerBuffer* buffer)
         MEM_FREE(buffer->data);
     if (buffer->flags & kBufferOwnsName)
         MEM_FREE(buffer->debugName);
-    FreeRecord(buffer);
+    Audio_FreeRecord(buffer);
 }
 
 // Takes every buffer off the source's queue. A source that is deleted lets go of what it queued, so
@@ -190,7 +212,7 @@ namespace VIZedeVU {
 
 ALCcontext* alcCreateContext(ALCdevice* device, const ALCint*)
 {
-    ALCcontext* context = NewRecord<ALCcontext>();
+    ALCcontext* context = Audio_NewRecord<ALCcontext>();
     context->device = device;
     return context;
 }
@@ -218,12 +240,12 @@ void alcDestroyContext(ALCcontext* context)
     // Sources and buffers go with the context: nothing can reach them without it.
     for (MixerSource* s = context->sourcesFirst; s;) {
         MixerSource* next = s->next;
-        FreeRecord(s);
+        Audio_FreeRecord(s);
         s = next;
     }
     for (MixerSource* s = context->freeSources; s;) {
         MixerSource* next = s->next;
-        FreeRecord(s);
+        Audio_FreeRecord(s);
         s = next;
     }
     for (MixerBuffer* b = context->buffersFirst; b;) {
@@ -231,7 +253,7 @@ void alcDestroyContext(ALCcontext* context)
         FreeBuffer(b);
         b = next;
     }
-    FreeRecord(context);
+    Audio_FreeRecord(context);
 }
 
 ALCdevice* alcGetContextsDevice(ALCcontext* context)
@@ -358,14 +380,9 @@ void alGenBuffers(ALsizei n, ALuint* names)
     if (!context || !names)
         return;
     for (ALsizei i = 0; i < n; i++) {
-        MixerBuffer* buffer = NewRecord<MixerBuffer>();
+        MixerBuffer* buffer = Audio_NewRecord<MixerBuffer>();
         buffer->name = context->nextBufferName++;
-        buffer->previous = context->buffersLast;
-        if (context->buffersLast)
-            context->buffersLast->next = buffer;
-        else
-            context->buffersFirst = buffer;
-        context->buffersLast = buffer;
+        BufferList::Append(context->buffersFirst, context->buffersLast, buffer);
         names[i] = buffer->name;
     }
 }
@@ -381,14 +398,7 @@ void alDeleteBuffers(ALsizei n, const ALuint* names)
         // A buffer a source still holds stays, so its data stays valid while it can be read.
         if (!buffer || buffer->inUse > 0)
             continue;
-        if (buffer->previous)
-            buffer->previous->next = buffer->next;
-        else
-            context->buffersFirst = buffer->next;
-        if (buffer->next)
-            buffer->next->previous = buffer->previous;
-        else
-            context->buffersLast = buffer->previous;
+        BufferList::Unlink(context->buffersFirst, context->buffersLast, buffer);
         FreeBuffer(buffer);
     }
 }
@@ -450,12 +460,7 @@ void alBufferName(ALuint name, const char* text)
     MixerBuffer* buffer = FindBuffer(lock.context, name);
     if (!buffer)
         return;
-    char* copy = nullptr;
-    if (text) {
-        size_t length = std::strlen(text);
-        copy = static_cast<char*>(MEM_ALLOC_UNCLEARED(length + 1));
-        std::memcpy(copy, text, length + 1);
-    }
+    char* copy = Audio_CopyText(text);
     if (buffer->flags & kBufferOwnsName)
         MEM_FREE(buffer->debugName);
     buffer->debugName = copy;
@@ -476,16 +481,10 @@ void alGenSources(ALsizei n, ALuint* names)
         if (source) {
             context->freeSources = source->next;
         } else {
-            source = NewRecord<MixerSource>();
+            source = Audio_NewRecord<MixerSource>();
             source->name = context->nextSourceName++;
         }
-        source->next = nullptr;
-        source->previous = context->sourcesLast;
-        if (context->sourcesLast)
-            context->sourcesLast->next = source;
-        else
-            context->sourcesFirst = source;
-        context->sourcesLast = source;
+        SourceList::Append(context->sourcesFirst, context->sourcesLast, source);
         names[i] = source->name;
     }
 }
@@ -500,31 +499,105 @@ void alDeleteSources(ALsizei n, const ALuint* names)
         MixerSource* source = FindSource(context, names[i]);
         if (!source)
             continue;
-        if (source->previous)
-            source->previous->next = source->next;
-        else
-            context->sourcesFirst = source->next;
-        if (source->next)
-            source->next->previous = source->previous;
-        else
-            context->sourcesLast = source->previous;
+        SourceList::Unlink(context->sourcesFirst, context->sourcesLast, source);
         ReleaseQueue(source);
-        source->previous = nullptr;
         source->next = context->freeSources;
         context->freeSources = source;
     }
 }
 
+namespace {
+
+// The source an operation names, under the current context's lock; source is null when no context is
+// current or the name is unknown.
+class CSourceLock : public CMixerLock {
+public:
+    // An unknown name records `missing`; the setters pass none, for they pass over names they do not know.
+    explicit CSourceLock(ALuint name, ALenum missing = AL_NO_ERROR)
+    {
+        if (!context)
+            return;
+        source = FindSource(context, name);
+        if (!source && missing != AL_NO_ERROR)
+            SetError(context, missing);
+    }
+
+    // A query: a null out records AL_INVALID_VALUE before the name is looked at, an unknown name
+    // AL_INVALID_NAME.
+    CSourceLock(ALuint name, const void* out)
+    {
+        if (!context)
+            return;
+        if (!out) {
+            SetError(context, AL_INVALID_VALUE);
+            return;
+        }
+        source = FindSource(context, name);
+        if (!source)
+            SetError(context, AL_INVALID_NAME);
+    }
+
+    MixerSource* source = nullptr;
+};
+
+// The float parameters of a source, one row each for alSourcef, alGetSourcef and alGetSourcei: the
+// values accepted (0 to high; NaN is outside every range), the member written and the member read
+// (none where the value is worked out), and whether alGetSourcei answers it too, truncated.
+struct FloatParameter {
+    ALenum parameter;
+    float high;
+    float MixerSource::*written;
+    float MixerSource::*read;
+    bool integer;
+};
+
+constexpr float kNoLimit = std::numeric_limits<float>::infinity();
+
+const FloatParameter kFloatParameters[] = {
+    {AL_CONE_INNER_ANGLE, 360.0f, &MixerSource::coneInnerAngle, &MixerSource::coneInnerAngle, true},
+    {AL_CONE_OUTER_ANGLE, 360.0f, &MixerSource::coneOuterAngle, &MixerSource::coneOuterAngle, true},
+    {AL_PITCH, kNoLimit, nullptr, &MixerSource::pitch, false},
+    // The gain read back is the one the last mixed block used.
+    {AL_GAIN, kNoLimit, &MixerSource::gain, &MixerSource::currentGain, false},
+    {AL_MIN_GAIN, 1.0f, &MixerSource::minGain, &MixerSource::minGain, false},
+    {AL_MAX_GAIN, 1.0f, &MixerSource::maxGain, &MixerSource::maxGain, false},
+    {AL_REFERENCE_DISTANCE, kNoLimit, &MixerSource::referenceDistance, &MixerSource::referenceDistance, true},
+    {AL_ROLLOFF_FACTOR, kNoLimit, &MixerSource::rolloffFactor, &MixerSource::rolloffFactor, true},
+    {AL_CONE_OUTER_GAIN, 1.0f, &MixerSource::coneOuterGain, &MixerSource::coneOuterGain, false},
+    {AL_MAX_DISTANCE, kNoLimit, &MixerSource::maxDistance, &MixerSource::maxDistance, true},
+    {AL_SEC_OFFSET, kNoLimit, nullptr, nullptr, false},
+    {AL_SAMPLE_OFFSET, kNoLimit, nullptr, nullptr, false},
+    {AL_BYTE_OFFSET, kNoLimit, nullptr, nullptr, false},
+    {AL_DOPPLER_FACTOR, 1.0f, &MixerSource::dopplerFactor, &MixerSource::dopplerFactor, true},
+};
+
+const FloatParameter* FindFloatParameter(ALenum parameter)
+{
+    for (const FloatParameter& p : kFloatParameters)
+        if (p.parameter == parameter)
+            return &p;
+    return nullptr;
+}
+
+bool IsRunning(const MixerSource* source)
+{
+    return source->state == AL_PLAYING || source->state == AL_PAUSED;
+}
+
+// The frequency an offset in seconds is measured with; 0 when a running source has run out of buffers.
+int32_t OffsetFrequency(const MixerSource* source)
+{
+    return source->buffer ? source->buffer->frequency : 0;
+}
+
+} // namespace
+
 void alSourcePlay(ALuint name)
 {
-    CMixerLock lock;
-    if (!lock.context)
+    CSourceLock lock(name, AL_INVALID_NAME);
+    MixerSource* source = lock.source;
+    if (!source)
         return;
-    MixerSource* source = FindSource(lock.context, name);
-    if (!source) {
-        SetError(lock.context, AL_INVALID_NAME);
-        return;
-    }
     ALenum previous = source->state;
     source->state = AL_PLAYING;
     source->listenerMask = lock.context->playListenerMask;
@@ -539,83 +612,58 @@ void alSourcePlay(ALuint name)
 
 void alSourcePause(ALuint name)
 {
-    CMixerLock lock;
-    if (!lock.context)
-        return;
-    if (MixerSource* source = FindSource(lock.context, name))
-        source->state = AL_PAUSED;
-    else
-        SetError(lock.context, AL_INVALID_NAME);
+    CSourceLock lock(name, AL_INVALID_NAME);
+    if (lock.source)
+        lock.source->state = AL_PAUSED;
 }
 
 void alSourceStop(ALuint name)
 {
-    CMixerLock lock;
-    if (!lock.context)
+    CSourceLock lock(name, AL_INVALID_NAME);
+    MixerSource* source = lock.source;
+    if (!source)
         return;
-    MixerSource* source = FindSource(lock.context, name);
-    if (!source) {
-        SetError(lock.context, AL_INVALID_NAME);
-        return;
-    }
     source->state = AL_STOPPED;
     source->buffersProcessed = source->buffersQueued;
 }
 
 void alSourcef(ALuint name, ALenum parameter, ALfloat value)
 {
-    CMixerLock lock;
-    ALCcontext* context = lock.context;
-    if (!context)
-        return;
-    MixerSource* source = FindSource(context, name);
+    CSourceLock lock(name);
+    MixerSource* source = lock.source;
     if (!source)
         return;
-    float low = 0.0f, high = std::numeric_limits<float>::infinity();
-    switch (parameter) {
-    case AL_CONE_INNER_ANGLE: case AL_CONE_OUTER_ANGLE: high = 360.0f; break;
-    case AL_MIN_GAIN: case AL_MAX_GAIN: case AL_CONE_OUTER_GAIN: case AL_DOPPLER_FACTOR: high = 1.0f; break;
-    case AL_PITCH: case AL_GAIN: case AL_REFERENCE_DISTANCE: case AL_ROLLOFF_FACTOR: case AL_MAX_DISTANCE:
-    case AL_SEC_OFFSET: case AL_SAMPLE_OFFSET: case AL_BYTE_OFFSET:
-        break;
-    default:
-        SetError(context, AL_INVALID_ENUM);
+    const FloatParameter* p = FindFloatParameter(parameter);
+    if (!p) {
+        SetError(lock.context, AL_INVALID_ENUM);
         return;
     }
-    if (!(value >= low && value <= high)) {   // NaN is outside every range
-        SetError(context, AL_INVALID_VALUE);
+    if (!(value >= 0.0f && value <= p->high)) {
+        SetError(lock.context, AL_INVALID_VALUE);
+        return;
+    }
+    if (p->written) {
+        source->*p->written = value;
         return;
     }
     switch (parameter) {
-    case AL_CONE_INNER_ANGLE: source->coneInnerAngle = value; break;
-    case AL_CONE_OUTER_ANGLE: source->coneOuterAngle = value; break;
     case AL_PITCH: source->pitch = value > 0.001f ? value : 0.001f; break;
-    case AL_GAIN: source->gain = value; break;
-    case AL_MIN_GAIN: source->minGain = value; break;
-    case AL_MAX_GAIN: source->maxGain = value; break;
-    case AL_REFERENCE_DISTANCE: source->referenceDistance = value; break;
-    case AL_ROLLOFF_FACTOR: source->rolloffFactor = value; break;
-    case AL_CONE_OUTER_GAIN: source->coneOuterGain = value; break;
-    case AL_MAX_DISTANCE: source->maxDistance = value; break;
     case AL_SEC_OFFSET:
         if (source->buffer)
             source->offset = Real_ToUInt32(static_cast<float>(source->buffer->frequency) * value);
         break;
     case AL_SAMPLE_OFFSET: source->offset = Real_ToUInt32(value); break;
-    case AL_DOPPLER_FACTOR: source->dopplerFactor = value; break;
     default: break;   // AL_BYTE_OFFSET: accepted, no effect
     }
 }
 
 void alSourcei(ALuint name, ALenum parameter, ALint value)
 {
-    CMixerLock lock;
-    ALCcontext* context = lock.context;
-    if (!context)
-        return;
-    MixerSource* source = FindSource(context, name);
+    CSourceLock lock(name);
+    MixerSource* source = lock.source;
     if (!source)
         return;
+    ALCcontext* context = lock.context;
     switch (parameter) {
     case AL_SOURCE_RELATIVE:
     case AL_LOOPING:
@@ -654,10 +702,8 @@ void alSourcei(ALuint name, ALenum parameter, ALint value)
 
 void alSource3f(ALuint name, ALenum parameter, ALfloat x, ALfloat y, ALfloat z)
 {
-    CMixerLock lock;
-    if (!lock.context)
-        return;
-    MixerSource* source = FindSource(lock.context, name);
+    CSourceLock lock(name);
+    MixerSource* source = lock.source;
     if (!source)
         return;
     float* target = parameter == AL_POSITION    ? source->position
@@ -673,51 +719,20 @@ void alSource3f(ALuint name, ALenum parameter, ALfloat x, ALfloat y, ALfloat z)
     target[2] = z;
 }
 
-namespace {
-
-// Source looked up for a query: null (with the error recorded) when out is null or the name unknown.
-MixerSource* QuerySource(ALCcontext* context, ALuint name, const void* out)
-{
-    if (!out) {
-        SetError(context, AL_INVALID_VALUE);
-        return nullptr;
-    }
-    MixerSource* source = FindSource(context, name);
-    if (!source)
-        SetError(context, AL_INVALID_NAME);
-    return source;
-}
-
-bool IsRunning(const MixerSource* source)
-{
-    return source->state == AL_PLAYING || source->state == AL_PAUSED;
-}
-
-// The frequency an offset in seconds is measured with; 0 when a running source has run out of buffers.
-int32_t OffsetFrequency(const MixerSource* source)
-{
-    return source->buffer ? source->buffer->frequency : 0;
-}
-
-} // namespace
-
 void alGetSourcei(ALuint name, ALenum parameter, ALint* out)
 {
-    CMixerLock lock;
-    if (!lock.context)
-        return;
-    MixerSource* source = QuerySource(lock.context, name, out);
+    CSourceLock lock(name, out);
+    MixerSource* source = lock.source;
     if (!source)
         return;
+    const FloatParameter* p = FindFloatParameter(parameter);
+    if (p && p->integer) {
+        *out = Real_ToInt32(source->*p->read);
+        return;
+    }
     switch (parameter) {
     case AL_SOURCE_RELATIVE: *out = source->relative; break;
     case AL_LOOPING: *out = source->looping; break;
-    case AL_CONE_INNER_ANGLE: *out = Real_ToInt32(source->coneInnerAngle); break;
-    case AL_CONE_OUTER_ANGLE: *out = Real_ToInt32(source->coneOuterAngle); break;
-    case AL_REFERENCE_DISTANCE: *out = Real_ToInt32(source->referenceDistance); break;
-    case AL_ROLLOFF_FACTOR: *out = Real_ToInt32(source->rolloffFactor); break;
-    case AL_MAX_DISTANCE: *out = Real_ToInt32(source->maxDistance); break;
-    case AL_DOPPLER_FACTOR: *out = Real_ToInt32(source->dopplerFactor); break;
     case AL_BUFFER: *out = source->buffer ? 1 : 0; break;
     case AL_SOURCE_STATE: *out = source->state; break;
     case AL_BUFFERS_QUEUED: *out = static_cast<ALint>(source->buffersQueued); break;
@@ -737,23 +752,20 @@ void alGetSourcei(ALuint name, ALenum parameter, ALint* out)
 
 void alGetSourcef(ALuint name, ALenum parameter, ALfloat* out)
 {
-    CMixerLock lock;
-    if (!lock.context)
-        return;
-    MixerSource* source = QuerySource(lock.context, name, out);
+    CSourceLock lock(name, out);
+    MixerSource* source = lock.source;
     if (!source)
         return;
+    const FloatParameter* p = FindFloatParameter(parameter);
+    if (!p) {
+        SetError(lock.context, AL_INVALID_ENUM);
+        return;
+    }
+    if (p->read) {
+        *out = source->*p->read;
+        return;
+    }
     switch (parameter) {
-    case AL_CONE_INNER_ANGLE: *out = source->coneInnerAngle; break;
-    case AL_CONE_OUTER_ANGLE: *out = source->coneOuterAngle; break;
-    case AL_PITCH: *out = source->pitch; break;
-    case AL_GAIN: *out = source->currentGain; break;
-    case AL_MIN_GAIN: *out = source->minGain; break;
-    case AL_MAX_GAIN: *out = source->maxGain; break;
-    case AL_REFERENCE_DISTANCE: *out = source->referenceDistance; break;
-    case AL_ROLLOFF_FACTOR: *out = source->rolloffFactor; break;
-    case AL_CONE_OUTER_GAIN: *out = source->coneOuterGain; break;
-    case AL_MAX_DISTANCE: *out = source->maxDistance; break;
     case AL_SEC_OFFSET: {
         int32_t frequency = OffsetFrequency(source);
         *out = IsRunning(source) && frequency > 0
@@ -762,35 +774,22 @@ void alGetSourcef(ALuint name, ALenum parameter, ALfloat* out)
         break;
     }
     case AL_SAMPLE_OFFSET: *out = IsRunning(source) ? static_cast<float>(source->offset) : 0.0f; break;
-    case AL_BYTE_OFFSET: *out = 0.0f; break;
-    case AL_DOPPLER_FACTOR: *out = source->dopplerFactor; break;
-    default: SetError(lock.context, AL_INVALID_ENUM);
+    default: *out = 0.0f; break;   // AL_BYTE_OFFSET
     }
 }
 
 void alSourceQueueBuffers(ALuint name, ALsizei n, const ALuint* names)
 {
-    CMixerLock lock;
-    ALCcontext* context = lock.context;
-    if (!context)
+    CSourceLock lock(name, AL_INVALID_NAME);
+    MixerSource* source = lock.source;
+    if (!source)
         return;
-    MixerSource* source = FindSource(context, name);
-    if (!source) {
-        SetError(context, AL_INVALID_NAME);
-        return;
-    }
     for (ALsizei i = 0; names && i < n; i++) {
-        MixerBuffer* buffer = FindBuffer(context, names[i]);
+        MixerBuffer* buffer = FindBuffer(lock.context, names[i]);
         if (!buffer || buffer->queueOwner)
             continue;
         buffer->queueOwner = source;
-        buffer->queuePrevious = source->queueLast;
-        buffer->queueNext = nullptr;
-        if (source->queueLast)
-            source->queueLast->queueNext = buffer;
-        else
-            source->queueFirst = buffer;
-        source->queueLast = buffer;
+        QueueList::Append(source->queueFirst, source->queueLast, buffer);
         source->buffersQueued++;
         buffer->inUse++;
     }
@@ -800,27 +799,17 @@ void alSourceQueueBuffers(ALuint name, ALsizei n, const ALuint* names)
 
 void alSourceUnqueueBuffers(ALuint name, ALsizei n, ALuint* names)
 {
-    CMixerLock lock;
-    ALCcontext* context = lock.context;
-    if (!context)
+    CSourceLock lock(name, AL_INVALID_NAME);
+    MixerSource* source = lock.source;
+    if (!source)
         return;
-    MixerSource* source = FindSource(context, name);
-    if (!source) {
-        SetError(context, AL_INVALID_NAME);
-        return;
-    }
     if (n > 0 && static_cast<uint32_t>(n) > source->buffersProcessed) {
-        SetError(context, AL_INVALID_VALUE);
+        SetError(lock.context, AL_INVALID_VALUE);
         return;
     }
     for (ALsizei i = 0; i < n && source->queueFirst; i++) {
         MixerBuffer* buffer = source->queueFirst;
-        source->queueFirst = buffer->queueNext;
-        if (source->queueFirst)
-            source->queueFirst->queuePrevious = nullptr;
-        else
-            source->queueLast = nullptr;
-        buffer->queueNext = buffer->queuePrevious = nullptr;
+        QueueList::Unlink(source->queueFirst, source->queueLast, buffer);
         buffer->queueOwner = nullptr;
         if (names)
             names[i] = buffer->name;
@@ -841,11 +830,9 @@ void alSetPlayListenerMask(ALuint mask)
 
 void alSourceListenerMask(ALuint name, ALuint mask)
 {
-    CMixerLock lock;
-    if (!lock.context)
-        return;
-    if (MixerSource* source = FindSource(lock.context, name))
-        source->listenerMask = mask;
+    CSourceLock lock(name);
+    if (lock.source)
+        lock.source->listenerMask = mask;
 }
 
 ALenum alGetError()
