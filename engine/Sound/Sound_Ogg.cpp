@@ -5,6 +5,7 @@
 #include "engine/Platform/Platform_LoadSave.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Platform/Platform_Timing.h"
+#include "engine/Sound/Sound_Memory.h"
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_Convert.h"
 #include "platform/host/Host_Paths.h"
@@ -21,8 +22,6 @@ std::atomic<bool> g_OggSuspended{false};
 bool g_OggManualPasses = false;
 
 namespace {
-
-constexpr int kSyncGrowth = 8;
 
 size_t MemoryRead(void* destination, size_t size, size_t count, void* source)
 {
@@ -78,14 +77,6 @@ ALenum FormatOf(const vorbis_info* info)
     return info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
 }
 
-char* CopyText(const char* text)
-{
-    size_t length = std::strlen(text);
-    char* copy = static_cast<char*>(MEM_ALLOC_UNCLEARED(length + 1));
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
-
 } // namespace
 
 const ov_callbacks g_OggMemoryCallbacks = {MemoryRead, MemorySeek, MemoryClose, MemoryTell};
@@ -99,7 +90,7 @@ bool Audio_ResolveStreamPath(CAudioSound* sound)
     char path[1024];
     if (!sound->fileName || LoadSave_BundlePath(path, sizeof path, sound->fileName) != 0 || !Host_IsReadableFile(path))
         return false;
-    sound->streamPath = CopyText(path);
+    sound->streamPath = Audio_CopyText(path);
     return true;
 }
 
@@ -107,37 +98,20 @@ bool Audio_ResolveStreamPath(CAudioSound* sound)
 
 COggWorker::COggWorker()
 {
-    m_logText[0] = '\0';
     m_thread.mutex = &m_termMutex;
 }
 
 void COggWorker::Log(const char* format, ...)
 {
-    char line[256];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
+    m_log.OutputList(format, args);
     va_end(args);
-    CMutexLock hold(lock);
-    const int32_t room = static_cast<int32_t>(sizeof m_logText) - 1 - m_logLength;
-    const int32_t length = static_cast<int32_t>(std::strlen(line));
-    const int32_t n = length < room ? length : room;
-    std::memcpy(m_logText + m_logLength, line, static_cast<size_t>(n));
-    m_logLength += n;
-    m_logText[m_logLength] = '\0';
-    m_logPending = true;
 }
 
 bool COggWorker::FlushLog(int32_t index)
 {
-    CMutexLock hold(lock);
-    if (!m_logPending)
-        return false;
-    DebugOutput("(%d): %s", index, m_logText);
-    m_logText[0] = '\0';
-    m_logLength = 0;
-    m_logPending = false;
-    return true;
+    return m_log.Flush(index);
 }
 
 bool COggWorker::StartThread(const char* name, int priority)
@@ -150,8 +124,12 @@ bool COggWorker::StartThread(const char* name, int priority)
     return m_hasThread;
 }
 
-void COggWorker::JoinThread()
+void COggWorker::QuitThread()
 {
+    {
+        CMutexLock hold(lock);
+        quitRequest = true;
+    }
     if (m_hasThread) {
         m_thread.Join();
         m_hasThread = false;
@@ -159,6 +137,29 @@ void COggWorker::JoinThread()
     }
     // Without a thread the quit is one more pass, run here.
     while (Pass() != OGG_PASS_QUIT) {
+    }
+}
+
+bool COggWorker::SuspendedPass()
+{
+    if (!g_OggSuspended.load()) {
+        suspended = false;
+        return false;
+    }
+    suspended = true;
+    // A quit still gets through: shut-down during a suspension must not wait forever.
+    CMutexLock hold(lock);
+    return !quitRequest;
+}
+
+void COggWorker::StopSource(ALuint source)
+{
+    alSourceStop(source);
+    ALint queued = 0;
+    alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+    for (ALint i = 0; i < queued; i++) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(source, 1, &buffer);
     }
 }
 
@@ -199,6 +200,30 @@ void SOggChannel::Close()
     MEM_FREE(decodeMemory);
     decodeMemory = nullptr;
     CloseDecoder();
+}
+
+void SOggChannel::RequestPlay(CAudioSound* playSound, bool loop, uint32_t mask, float startSeconds)
+{
+    command = loop ? (OGG_CMD_PLAY | OGG_CMD_LOOP) : OGG_CMD_PLAY;
+    listenerMask = mask;
+    if (startSeconds > 0.0f) {
+        pendingStart = startSeconds;
+        command |= OGG_CMD_SEEK;
+    } else {
+        pendingStart = 0.0f;
+    }
+    pendingSound = playSound;
+    busy = 1;
+    finishedBuffers = 0;
+}
+
+uint8_t SOggChannel::TakeCommand()
+{
+    const uint8_t taken = command;
+    command = 0;
+    sound = pendingSound;
+    startPosition = Real_ToInt32(static_cast<double>(pendingStart) * 1000.0);
+    return taken;
 }
 
 void SOggChannel::CloseDecoder()
@@ -338,17 +363,7 @@ void COggThread::Play(int32_t channel, CAudioSound* sound, bool loop, uint32_t l
     SOggChannel& c = channels[channel];
     {
         CMutexLock hold(lock);
-        c.command = loop ? (OGG_CMD_PLAY | OGG_CMD_LOOP) : OGG_CMD_PLAY;
-        c.listenerMask = listenerMask;
-        if (startSeconds > 0.0f) {
-            c.pendingStart = startSeconds;
-            c.command |= OGG_CMD_SEEK;
-        } else {
-            c.pendingStart = 0.0f;
-        }
-        c.pendingSound = sound;
-        c.busy = 1;
-        c.finishedBuffers = 0;
+        c.RequestPlay(sound, loop, listenerMask, startSeconds);
     }
     alBufferName(c.buffers[0], sound->fileName);
     alBufferName(c.buffers[1], sound->fileName);
@@ -379,24 +394,14 @@ void COggThread::Quit()
 {
     if (!started)
         return;
-    {
-        CMutexLock hold(lock);
-        quitRequest = true;
-    }
-    JoinThread();
+    QuitThread();
     FreeChannels();
     started = false;
 }
 
 void COggThread::StopChannel(SOggChannel& c)
 {
-    alSourceStop(c.source);
-    ALint queued = 0;
-    alGetSourcei(c.source, AL_BUFFERS_QUEUED, &queued);
-    for (ALint i = 0; i < queued; i++) {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(c.source, 1, &buffer);
-    }
+    StopSource(c.source);
     c.CloseDecoder();
     c.state = OGG_IDLE;
     c.finishedBuffers = 0;
@@ -420,27 +425,15 @@ bool COggThread::Prime(SOggChannel& c, bool looping)
 
 int COggThread::Pass()
 {
-    if (g_OggSuspended.load()) {
-        suspended = true;
-        // A quit still gets through: shut-down during a suspension must not wait forever.
-        CMutexLock hold(lock);
-        if (!quitRequest)
-            return OGG_PASS_SLEEP;
-    } else {
-        suspended = false;
-    }
+    if (SuspendedPass())
+        return OGG_PASS_SLEEP;
 
     bool quit;
     {
         CMutexLock hold(lock);
         quit = quitRequest;
-        for (int32_t k = 0; k < channelCount; k++) {
-            SOggChannel& c = channels[k];
-            m_commands[k] = c.command;
-            c.command = 0;
-            c.sound = c.pendingSound;
-            c.startPosition = Real_ToInt32(static_cast<double>(c.pendingStart) * 1000.0);
-        }
+        for (int32_t k = 0; k < channelCount; k++)
+            m_commands[k] = channels[k].TakeCommand();
     }
     if (quit) {
         for (int32_t k = 0; k < channelCount; k++) {
@@ -490,13 +483,7 @@ int COggThread::Pass()
         } else if ((command & OGG_CMD_SEEK) && c.state != OGG_IDLE) {
             ALint was = AL_INITIAL;
             alGetSourcei(c.source, AL_SOURCE_STATE, &was);
-            alSourceStop(c.source);
-            ALint queued = 0;
-            alGetSourcei(c.source, AL_BUFFERS_QUEUED, &queued);
-            for (ALint i = 0; i < queued; i++) {
-                ALuint buffer = 0;
-                alSourceUnqueueBuffers(c.source, 1, &buffer);
-            }
+            StopSource(c.source);
             c.finishedBuffers = 0;
             ov_time_seek(&c.decoder, c.startPosition.load());
             if (!Prime(c, c.state == OGG_LOOPING)) {
@@ -548,9 +535,9 @@ void COggAudio::Init(int32_t threads_, int32_t sourceCount)
     threads = static_cast<COggThread*>(MEM_ALLOC(sizeof(COggThread) * static_cast<size_t>(threadCount)));
     for (int32_t t = 0; t < threadCount; t++)
         new (&threads[t]) COggThread();
-    syncCapacity = kSyncGrowth;
+    syncCapacity = OGG_SYNC_GROWTH;
     syncUsed = 0;
-    syncGroups = static_cast<COggSyncGroup**>(MEM_ALLOC(sizeof(COggSyncGroup*) * kSyncGrowth));
+    syncGroups = static_cast<COggSyncGroup**>(MEM_ALLOC(sizeof(COggSyncGroup*) * OGG_SYNC_GROWTH));
     debugGroup = -1;
 }
 
@@ -606,34 +593,37 @@ void COggAudio::SetTrackPosition(int32_t sourceIndex, float seconds)
         thread->Seek(channel, seconds);
 }
 
-void COggAudio::PauseSound(int32_t sourceIndex)
+namespace {
+
+// A stream's pause or resume: a source that plays (or is paused) is paused (or played) at once; one
+// that has not started yet carries the mark into its play command.
+void SetStreamPaused(COggAudio& audio, int32_t sourceIndex, bool on)
 {
     COggThread* thread = nullptr;
     int32_t channel = 0;
-    if (!Locate(sourceIndex, thread, channel, false))
+    if (!audio.Locate(sourceIndex, thread, channel, false))
         return;
     const ALuint source = thread->channels[channel].source;
+    const ALint from = on ? AL_PLAYING : AL_PAUSED;
+    const ALint to = on ? AL_PAUSED : AL_PLAYING;
     ALint state = AL_INITIAL;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
-    if (state == AL_PLAYING)
-        alSourcePause(source);
-    else if (state != AL_PAUSED)
-        thread->SetPaused(channel, true);
+    if (state == from)
+        (on ? alSourcePause : alSourcePlay)(source);
+    else if (state != to)
+        thread->SetPaused(channel, on);
+}
+
+} // namespace
+
+void COggAudio::PauseSound(int32_t sourceIndex)
+{
+    SetStreamPaused(*this, sourceIndex, true);
 }
 
 void COggAudio::ResumeSound(int32_t sourceIndex)
 {
-    COggThread* thread = nullptr;
-    int32_t channel = 0;
-    if (!Locate(sourceIndex, thread, channel, false))
-        return;
-    const ALuint source = thread->channels[channel].source;
-    ALint state = AL_INITIAL;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
-    if (state == AL_PAUSED)
-        alSourcePlay(source);
-    else if (state != AL_PLAYING)
-        thread->SetPaused(channel, false);
+    SetStreamPaused(*this, sourceIndex, false);
 }
 
 SOggChannel* COggAudio::FindChannel(int32_t sourceIndex, int32_t syncGroup)
@@ -721,20 +711,16 @@ void COggAudio::Tick(CAudioVoice** voices, int32_t voiceCount)
         for (int32_t t = 0; t < threadCount && !inUse; t++) {
             COggThread& thread = threads[t];
             CMutexLock hold(thread.lock);
-            for (int32_t k = 0; k < thread.channelCount && !inUse; k++) {
-                const SOggChannel& c = thread.channels[k];
-                inUse = c.busy && (c.sound == stream || c.pendingSound == stream);
-            }
+            for (int32_t k = 0; k < thread.channelCount && !inUse; k++)
+                inUse = thread.channels[k].Holds(stream);
         }
         for (int32_t i = 0; i < syncUsed && !inUse; i++) {
             COggSyncGroup* group = syncGroups[i];
             if (!group)
                 continue;
             CMutexLock hold(group->lock);
-            for (int32_t k = 0; k < group->memberCapacity && !inUse; k++) {
-                const SOggChannel& m = group->members[k];
-                inUse = m.busy && (m.sound == stream || m.pendingSound == stream);
-            }
+            for (int32_t k = 0; k < group->memberCapacity && !inUse; k++)
+                inUse = group->members[k].Holds(stream);
         }
         if (!inUse) {
             Audio_FreeSound(stream);

@@ -4,6 +4,7 @@
 
 #include "engine/Platform/Platform_Thread.h"
 #include "engine/Sound/Sound_Audio.h"
+#include "engine/Sound/Sound_ThreadLog.h"
 
 #include <tremor/ivorbisfile.h>
 
@@ -12,6 +13,8 @@
 
 // Bytes of 16-bit samples per stream buffer (half of a channel's decode memory).
 constexpr int32_t OGG_HALF_BYTES = 16384;
+// Slots the sync group table grows by.
+constexpr int32_t OGG_SYNC_GROWTH = 8;
 
 // Channel states.
 enum : int32_t { OGG_IDLE = 0, OGG_PLAYING = 1, OGG_LOOPING = 2, OGG_DRAINING = 3 };
@@ -44,11 +47,15 @@ public:
 
 protected:
     bool StartThread(const char* name, int priority);
-    void JoinThread();
+    // Requests the quit under the lock and waits for the thread (without one, runs its passes here).
+    void QuitThread();
+    // The opening of every pass: true while the engine is suspended and no quit is asked for, when
+    // the pass does nothing.
+    bool SuspendedPass();
+    // Stops a mixer source and takes every buffer off its queue.
+    static void StopSource(VIZedeVU::ALuint source);
 
-    char m_logText[2048];
-    int32_t m_logLength = 0;
-    bool m_logPending = false;
+    CAudioThreadLog m_log{lock};
     CThread m_thread;
     CMutex m_termMutex{"TermMutex"};
 
@@ -91,6 +98,13 @@ struct SOggChannel {
 
     void Init(VIZedeVU::ALuint sourceName);
     void Close();
+    // A play command for the owner's thread, given under the owner's lock.
+    void RequestPlay(CAudioSound* playSound, bool loop, uint32_t mask, float startSeconds);
+    // The thread's side, under the owner's lock: the command given since the last pass (then cleared),
+    // with the sound and start position it names.
+    uint8_t TakeCommand();
+    // Whether the channel is busy with the stream, or about to be (under the owner's lock).
+    bool Holds(const CAudioSound* stream) const { return busy && (sound == stream || pendingSound == stream); }
     // Opens the sound's stream (bundle file or memory); false, logged, on failure.
     bool Open(CAudioSound* openSound, COggWorker& log);
     void CloseDecoder();
@@ -166,7 +180,6 @@ private:
     void MixMembers(int32_t count, bool loop);
     int32_t DecodeAndMix(SOggChannel& member, bool loop);
     void CloseMember(SOggChannel& member);
-    void UnqueueAll();
     int16_t* Half(int32_t which) { return reinterpret_cast<int16_t*>(m_halves + which * OGG_HALF_BYTES); }
     int32_t FramesPerHalf() const;
 

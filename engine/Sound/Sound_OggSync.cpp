@@ -12,7 +12,6 @@ using namespace VIZedeVU;
 namespace {
 
 constexpr size_t kMixMemoryBytes = 2 * OGG_HALF_BYTES + 127;   // two halves on a 128-byte boundary
-constexpr int kSyncGrowth = 8;
 
 } // namespace
 
@@ -65,18 +64,7 @@ int32_t COggSyncGroup::AddSound(CAudioSound* sound, bool loop, uint32_t listener
     }
     memberCount++;
     CMutexLock hold(lock);
-    SOggChannel& m = members[slot];
-    m.command = loop ? (OGG_CMD_PLAY | OGG_CMD_LOOP) : OGG_CMD_PLAY;
-    m.listenerMask = listenerMask;
-    if (startSeconds > 0.0f) {
-        m.pendingStart = startSeconds;
-        m.command |= OGG_CMD_SEEK;
-    } else {
-        m.pendingStart = 0.0f;
-    }
-    m.pendingSound = sound;
-    m.busy = 1;
-    m.finishedBuffers = 0;
+    members[slot].RequestPlay(sound, loop, listenerMask, startSeconds);
     return slot;
 }
 
@@ -118,11 +106,7 @@ void COggSyncGroup::Quit()
 {
     if (!started)
         return;
-    {
-        CMutexLock hold(lock);
-        quitRequest = true;
-    }
-    JoinThread();
+    QuitThread();
     FlushLog(groupIndex);
     Release();
 }
@@ -151,16 +135,6 @@ void COggSyncGroup::Release()
 int32_t COggSyncGroup::FramesPerHalf() const
 {
     return OGG_HALF_BYTES / (2 * (m_channels > 0 ? m_channels : 1));
-}
-
-void COggSyncGroup::UnqueueAll()
-{
-    ALint queued = 0;
-    alGetSourcei(groupSource, AL_BUFFERS_QUEUED, &queued);
-    for (ALint i = 0; i < queued; i++) {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(groupSource, 1, &buffer);
-    }
 }
 
 void COggSyncGroup::CloseMember(SOggChannel& m)
@@ -219,8 +193,7 @@ void COggSyncGroup::MixMembers(int32_t count, bool loop)
 
 void COggSyncGroup::AfterLoop()
 {
-    alSourceStop(groupSource);
-    UnqueueAll();
+    StopSource(groupSource);
     for (int32_t k = 0; k < memberCapacity; k++) {
         SOggChannel& m = members[k];
         if (m.state != OGG_IDLE) {
@@ -235,14 +208,8 @@ void COggSyncGroup::AfterLoop()
 
 int COggSyncGroup::Pass()
 {
-    if (g_OggSuspended.load()) {
-        suspended = true;
-        CMutexLock hold(lock);
-        if (!quitRequest)
-            return OGG_PASS_SLEEP;
-    } else {
-        suspended = false;
-    }
+    if (SuspendedPass())
+        return OGG_PASS_SLEEP;
 
     bool stopR, playR, pauseR, resumeR, quit;
     int32_t count = 0;
@@ -255,12 +222,8 @@ int COggSyncGroup::Pass()
         stopRequest = playRequest = pauseRequest = resumeRequest = false;
         quit = quitRequest || finished;
         for (int32_t k = 0; k < memberCapacity; k++) {
-            SOggChannel& m = members[k];
-            m_commands[k] = m.command;
-            m.command = 0;
-            m.sound = m.pendingSound;
-            m.startPosition = Real_ToInt32(static_cast<double>(m.pendingStart) * 1000.0);
-            if (m.pendingSound)
+            m_commands[k] = members[k].TakeCommand();
+            if (members[k].pendingSound)
                 count = k + 1;
         }
     }
@@ -323,8 +286,7 @@ int COggSyncGroup::Pass()
     }
 
     if (stopR) {
-        alSourceStop(groupSource);
-        UnqueueAll();
+        StopSource(groupSource);
         mixCount = 0;
     }
 
@@ -370,7 +332,7 @@ int32_t COggAudio::CreateSyncGroup(bool loop)
         slot++;
     if (slot == syncUsed) {
         if (syncUsed == syncCapacity) {
-            syncCapacity += kSyncGrowth;
+            syncCapacity += OGG_SYNC_GROWTH;
             MEM_GROW(syncGroups, sizeof(COggSyncGroup*) * static_cast<size_t>(syncCapacity));
         }
         syncUsed++;
