@@ -126,11 +126,11 @@ bool Audio_InUse()
 
 // ---- Errors and events ----
 
-bool Audio_CheckError(const char* tag)
+bool Audio_CheckError(const char* tag, CConsole& log)
 {
     ALenum error = alGetError();
     if (error != AL_NO_ERROR)
-        DebugOutput("OpenAL error: %d (%s)\n", error, tag);
+        log.Output("OpenAL error: %d (%s)\n", error, tag);
     return error != AL_NO_ERROR;
 }
 

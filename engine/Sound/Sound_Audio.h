@@ -3,6 +3,7 @@
 
 #include "engine/Buffer/Buffer_Table.h"
 #include "engine/Sound/Sound_Mixer.h"
+#include "engine/Support/Support_Console.h"
 
 #include <cstdint>
 
@@ -132,8 +133,9 @@ bool Audio_InUse();
 
 // ---- Errors ----
 
-// Reads the mixer's error; when set, logs "OpenAL error: %d (%s)\n" with the tag. True on error.
-bool Audio_CheckError(const char* tag);
+// Reads the mixer's error; when set, logs "OpenAL error: %d (%s)\n" with the tag (on `log`: a
+// background thread passes its own). True on error.
+bool Audio_CheckError(const char* tag, CConsole& log = g_DebugConsole);
 // The same with a text of its own, given the error code as its argument.
 bool Audio_CheckErrorText(const char* text);
 
@@ -217,7 +219,8 @@ bool AudioGroup_Load(const char* const* names, uint32_t count);
 // Attaches AUDO entries to the sounds of a group (0: the data file's own chunk).
 bool Audio_WAVs(const DataFileAudio* entries, uint32_t count, int32_t groupId);
 void Audio_Prepare();
-void Audio_PrepareSound(CAudioSound* sound, int32_t groupId);
+// Makes one sound playable; its lines go to `log` (the loader thread of a group passes its own).
+void Audio_PrepareSound(CAudioSound* sound, int32_t groupId, CConsole& log = g_DebugConsole);
 int32_t Audio_FindByName(const char* name);
 int32_t Audio_GetSoundCount();
 const char* Audio_GetSoundNameAt(int32_t index);

@@ -4,25 +4,15 @@
 #include "engine/Runner/Runner_FormRecords.h"
 #include "engine/Sound/Sound_Audio.h"
 #include "engine/Sound/Sound_Group.h"
+#include "engine/Sound/Sound_Memory.h"
 #include "engine/Sound/Sound_Ogg.h"
 #include "engine/Support/Support_Console.h"
 
 #include <cstring>
-#include <new>
 
 using namespace VIZedeVU;
 
 namespace {
-
-char* CopyText(const char* text)
-{
-    if (!text)
-        return nullptr;
-    size_t length = std::strlen(text);
-    char* copy = static_cast<char*>(MEM_ALLOC_UNCLEARED(length + 1));
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
 
 void FreeTables()
 {
@@ -66,7 +56,7 @@ bool Audio_Load(const DataFileSound* entries, uint32_t count)
         if (!e.present)
             continue;
         CAudioSound* s = Audio_NewSound();
-        s->fileName = CopyText(e.fileName);
+        s->fileName = Audio_CopyText(e.fileName);
         s->gain = e.volume;
         s->pitch = 1.0f;
         s->audioIndex = e.audioIndex;
@@ -75,7 +65,7 @@ bool Audio_Load(const DataFileSound* entries, uint32_t count)
         s->group = e.group;
         SetKindFlags(s, e.kind);
         g_Audio.sounds[i] = s;
-        g_Audio.names[i] = CopyText(e.name);
+        g_Audio.names[i] = Audio_CopyText(e.name);
     }
     return true;
 }
@@ -89,9 +79,9 @@ bool AudioGroup_Load(const char* const* names, uint32_t count)
     g_AudioGroups = static_cast<CAudioGroup**>(MEM_ALLOC(sizeof(CAudioGroup*) * count));
     g_AudioGroupCount = static_cast<int32_t>(count);
     for (uint32_t i = 0; i < count; i++) {
-        CAudioGroup* g = new (MEM_ALLOC(sizeof(CAudioGroup))) CAudioGroup();
+        CAudioGroup* g = Audio_NewRecord<CAudioGroup>();
         g->id = static_cast<int32_t>(i);
-        g->name = CopyText(names[i]);
+        g->name = Audio_CopyText(names[i]);
         g_AudioGroups[i] = g;
     }
     return true;
@@ -131,7 +121,7 @@ void Audio_Prepare()
         Audio_PrepareSound(g_Audio.sounds[i], 0);
 }
 
-void Audio_PrepareSound(CAudioSound* sound, int32_t groupId)
+void Audio_PrepareSound(CAudioSound* sound, int32_t groupId, CConsole& log)
 {
     if (g_Audio.audioOff || !sound || !sound->data)
         return;
@@ -148,7 +138,7 @@ void Audio_PrepareSound(CAudioSound* sound, int32_t groupId)
     } else if (sound->decompressOnLoad) {
         sound->compressedData = sound->data;
         sound->compressedLength = length;
-        sound->mixerBuffer = static_cast<int32_t>(DecompressOgg(sound));
+        sound->mixerBuffer = static_cast<int32_t>(DecompressOgg(sound, log));
     } else if (sound->compressed) {
         sound->compressedData = sound->data;
         sound->compressedLength = length;

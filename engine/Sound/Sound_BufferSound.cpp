@@ -7,21 +7,12 @@
 #include "engine/Platform/Platform_LoadSave.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Sound/Sound_Audio.h"
+#include "engine/Sound/Sound_Memory.h"
 #include "engine/Support/Support_Console.h"
-
-#include <cstring>
 
 using namespace VIZedeVU;
 
 namespace {
-
-char* CopyText(const char* text)
-{
-    size_t length = std::strlen(text);
-    char* copy = static_cast<char*>(MEM_ALLOC_UNCLEARED(length + 1));
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
 
 // The buffer sound lets its binary buffer go; a newer buffer in the same slot is never touched.
 void ReleaseBuffer(const CAudioSound* sound)
@@ -152,8 +143,8 @@ int32_t Audio_CreateStream(const char* fileName)
     sound->mixerBuffer = 0;
     sound->length = 0.0f;
     sound->channels = 1;
-    sound->fileName = CopyText(path);
-    sound->streamPath = CopyText(path);
+    sound->fileName = Audio_CopyText(path);
+    sound->streamPath = Audio_CopyText(path);
     g_Audio.streams.items[slot] = sound;
     DebugOutput("create stream %d\n", AUDIO_STREAM_BASE + slot);
     return AUDIO_STREAM_BASE + slot;

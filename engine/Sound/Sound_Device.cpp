@@ -2,12 +2,12 @@
 #include "engine/Sound/Sound_Device.h"
 
 #include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Sound/Sound_Memory.h"
 #include "engine/Sound/Sound_MixLoop.h"
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_Convert.h"
 
 #include <algorithm>
-#include <new>
 
 using namespace VIZedeVU;
 
@@ -18,18 +18,6 @@ namespace {
 constexpr int64_t kStallBlocks = 4;
 
 ALCdevice_host_capture* g_CaptureDevice = nullptr;
-
-template <typename T>
-T* NewDevice()
-{
-    return new (MEM_ALLOC(sizeof(T))) T();
-}
-
-void DeleteDevice(CAudioBackend* device)
-{
-    device->~CAudioBackend();
-    MEM_FREE(device);
-}
 
 } // namespace
 
@@ -184,15 +172,14 @@ bool ALCdevice_host_capture::SetUpBuffers(int hardwareRate, int frequencyWanted,
     // One second of hardware samples to read through; 32 seconds of them waiting to be read.
     m_scratchBytes = 2 * hardwareRate;
     m_scratch = static_cast<int16_t*>(MEM_ALLOC(static_cast<size_t>(m_scratchBytes)));
-    m_ring = new (MEM_ALLOC(sizeof(CRingBuffer))) CRingBuffer(static_cast<uint64_t>(m_scratchBytes) * 32);
+    m_ring = Audio_NewRecord<CRingBuffer>(static_cast<uint64_t>(m_scratchBytes) * 32);
     return true;
 }
 
 void ALCdevice_host_capture::FreeBuffers()
 {
     if (m_ring) {
-        m_ring->~CRingBuffer();
-        MEM_FREE(m_ring);
+        Audio_FreeRecord(m_ring);
         m_ring = nullptr;
     }
     MEM_FREE(m_scratch);
@@ -286,16 +273,16 @@ namespace VIZedeVU {
 ALCdevice* alcOpenDevice(const ALCchar* name)
 {
     // The format comes from the host when the device is reset, so the panning is set up after it.
-    ALCdevice_host* host = NewDevice<ALCdevice_host>();
+    ALCdevice_host* host = Audio_NewRecord<ALCdevice_host>();
     if (host->openPlayback(name) && host->resetPlayback()) {
         Mixer_InitPanning(host);
         Mixer_ReserveBuffers(static_cast<int>(host->updateSize), host->outputChannels);
         if (host->startPlayback())
             return host;
     }
-    DeleteDevice(host);
+    Audio_FreeRecord(host);
     DebugOutput("Could not initialize audio output device.  Falling back to use dummy output.\n");
-    ALCdevice_null* device = NewDevice<ALCdevice_null>();
+    ALCdevice_null* device = Audio_NewRecord<ALCdevice_null>();
     device->openPlayback("null");
     Mixer_InitPanning(device);
     device->resetPlayback();
@@ -310,7 +297,7 @@ ALCboolean alcCloseDevice(ALCdevice* device)
         return 0;
     device->stopPlayback();
     device->closePlayback();
-    DeleteDevice(device);
+    Audio_FreeRecord(device);
     return 1;
 }
 
@@ -318,7 +305,7 @@ ALCdevice* alcCaptureOpenDevice(const ALCchar*, ALuint, ALenum, ALsizei)
 {
     // One capture device for the whole run; capture is always 16000 Hz mono 16-bit.
     if (!g_CaptureDevice)
-        g_CaptureDevice = NewDevice<ALCdevice_host_capture>();
+        g_CaptureDevice = Audio_NewRecord<ALCdevice_host_capture>();
     return g_CaptureDevice;
 }
 
@@ -355,6 +342,6 @@ void Mixer_FreeCaptureDevice()
 {
     if (!g_CaptureDevice)
         return;
-    DeleteDevice(g_CaptureDevice);
+    Audio_FreeRecord(g_CaptureDevice);
     g_CaptureDevice = nullptr;
 }

@@ -2,9 +2,8 @@
 #include "engine/Sound/Sound_Emitter.h"
 
 #include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Sound/Sound_Memory.h"
 #include "engine/Support/Support_Console.h"
-
-#include <new>
 
 using namespace VIZedeVU;
 
@@ -86,8 +85,7 @@ void Audio_FreeEmitters()
         if (!e)
             continue;
         e->ClearVoices();
-        e->~CAudioEmitter();
-        MEM_FREE(e);
+        Audio_FreeRecord(e);
     }
     g_AudioEmitters.Release();
 }
@@ -106,7 +104,7 @@ int32_t Audio_EmitterCreate()
         slot = g_AudioEmitters.Grow(8);
     CAudioEmitter*& e = g_AudioEmitters.items[slot];
     if (!e)
-        e = new (MEM_ALLOC(sizeof(CAudioEmitter))) CAudioEmitter();
+        e = Audio_NewRecord<CAudioEmitter>();
     else
         e->ClearVoices();
     ResetEmitter(e);

@@ -7,11 +7,11 @@
 #include "engine/Runner/Runner_FormLayout.h"
 #include "engine/Runner/Runner_FormReader.h"
 #include "engine/Runner/Runner_FormRecords.h"
+#include "engine/Sound/Sound_Memory.h"
 #include "engine/Support/Support_Console.h"
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 using namespace VIZedeVU;
 
@@ -82,7 +82,7 @@ void LoaderBody(CThread* thread)
         CAudioSound* s = g_Audio.sounds[i];
         if (!s || s->group != g->id)
             continue;
-        Audio_PrepareSound(s, g->id);
+        Audio_PrepareSound(s, g->id, *g->loaderLog);
         CMutexLock lock(*thread->mutex);
         g->loadedCount++;
         g->progress = g->soundCount ? g->loadedCount * 100 / g->soundCount : 0;
@@ -132,8 +132,9 @@ bool AudioGroup_LoadAsync(int32_t id)
     g->progress = 0;
     Audio_WAVs(g->entries, g->entryCount, id);
     if (!g->loader) {
-        g->loader = new (MEM_ALLOC(sizeof(CThread))) CThread();
-        g->loader->mutex = new (MEM_ALLOC(sizeof(CMutex))) CMutex("TermMutex");
+        g->loader = Audio_NewRecord<CThread>();
+        g->loader->mutex = Audio_NewRecord<CMutex>("TermMutex");
+        g->loaderLog = Audio_NewRecord<CAudioThreadLog>(*g->loader->mutex);
     }
     g->loaderDone = false;
     g->loaderJoinable = g->loader->Start(LoaderBody, g, "Audio group load thread", 0);
@@ -236,6 +237,8 @@ void AudioGroup_Update()
         CAudioGroup* g = g_AudioGroups[id];
         if (!g)
             continue;
+        if (g->loaderLog)
+            g->loaderLog->Flush(id);
         // The thread tells the end of its body through its own flag, read here on the main thread.
         if (g->state == AUDIOGROUP_LOADING && g->loader && g->loaderDone) {
             if (g->loaderJoinable)
@@ -277,17 +280,16 @@ void AudioGroup_FreeAll()
             // A load still running prepares sounds of the table being freed: it ends first.
             if (g->loaderJoinable)
                 g->loader->Join();
-            g->loader->mutex->~CMutex();
-            MEM_FREE(g->loader->mutex);
-            g->loader->~CThread();
-            MEM_FREE(g->loader);
+            g->loaderLog->Flush(i);
+            Audio_FreeRecord(g->loaderLog);
+            Audio_FreeRecord(g->loader->mutex);
+            Audio_FreeRecord(g->loader);
         }
         MEM_FREE(g->sounds);
         MEM_FREE(g->fileData);
         MEM_FREE(g->entries);
         MEM_FREE(g->name);
-        g->~CAudioGroup();
-        MEM_FREE(g);
+        Audio_FreeRecord(g);
     }
     MEM_FREE(g_AudioGroups);
     g_AudioGroups = nullptr;

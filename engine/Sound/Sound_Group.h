@@ -3,6 +3,7 @@
 
 #include "engine/Platform/Platform_Thread.h"
 #include "engine/Sound/Sound_Audio.h"
+#include "engine/Sound/Sound_ThreadLog.h"
 
 #include <atomic>
 #include <cstdint>
@@ -22,6 +23,7 @@ struct CAudioGroup {
     uint32_t entryCount = 0;
     char* name = nullptr;
     CThread* loader = nullptr;              // made on the first load, with its mutex
+    CAudioThreadLog* loaderLog = nullptr;   // and its log, printed by the tick
     bool loaderJoinable = false;            // started and not yet joined
     std::atomic<bool> loaderDone{false};    // the loader's last act: its body has finished
     CAudioSound** sounds = nullptr;         // soundCount entries once listed

@@ -7,6 +7,7 @@
 #include "engine/Platform/Platform_System.h"
 #include "engine/Runner/Runner_FormRecords.h"
 #include "engine/Sound/Sound_Audio.h"
+#include "engine/Sound/Sound_Memory.h"
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_Convert.h"
 #include "engine/Support/Support_FilePath.h"
@@ -16,7 +17,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 
 using namespace VIZedeVU;
@@ -46,20 +46,10 @@ int32_t g_SoundCount = 0;
 
 SoundFrameRateQuery g_FrameRateQuery = nullptr;
 
-char* CopyText(const char* text)
-{
-    if (!text)
-        return nullptr;
-    size_t length = std::strlen(text);
-    char* copy = static_cast<char*>(MEM_ALLOC_UNCLEARED(length + 1));
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
-
 void SetCurrentMusicFile(const char* name)
 {
     MEM_FREE(g_CurrentMusicFile);
-    g_CurrentMusicFile = CopyText(name);
+    g_CurrentMusicFile = Audio_CopyText(name);
 }
 
 bool EndsWith(const char* text, const char* ending)
@@ -82,12 +72,8 @@ void CheckLegacyError()
 
 void FreeSlots()
 {
-    for (int32_t i = 0; i < g_SlotCount; i++) {
-        if (HardwareSound* h = g_Slots[i].sound) {
-            h->~HardwareSound();
-            MEM_FREE(h);
-        }
-    }
+    for (int32_t i = 0; i < g_SlotCount; i++)
+        Audio_FreeRecord(g_Slots[i].sound);
     MEM_FREE(g_Slots);
     g_Slots = nullptr;
     g_SlotCount = 0;
@@ -102,19 +88,6 @@ void GrowTable(int32_t count)
 {
     MEM_GROW(g_Sounds, sizeof(CSound*) * static_cast<size_t>(count));
     MEM_GROW(g_SoundNames, sizeof(char*) * static_cast<size_t>(count));
-}
-
-CSound* NewSound()
-{
-    return new (MEM_ALLOC(sizeof(CSound))) CSound();
-}
-
-void DeleteSound(CSound* sound)
-{
-    if (!sound)
-        return;
-    sound->~CSound();
-    MEM_FREE(sound);
 }
 
 } // namespace
@@ -134,7 +107,7 @@ bool CMusicPlayer::Open(const char* path, const char** error)
             *error = "The file could not be opened.";
         return false;
     }
-    url = CopyText(path);
+    url = Audio_CopyText(path);
     time = 0.0;
     return true;
 }
@@ -180,7 +153,7 @@ HardwareSound* SoundHardware::Load(const void* image, int32_t size)
         DebugOutput("AL error on load %08x(%d)\n", error, error);
         return nullptr;
     }
-    HardwareSound* sound = new (MEM_ALLOC(sizeof(HardwareSound))) HardwareSound();
+    HardwareSound* sound = Audio_NewRecord<HardwareSound>();
     sound->buffer = buffer;
     alGenSources(4, sound->sources);
     CheckLegacyError();
@@ -384,8 +357,8 @@ void CSound::InitFromChunk(const DataFileSound& entry)
 {
     Clear();
     kind = entry.kind;
-    extension = CopyText(entry.extra);
-    fileName = CopyText(entry.fileName);
+    extension = Audio_CopyText(entry.extra);
+    fileName = Audio_CopyText(entry.fileName);
     effects = static_cast<int32_t>(entry.effects);
     volume = entry.volume;
     pan = entry.pan;
@@ -436,9 +409,9 @@ int32_t Sound_Init(const DataFileSound* entries, uint32_t count)
     for (uint32_t i = 0; i < count; i++) {
         if (!entries[i].present)
             continue;
-        g_Sounds[i] = NewSound();
+        g_Sounds[i] = Audio_NewRecord<CSound>();
         g_Sounds[i]->InitFromChunk(entries[i]);
-        g_SoundNames[i] = CopyText(entries[i].name);
+        g_SoundNames[i] = Audio_CopyText(entries[i].name);
     }
     return 1;
 }
@@ -462,7 +435,7 @@ int32_t Wave_Init(const DataFileAudio* entries, uint32_t count)
 void Sound_ClearTable()
 {
     for (int32_t i = 0; i < g_SoundCount; i++) {
-        DeleteSound(g_Sounds[i]);
+        Audio_FreeRecord(g_Sounds[i]);
         MEM_FREE(g_SoundNames[i]);
     }
     MEM_FREE(g_Sounds);
@@ -520,8 +493,8 @@ int32_t Sound_Add(const char* file, int32_t kind, int32_t preload)
     const int32_t index = g_SoundCount;
     GrowTable(index + 1);
     g_SoundCount = index + 1;
-    g_SoundNames[index] = CopyText(file);
-    g_Sounds[index] = NewSound();
+    g_SoundNames[index] = Audio_CopyText(file);
+    g_Sounds[index] = Audio_NewRecord<CSound>();
     if (!g_Sounds[index]->LoadFromFile(file, kind, preload))
         return -1;
     return index;
@@ -531,8 +504,8 @@ int32_t Sound_Replace(int32_t index, const char* file, int32_t kind, int32_t pre
 {
     if (index < 0 || index >= g_SoundCount)
         return 0;
-    DeleteSound(g_Sounds[index]);
-    g_Sounds[index] = NewSound();
+    Audio_FreeRecord(g_Sounds[index]);
+    g_Sounds[index] = Audio_NewRecord<CSound>();
     return g_Sounds[index]->LoadFromFile(file, kind, preload) ? 1 : 0;
 }
 
@@ -540,7 +513,7 @@ int32_t Sound_Delete(int32_t index)
 {
     if (!Sound_Exists(index))
         return 0;
-    DeleteSound(g_Sounds[index]);
+    Audio_FreeRecord(g_Sounds[index]);
     MEM_FREE(g_SoundNames[index]);
     g_Sounds[index] = nullptr;
     g_SoundNames[index] = nullptr;
@@ -556,7 +529,7 @@ int32_t Sound_Prepare()
         return 0;
     }
     if (!g_SoundHardware)
-        g_SoundHardware = new (MEM_ALLOC(sizeof(SoundHardware))) SoundHardware();
+        g_SoundHardware = Audio_NewRecord<SoundHardware>();
     g_SoundHardware->Init();
     FreeSlots();
     Audio_Init(g_SoundHardware);
@@ -575,8 +548,7 @@ int32_t Sound_Quit()
     g_MusicName[0] = '\0';
     g_MusicVolume = g_MusicFadeVolume = 1.0f;
     g_MusicFadeCount = 0;
-    g_SoundHardware->~SoundHardware();
-    MEM_FREE(g_SoundHardware);
+    Audio_FreeRecord(g_SoundHardware);
     g_SoundHardware = nullptr;
     return 1;
 }

@@ -775,17 +775,17 @@ void COggAudio::Quit()
 
 // ---- Whole decoding ----
 
-ALuint DecompressOgg(CAudioSound* sound)
+ALuint DecompressOgg(CAudioSound* sound, CConsole& log)
 {
     if (!sound || !sound->compressedData || sound->compressedLength <= 0)
         return 0;
     const char* name = sound->fileName ? sound->fileName : "";
-    DebugOutput("Decoding ogg %s ...\n", name);
+    log.Output("Decoding ogg %s ...\n", name);
     OggMemory memory{sound->compressedData, static_cast<uint32_t>(sound->compressedLength), 0};
     OggVorbis_File decoder;
     int result = ov_open_callbacks(&memory, &decoder, nullptr, 0, g_OggMemoryCallbacks);
     if (result < 0) {
-        DebugOutput("Error %d opening ogg stream for %s\n", result, name);
+        log.Output("Error %d opening ogg stream for %s\n", result, name);
         return 0;
     }
     const vorbis_info* info = ov_info(&decoder, -1);
@@ -793,14 +793,14 @@ ALuint DecompressOgg(CAudioSound* sound)
     // Sizes come from the stream: a negative total, more than 2 channels or a block beyond what a
     // buffer can hold are refused rather than trusted.
     if (!UsableFormat(info) || total <= 0) {
-        DebugOutput("Error %d opening ogg stream for %s\n", OV_EINVAL, name);
+        log.Output("Error %d opening ogg stream for %s\n", OV_EINVAL, name);
         ov_clear(&decoder);
         return 0;
     }
     const int64_t size = (info->channels == 1 ? 2 : 4) * total;
     uint8_t* block = size <= INT32_MAX ? static_cast<uint8_t*>(MEM_ALLOC(static_cast<size_t>(size))) : nullptr;
     if (!block) {
-        DebugOutput("ERROR: failed to allocate buffer of %lld bytes for sound %s\n", static_cast<long long>(size), name);
+        log.Output("ERROR: failed to allocate buffer of %lld bytes for sound %s\n", static_cast<long long>(size), name);
         ov_clear(&decoder);
         return 0;
     }
@@ -811,18 +811,18 @@ ALuint DecompressOgg(CAudioSound* sound)
         if (n == 0)
             break;
         if (n < 0) {
-            DebugOutput("ov_read error: %d\n", static_cast<int>(n));
+            log.Output("ov_read error: %d\n", static_cast<int>(n));
             break;
         }
         decoded += n;
     }
     if (decoded != size)
-        DebugOutput("Ogg unexpected decompressed size: %d (expected: %d)\n", static_cast<int>(decoded), static_cast<int>(size));
+        log.Output("Ogg unexpected decompressed size: %d (expected: %d)\n", static_cast<int>(decoded), static_cast<int>(size));
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     if (decoded > 0)
         alBufferDataStatic(buffer, FormatOf(info), block, static_cast<ALsizei>(decoded), static_cast<ALsizei>(info->rate));
-    const bool failed = Audio_CheckError("DecompressOgg: alBufferData") || decoded == 0;
+    const bool failed = Audio_CheckError("DecompressOgg: alBufferData", log) || decoded == 0;
     ov_clear(&decoder);
     if (failed) {
         alDeleteBuffers(1, &buffer);

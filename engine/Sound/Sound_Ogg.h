@@ -236,7 +236,8 @@ extern std::atomic<bool> g_OggSuspended;
 // Tests run the threads' passes by hand: no thread is created while this is set.
 extern bool g_OggManualPasses;
 
-// Decodes a sound's whole Ogg data into a new mixer buffer that owns the samples; 0 on failure.
-VIZedeVU::ALuint DecompressOgg(CAudioSound* sound);
+// Decodes a sound's whole Ogg data into a new mixer buffer that owns the samples; 0 on failure. Its
+// lines go to `log`.
+VIZedeVU::ALuint DecompressOgg(CAudioSound* sound, CConsole& log = g_DebugConsole);
 // Resolves a streamed sound's bundle path once; false when its file is not in the bundle.
 bool Audio_ResolveStreamPath(CAudioSound* sound);

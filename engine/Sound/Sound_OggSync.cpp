@@ -1,5 +1,6 @@
 // Ogg sync groups: members decoded, summed with their gains and played in lock-step on one source.
 #include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Sound/Sound_Memory.h"
 #include "engine/Sound/Sound_Ogg.h"
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_Convert.h"
@@ -337,7 +338,7 @@ int32_t COggAudio::CreateSyncGroup(bool loop)
         }
         syncUsed++;
     }
-    COggSyncGroup* group = new (MEM_ALLOC(sizeof(COggSyncGroup))) COggSyncGroup();
+    COggSyncGroup* group = Audio_NewRecord<COggSyncGroup>();
     group->counting = true;
     group->looping = loop;
     syncGroups[slot] = group;
@@ -351,8 +352,7 @@ void COggAudio::DestroySyncGroup(int32_t index)
     if (!group)
         return;
     group->Quit();
-    group->~COggSyncGroup();
-    MEM_FREE(group);
+    Audio_FreeRecord(group);
     syncGroups[index] = nullptr;
     if (debugGroup == index)
         debugGroup = -1;

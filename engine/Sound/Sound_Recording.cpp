@@ -5,10 +5,10 @@
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Sound/Sound_Audio.h"
 #include "engine/Sound/Sound_Device.h"
+#include "engine/Sound/Sound_Memory.h"
 #include "engine/Support/Support_Console.h"
 
 #include <cstring>
-#include <new>
 
 using namespace VIZedeVU;
 
@@ -32,8 +32,7 @@ void DeleteRecorder(int32_t slot)
 {
     CAudioRecorder* r = g_Recorders[slot];
     MEM_FREE(r->deviceName);
-    r->~CAudioRecorder();
-    MEM_FREE(r);
+    Audio_FreeRecord(r);
     g_Recorders[slot] = nullptr;
 }
 
@@ -52,12 +51,9 @@ int32_t Audio_GetRecorderCount()
     FreeDeviceNames();
     const char* list = alcGetString(nullptr, ALC_CAPTURE_DEVICE_SPECIFIER);
     while (list && *list) {
-        const size_t length = std::strlen(list);
         MEM_GROW(g_DeviceNames, sizeof(char*) * static_cast<size_t>(g_DeviceNameCount + 1));
-        char* copy = static_cast<char*>(MEM_ALLOC_UNCLEARED(length + 1));
-        std::memcpy(copy, list, length + 1);
-        g_DeviceNames[g_DeviceNameCount++] = copy;
-        list += length + 1;
+        g_DeviceNames[g_DeviceNameCount++] = Audio_CopyText(list);
+        list += std::strlen(list) + 1;
     }
     return g_DeviceNameCount;
 }
@@ -101,7 +97,7 @@ int32_t Audio_StartRecording(int32_t device)
             MEM_GROW(g_Recorders, sizeof(CAudioRecorder*) * static_cast<size_t>(g_RecorderCount + 1));
             g_RecorderCount++;
         }
-        recorder = new (MEM_ALLOC(sizeof(CAudioRecorder))) CAudioRecorder();
+        recorder = Audio_NewRecord<CAudioRecorder>();
         g_Recorders[slot] = recorder;
         recorder->device = alcCaptureOpenDevice(name, 16000, AL_FORMAT_MONO16, 32000);
         Audio_CheckError("alcCaptureOpenDevice");
@@ -112,9 +108,7 @@ int32_t Audio_StartRecording(int32_t device)
         }
         recorder->sampleRate = 16000;
         recorder->format = AL_FORMAT_MONO16;
-        const size_t length = std::strlen(name);
-        recorder->deviceName = static_cast<char*>(MEM_ALLOC_UNCLEARED(length + 1));
-        std::memcpy(recorder->deviceName, name, length + 1);
+        recorder->deviceName = Audio_CopyText(name);
     }
     alcCaptureStart(recorder->device);
     Audio_CheckError("alcCaptureStart");

@@ -124,6 +124,20 @@ TEST_F(AudioGroups, LoadPostsOneEventInTheTickAfterTheThreadEnds)
     EXPECT_GT(Audio_PlaySoundSimple(1, 0, 1.0f), 0);
 }
 
+TEST_F(AudioGroups, TheLoaderThreadsLinesArePrintedByTheTick)
+{
+    LoadSounds({SoundEntry("base", 101, 0, 0), SoundEntry("fx", 101, 0, 1), SoundEntry("song", 103, 1, 1)},
+               {WaveImage({5, 6, 7, 8}, 8000)}, {"audiogroup_default", "audiogroup_level"});
+    WriteGroup(GroupFile({WaveImage({1, 2}, 8000), OggTone(1, 22050, 2205)}));
+    ASSERT_TRUE(AudioGroup_LoadAsync(1));
+    WaitForLoader(1);
+    EXPECT_GT(g_Audio.sounds[2]->mixerBuffer, 0);   // decoded on the thread
+    EXPECT_FALSE(Logged("Decoding ogg"));
+    s_Log.clear();
+    Tick();
+    EXPECT_EQ(s_Log, "(1): Decoding ogg song ...\nAudio group 1 -> Loaded\n");
+}
+
 TEST_F(AudioGroups, MissingAndCorruptGroupFilesAreRefused)
 {
     s_Log.clear();
