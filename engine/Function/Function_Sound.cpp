@@ -30,7 +30,7 @@ void SetText(DynValue* result, const char* text)
 
 CAudioEmitter* EmitterArg(const DynValue* args)
 {
-    return Audio_InUse() ? Audio_GetEmitter(QVGI32(args, 0)) : nullptr;
+    return Audio_EmitterInUse(QVGI32(args, 0));
 }
 
 // ---- Plays, stops, state ----
@@ -324,8 +324,8 @@ BUILTIN(F_AudioListenerSetOrientation)
 BUILTIN(F_AudioListenerGetData)
 {
     AUDIO_ON();
-    const CAudioListener* l = g_Audio.listener;
-    if (QVGI32(args, 0) != 0 || !l || !Audio_InUse()) {
+    const CAudioListener* l = Audio_ListenerInUse();
+    if (QVGI32(args, 0) != 0 || !l) {
         Result_SetReal(result, -1);
         return;
     }
@@ -625,10 +625,16 @@ BUILTIN(F_AudioMusicIsPlaying)
 
 // ---- Legacy sound built-ins ----
 
+// Whether the legacy layer is the one in use: the new audio system is off, and audio is on.
+bool LegacyInUse()
+{
+    return !g_Audio.newAudio && !g_Audio.audioOff;
+}
+
 // The legacy sound an index names, while the legacy layer is the one in use; reports a missing one.
 CSound* LegacySound(const DynValue* args, bool* active)
 {
-    *active = !g_Audio.newAudio && !g_Audio.audioOff;
+    *active = LegacyInUse();
     if (!*active)
         return nullptr;
     CSound* sound = Sound_Get(QVGI32(args, 0));
@@ -667,7 +673,7 @@ BUILTIN(F_SoundStop)
 
 BUILTIN(F_SoundStopAll)
 {
-    if (!g_Audio.newAudio && !g_Audio.audioOff)
+    if (LegacyInUse())
         Sound_StopAll();
 }
 
@@ -697,7 +703,7 @@ BUILTIN(F_SoundFade)
 
 BUILTIN(F_SoundGlobalVolume)
 {
-    if (!g_Audio.newAudio && !g_Audio.audioOff && g_SoundHardware)
+    if (LegacyInUse() && g_SoundHardware)
         g_SoundHardware->SetMasterVolume(QVGF(args, 0));
 }
 

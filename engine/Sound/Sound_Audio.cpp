@@ -297,18 +297,25 @@ void Audio_Resume()
     g_OggAudio.Resume();
 }
 
-void Audio_PauseAll()
+namespace {
+
+void ForActiveVoices(void (*step)(CAudioVoice*))
 {
     for (int32_t i = 0; i < g_Audio.voiceCount; i++)
         if (g_Audio.voices[i]->active)
-            Audio_PauseVoice(g_Audio.voices[i]);
+            step(g_Audio.voices[i]);
+}
+
+} // namespace
+
+void Audio_PauseAll()
+{
+    ForActiveVoices(Audio_PauseVoice);
 }
 
 void Audio_ResumeAll()
 {
-    for (int32_t i = 0; i < g_Audio.voiceCount; i++)
-        if (g_Audio.voices[i]->active)
-            Audio_ResumeVoice(g_Audio.voices[i]);
+    ForActiveVoices(Audio_ResumeVoice);
 }
 
 void Audio_LegacyPauseAll()
@@ -613,34 +620,45 @@ bool Audio_GroupReady(int32_t soundId, const CAudioSound* sound)
     return false;
 }
 
-// ---- Plays, stops, pauses by id ----
-
-int32_t Audio_PlaySoundSimple(int32_t id, int32_t loop, float priority)
+CAudioSound* Audio_SoundToPlay(int32_t id)
 {
-    if (!Audio_InUse())
-        return -1;
     CAudioSound* sound = Audio_GetSound(id);
-    if (!sound) {
+    if (!sound)
         DebugOutput("Error: no sound exists for soundid %d\n", id);
-        return 0;
-    }
-    if (!Audio_GroupReady(id, sound))
-        return -1;
-    CAudioVoice* voice = Audio_AllocVoice(id, priority);
-    if (!voice)
-        return -1;
-    const ALuint source = Audio_VoiceSource(voice);
-    if (Audio_IsQueueId(id) && Audio_VoiceSourceState(voice) == AL_PLAYING)
-        return -1;
-    Audio_CheckErrorText("Error before playing sample %d\n");
-    Audio_SetUpVoice(voice, id, loop > 0, priority);
+    return sound;
+}
+
+void Audio_PlaceAtListener(CAudioVoice* voice, const CAudioSound* sound)
+{
     voice->listenerMask = g_Audio.defaultListenerMask;
+    const ALuint source = Audio_VoiceSource(voice);
     alSourcef(source, AL_MAX_DISTANCE, 100000.0f);
     alSourcef(source, AL_GAIN, sound->gain);
     alSourcef(source, AL_PITCH, sound->pitch);
     alSourcei(source, AL_SOURCE_RELATIVE, 1);
     alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+}
+
+// ---- Plays, stops, pauses by id ----
+
+int32_t Audio_PlaySoundSimple(int32_t id, int32_t loop, float priority)
+{
+    if (!Audio_InUse())
+        return -1;
+    CAudioSound* sound = Audio_SoundToPlay(id);
+    if (!sound)
+        return 0;
+    if (!Audio_GroupReady(id, sound))
+        return -1;
+    CAudioVoice* voice = Audio_AllocVoice(id, priority);
+    if (!voice)
+        return -1;
+    if (Audio_IsQueueId(id) && Audio_VoiceSourceState(voice) == AL_PLAYING)
+        return -1;
+    Audio_CheckErrorText("Error before playing sample %d\n");
+    Audio_SetUpVoice(voice, id, loop > 0, priority);
+    Audio_PlaceAtListener(voice, sound);
     // A play that did not start answers -1: its voice id would name nothing.
     const int32_t started = Audio_StartVoice(sound, voice);
     Audio_CheckErrorText("Error playing simple sound %d\n");
@@ -670,30 +688,32 @@ void Audio_StopAll(bool hard)
         Audio_StopVoice(g_Audio.voices[i], hard);
 }
 
-void Audio_PauseSound(int32_t id)
+namespace {
+
+// Runs a voice step on the voice an id names, or on every voice of the sound it names.
+void ForVoicesOf(int32_t id, void (*step)(CAudioVoice*))
 {
     if (!Audio_InUse())
         return;
     if (Audio_IsVoiceId(id)) {
-        Audio_PauseVoice(Audio_FindVoice(id));
+        step(Audio_FindVoice(id));
         return;
     }
     for (int32_t i = 0; i < g_Audio.voiceCount; i++)
         if (g_Audio.voices[i]->soundId == id)
-            Audio_PauseVoice(g_Audio.voices[i]);
+            step(g_Audio.voices[i]);
+}
+
+} // namespace
+
+void Audio_PauseSound(int32_t id)
+{
+    ForVoicesOf(id, Audio_PauseVoice);
 }
 
 void Audio_ResumeSound(int32_t id)
 {
-    if (!Audio_InUse())
-        return;
-    if (Audio_IsVoiceId(id)) {
-        Audio_ResumeVoice(Audio_FindVoice(id));
-        return;
-    }
-    for (int32_t i = 0; i < g_Audio.voiceCount; i++)
-        if (g_Audio.voices[i]->soundId == id)
-            Audio_ResumeVoice(g_Audio.voices[i]);
+    ForVoicesOf(id, Audio_ResumeVoice);
 }
 
 // ---- The tick ----

@@ -201,6 +201,11 @@ void Audio_ResumeVoice(CAudioVoice* voice);
 void Audio_SetUpVoice(CAudioVoice* voice, int32_t soundId, bool loop, float priority);
 // The "%s: Audio Group %d is not loaded\n" check; true when the sound may play.
 bool Audio_GroupReady(int32_t soundId, const CAudioSound* sound);
+// The sound a play names; null, with "Error: no sound exists for soundid %d\n" logged, for none.
+CAudioSound* Audio_SoundToPlay(int32_t id);
+// A voice heard where the listener is: the default listener mask, and its source placed on the
+// listener, relative to it and still, with the sound's gain and pitch.
+void Audio_PlaceAtListener(CAudioVoice* voice, const CAudioSound* sound);
 
 // ---- Plays, stops, pauses by id ----
 

@@ -26,6 +26,26 @@ Target Find(int32_t id)
     return t;
 }
 
+// A new gain for a sound record or a voice (both carry a gain and a fade): with milliseconds a fade to
+// it starts; without, it is set at once, cancelling a fade, when it differs or a fade runs. True when
+// it was set at once.
+template <typename Record>
+bool ChangeGain(Record* r, float gain, int32_t milliseconds, int64_t now)
+{
+    if (milliseconds != 0) {
+        r->fadeStartGain = r->gain;
+        r->fadeTargetGain = gain;
+        r->fadeStartTime = now;
+        r->fadeEndTime = now + int64_t(milliseconds) * 1000;
+        return false;
+    }
+    if (gain == r->gain && r->fadeEndTime == 0)
+        return false;
+    r->gain = gain;
+    r->fadeEndTime = 0;
+    return true;
+}
+
 float SoundGainOf(const CAudioVoice* voice)
 {
     const CAudioSound* s = Audio_GetSound(voice->soundId);
@@ -139,28 +159,10 @@ void Audio_SoundGain(int32_t id, float gain, int32_t milliseconds)
     const int64_t now = Audio_Now();
     Target t = Find(id);
     if (t.voice) {
-        CAudioVoice* v = t.voice;
-        if (milliseconds != 0) {
-            v->fadeStartGain = v->gain;
-            v->fadeTargetGain = gain;
-            v->fadeStartTime = now;
-            v->fadeEndTime = now + int64_t(milliseconds) * 1000;
-        } else if (gain != v->gain || v->fadeEndTime != 0) {
-            v->gain = gain;
-            v->fadeEndTime = 0;
-        }
-        Audio_UpdateVoiceGain(v);
-    } else if (CAudioSound* s = t.sound) {
-        if (milliseconds != 0) {
-            s->fadeStartGain = s->gain;
-            s->fadeTargetGain = gain;
-            s->fadeStartTime = now;
-            s->fadeEndTime = now + int64_t(milliseconds) * 1000;
-        } else if (gain != s->gain || s->fadeEndTime != 0) {
-            s->gain = gain;
-            s->fadeEndTime = 0;
-            Audio_UpdateSoundGain(id);
-        }
+        ChangeGain(t.voice, gain, milliseconds, now);
+        Audio_UpdateVoiceGain(t.voice);
+    } else if (t.sound && ChangeGain(t.sound, gain, milliseconds, now)) {
+        Audio_UpdateSoundGain(id);
     }
 }
 

@@ -117,11 +117,14 @@ CAudioEmitter* Audio_GetEmitter(int32_t emitter)
     return g_AudioEmitters.At(emitter);
 }
 
+CAudioEmitter* Audio_EmitterInUse(int32_t emitter)
+{
+    return Audio_InUse() ? Audio_GetEmitter(emitter) : nullptr;
+}
+
 void Audio_EmitterFree(int32_t emitter)
 {
-    if (!Audio_InUse())
-        return;
-    CAudioEmitter* e = Audio_GetEmitter(emitter);
+    CAudioEmitter* e = Audio_EmitterInUse(emitter);
     if (!e)
         return;
     for (int32_t i = 0; i < e->voiceCount; i++) {
@@ -134,17 +137,13 @@ void Audio_EmitterFree(int32_t emitter)
 
 bool Audio_EmitterExists(int32_t emitter)
 {
-    if (!Audio_InUse())
-        return false;
-    CAudioEmitter* e = Audio_GetEmitter(emitter);
+    CAudioEmitter* e = Audio_EmitterInUse(emitter);
     return e && e->active;
 }
 
 void Audio_EmitterPosition(int32_t emitter, float x, float y, float z)
 {
-    if (!Audio_InUse())
-        return;
-    if (CAudioEmitter* e = Audio_GetEmitter(emitter)) {
+    if (CAudioEmitter* e = Audio_EmitterInUse(emitter)) {
         e->x = x;
         e->y = y;
         e->z = z;
@@ -153,9 +152,7 @@ void Audio_EmitterPosition(int32_t emitter, float x, float y, float z)
 
 void Audio_EmitterVelocity(int32_t emitter, float x, float y, float z)
 {
-    if (!Audio_InUse())
-        return;
-    if (CAudioEmitter* e = Audio_GetEmitter(emitter)) {
+    if (CAudioEmitter* e = Audio_EmitterInUse(emitter)) {
         e->vx = x;
         e->vy = y;
         e->vz = z;
@@ -164,9 +161,7 @@ void Audio_EmitterVelocity(int32_t emitter, float x, float y, float z)
 
 void Audio_EmitterFalloff(int32_t emitter, float reference, float maximum, float factor)
 {
-    if (!Audio_InUse())
-        return;
-    CAudioEmitter* e = Audio_GetEmitter(emitter);
+    CAudioEmitter* e = Audio_EmitterInUse(emitter);
     if (!e)
         return;
     e->falloffReference = reference;
@@ -183,17 +178,17 @@ void Audio_EmitterFalloff(int32_t emitter, float reference, float maximum, float
 
 void Audio_EmitterGain(int32_t emitter, float gain)
 {
-    if (!Audio_InUse() || !(gain >= 0.0f))
+    if (!(gain >= 0.0f))
         return;
-    if (CAudioEmitter* e = Audio_GetEmitter(emitter))
+    if (CAudioEmitter* e = Audio_EmitterInUse(emitter))
         e->gain = gain;
 }
 
 void Audio_EmitterPitch(int32_t emitter, float pitch)
 {
-    if (!Audio_InUse() || !(pitch >= 0.0f))
+    if (!(pitch >= 0.0f))
         return;
-    CAudioEmitter* e = Audio_GetEmitter(emitter);
+    CAudioEmitter* e = Audio_EmitterInUse(emitter);
     if (!e)
         return;
     e->pitch = pitch;
@@ -208,15 +203,13 @@ void Audio_EmitterPitch(int32_t emitter, float pitch)
 
 void Audio_EmitterSetListenerMask(int32_t emitter, uint32_t mask)
 {
-    if (!Audio_InUse())
-        return;
-    if (CAudioEmitter* e = Audio_GetEmitter(emitter))
+    if (CAudioEmitter* e = Audio_EmitterInUse(emitter))
         e->listenerMask = mask;
 }
 
 uint32_t Audio_EmitterGetListenerMask(int32_t emitter)
 {
-    CAudioEmitter* e = Audio_InUse() ? Audio_GetEmitter(emitter) : nullptr;
+    CAudioEmitter* e = Audio_EmitterInUse(emitter);
     return e ? e->listenerMask : 1;
 }
 
@@ -257,29 +250,35 @@ void Audio_UpdateEmitters()
 
 // ---- Listener ----
 
+CAudioListener* Audio_ListenerInUse()
+{
+    return Audio_InUse() ? g_Audio.listener : nullptr;
+}
+
 void Audio_ListenerPosition(float x, float y, float z)
 {
-    if (!Audio_InUse() || !g_Audio.listener)
-        return;
-    g_Audio.listener->x = x;
-    g_Audio.listener->y = y;
-    g_Audio.listener->z = z;
+    if (CAudioListener* l = Audio_ListenerInUse()) {
+        l->x = x;
+        l->y = y;
+        l->z = z;
+    }
 }
 
 void Audio_ListenerVelocity(float x, float y, float z)
 {
-    if (!Audio_InUse() || !g_Audio.listener)
-        return;
-    g_Audio.listener->vx = x;
-    g_Audio.listener->vy = y;
-    g_Audio.listener->vz = z;
+    if (CAudioListener* l = Audio_ListenerInUse()) {
+        l->vx = x;
+        l->vy = y;
+        l->vz = z;
+    }
 }
 
 void Audio_ListenerOrientation(float atX, float atY, float atZ, float upX, float upY, float upZ)
 {
-    if (!Audio_InUse() || !g_Audio.listener)
+    CAudioListener* l = Audio_ListenerInUse();
+    if (!l)
         return;
-    float* o = g_Audio.listener->orientation;
+    float* o = l->orientation;
     o[0] = atX;
     o[1] = atY;
     o[2] = atZ;
@@ -290,15 +289,17 @@ void Audio_ListenerOrientation(float atX, float atY, float atZ, float upX, float
 
 void Audio_SetMasterGain(float gain)
 {
-    if (!Audio_InUse() || !g_Audio.listener)
+    CAudioListener* l = Audio_ListenerInUse();
+    if (!l)
         return;
-    g_Audio.listener->gain = gain >= 0.0f ? gain : 0.0f;
-    alListenerf(AL_GAIN, g_Audio.listener->gain);
+    l->gain = gain >= 0.0f ? gain : 0.0f;
+    alListenerf(AL_GAIN, l->gain);
 }
 
 float Audio_GetMasterGain()
 {
-    return Audio_InUse() && g_Audio.listener ? g_Audio.listener->gain : 0.0f;
+    const CAudioListener* l = Audio_ListenerInUse();
+    return l ? l->gain : 0.0f;
 }
 
 void Audio_PushListener()
@@ -375,12 +376,8 @@ int32_t Audio_PlaySoundAt(int32_t id, int32_t loop, float x, float y, float z, f
 {
     if (!Audio_InUse())
         return -1;
-    CAudioSound* sound = Audio_GetSound(id);
-    if (!sound) {
-        DebugOutput("Error: no sound exists for soundid %d\n", id);
-        return 0;
-    }
-    if (!Audio_GroupReady(id, sound))
+    CAudioSound* sound = Audio_SoundToPlay(id);
+    if (!sound || !Audio_GroupReady(id, sound))
         return 0;
     CAudioVoice* voice = Audio_AllocVoice(id, priority);
     if (!voice)
@@ -416,12 +413,8 @@ int32_t Audio_PlaySound(int32_t emitter, int32_t id, int32_t loop, float priorit
         DebugOutput("Audio_PlaySound Attempting to play sound on inactive emitter %d\n", emitter);
         return -1;
     }
-    CAudioSound* sound = Audio_GetSound(id);
-    if (!sound) {
-        DebugOutput("Error: no sound exists for soundid %d\n", id);
-        return 0;
-    }
-    if (!Audio_GroupReady(id, sound))
+    CAudioSound* sound = Audio_SoundToPlay(id);
+    if (!sound || !Audio_GroupReady(id, sound))
         return 0;
     CAudioVoice* voice = Audio_AllocVoice(id, priority);
     if (!voice)

@@ -42,6 +42,8 @@ void Audio_EmitterFree(int32_t emitter);
 bool Audio_EmitterExists(int32_t emitter);
 // The emitter in a slot, active or not; null for a bad index or an empty slot.
 CAudioEmitter* Audio_GetEmitter(int32_t emitter);
+// The same for a script's call: null too while the sound engine is not in use.
+CAudioEmitter* Audio_EmitterInUse(int32_t emitter);
 void Audio_EmitterPosition(int32_t emitter, float x, float y, float z);
 void Audio_EmitterVelocity(int32_t emitter, float x, float y, float z);
 void Audio_EmitterFalloff(int32_t emitter, float reference, float maximum, float factor);
@@ -51,7 +53,8 @@ void Audio_EmitterSetListenerMask(int32_t emitter, uint32_t mask);
 uint32_t Audio_EmitterGetListenerMask(int32_t emitter);
 int32_t Audio_CountEmitters();
 
-// The one listener (index 0).
+// The one listener (index 0); null while the sound engine is not in use.
+CAudioListener* Audio_ListenerInUse();
 void Audio_ListenerPosition(float x, float y, float z);
 void Audio_ListenerVelocity(float x, float y, float z);
 void Audio_ListenerOrientation(float atX, float atY, float atZ, float upX, float upY, float upZ);

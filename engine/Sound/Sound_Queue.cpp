@@ -100,15 +100,8 @@ int32_t Audio_QueueSound(int32_t queueId, int32_t buffer, int32_t offset, int32_
             return -1;
         }
         Audio_SetUpVoice(voice, queueId, false, 10.0f);
-        voice->listenerMask = g_Audio.defaultListenerMask;
-        const ALuint source = Audio_VoiceSource(voice);
-        alSourcef(source, AL_MAX_DISTANCE, 100000.0f);
-        alSourcef(source, AL_GAIN, queue->gain);
-        alSourcef(source, AL_PITCH, queue->pitch);
-        alSourcei(source, AL_SOURCE_RELATIVE, 1);
-        alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-        alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
-        alSourcei(source, AL_DISTANCE_MODEL, 0);
+        Audio_PlaceAtListener(voice, queue);
+        alSourcei(Audio_VoiceSource(voice), AL_DISTANCE_MODEL, 0);
         queue->queueVoice = voice;
     }
     const ALuint source = Audio_VoiceSource(voice);
@@ -170,11 +163,9 @@ int32_t Audio_PlayInSyncGroup(int32_t group, int32_t soundId)
 {
     if (!Audio_InUse())
         return -1;
-    CAudioSound* sound = Audio_GetSound(soundId);
-    if (!sound) {
-        DebugOutput("Error: no sound exists for soundid %d\n", soundId);
+    CAudioSound* sound = Audio_SoundToPlay(soundId);
+    if (!sound)
         return -1;
-    }
     if (!sound->IsStreamPlayed()) {
         DebugOutput("Error: cannot play uncompressed sounds in a sync group\n");
         return -1;

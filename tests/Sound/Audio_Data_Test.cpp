@@ -61,19 +61,14 @@ TEST_F(AudioData, PreparingTurnsEachKindIntoSomethingPlayable)
                 SoundEntry("decoded", 103, 3), SoundEntry("compressed", 102, 3), SoundEntry("streamed", 100, -1, 0, "music.ogg")},
                {WaveImage({1, 2, 3}, 8000), WaveImage({0x7F, 0x80}, 11025, 1, 8), {'R', 'I', 'F', 'F', 0, 0, 0, 0}, ogg});
 
-    ALint size = 0, bits = 0, frequency = 0;
-    alGetBufferi(ALuint(g_Audio.sounds[0]->mixerBuffer), AL_SIZE, &size);
-    EXPECT_EQ(size, 6);
-    alGetBufferi(ALuint(g_Audio.sounds[1]->mixerBuffer), AL_BITS, &bits);
-    EXPECT_EQ(bits, 8);
+    EXPECT_EQ(BufferInt(ALuint(g_Audio.sounds[0]->mixerBuffer), AL_SIZE), 6);
+    EXPECT_EQ(BufferInt(ALuint(g_Audio.sounds[1]->mixerBuffer), AL_BITS), 8);
     EXPECT_EQ(g_Audio.sounds[2]->mixerBuffer, 0);
 
     // Decode on load: the whole stream in one buffer that owns its samples, equal to a plain decode.
     const ALuint whole = ALuint(g_Audio.sounds[3]->mixerBuffer);
-    alGetBufferi(whole, AL_SIZE, &size);
-    alGetBufferi(whole, AL_FREQUENCY, &frequency);
-    EXPECT_EQ(size, 88200);
-    EXPECT_EQ(frequency, 44100);
+    EXPECT_EQ(BufferInt(whole, AL_SIZE), 88200);
+    EXPECT_EQ(BufferInt(whole, AL_FREQUENCY), 44100);
     EXPECT_EQ(std::memcmp(BufferRecord(whole)->data, decoded.data(), 88200), 0);
     EXPECT_TRUE(BufferRecord(whole)->flags & kBufferOwnsData);
     EXPECT_TRUE(Logged("Decoding ogg decoded ...\n"));

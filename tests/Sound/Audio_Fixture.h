@@ -240,14 +240,6 @@ protected:
         return v ? Record(g_Audio.sources[v->sourceIndex]) : nullptr;
     }
 
-    MixerBuffer* BufferRecord(ALuint name)
-    {
-        for (MixerBuffer* b = context->buffersFirst; b; b = b->next)
-            if (b->name == name)
-                return b;
-        return nullptr;
-    }
-
     static bool Logged(const std::string& text) { return s_Log.find(text) != std::string::npos; }
 
     // One pass of the stream thread that serves a source.

@@ -25,11 +25,9 @@ protected:
 
     static IBuffer& Binary(int32_t index) { return *Buffer_Get(index); }
 
-    ALint BufferInt(int32_t soundId, ALenum parameter)
+    ALint SoundBufferInt(int32_t soundId, ALenum parameter)
     {
-        ALint value = -1;
-        alGetBufferi(ALuint(Audio_GetSound(soundId)->mixerBuffer), parameter, &value);
-        return value;
+        return BufferInt(ALuint(Audio_GetSound(soundId)->mixerBuffer), parameter);
     }
 };
 
@@ -53,8 +51,8 @@ TEST_F(AudioBuffers, BufferSoundsTakeTheirRangeRateAndLength)
     for (const Case& c : cases) {
         const int32_t id = Audio_CreateBufferSound(c.buffer, c.type, c.rate, c.offset, c.length, c.channels);
         ASSERT_GE(id, 100000);
-        EXPECT_EQ(BufferInt(id, AL_SIZE), c.size);
-        EXPECT_EQ(BufferInt(id, AL_FREQUENCY), c.frequency);
+        EXPECT_EQ(SoundBufferInt(id, AL_SIZE), c.size);
+        EXPECT_EQ(SoundBufferInt(id, AL_FREQUENCY), c.frequency);
         EXPECT_FLOAT_EQ(Audio_SoundLength(id), c.seconds);
         EXPECT_TRUE(Audio_SoundExists(id));
     }

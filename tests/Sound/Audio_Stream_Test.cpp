@@ -83,11 +83,8 @@ TEST_F(AudioStreams, ALoopingStreamShorterThanAFillWrapsInsideIt)
     StreamPass(Voice(id)->sourceIndex);
     SOggChannel& c = Channel(id);
     EXPECT_EQ(c.state, OGG_LOOPING);
-    for (ALuint buffer : c.buffers) {
-        ALint size = 0;
-        alGetBufferi(buffer, AL_SIZE, &size);
-        EXPECT_EQ(size, OGG_HALF_BYTES);
-    }
+    for (ALuint buffer : c.buffers)
+        EXPECT_EQ(BufferInt(buffer, AL_SIZE), OGG_HALF_BYTES);
     const int16_t* first = BufferSamples(c.buffers[0]);
     const int16_t* second = BufferSamples(c.buffers[1]);
     for (int i = 0; i < 8192; i++) {

@@ -36,22 +36,17 @@ TEST_F(MixerApi, BufferDataChecksSizeFormatAndRate)
     ALuint name = 0;
     alGenBuffers(1, &name);
     alBufferData(name, AL_FORMAT_STEREO16, data, 8, 22050);
-    ALint size = 0, bits = 0, channels = 0, frequency = 0;
-    alGetBufferi(name, AL_SIZE, &size);
-    alGetBufferi(name, AL_BITS, &bits);
-    alGetBufferi(name, AL_CHANNELS, &channels);
-    alGetBufferi(name, AL_FREQUENCY, &frequency);
-    EXPECT_EQ(size, 8);
-    EXPECT_EQ(bits, 16);
-    EXPECT_EQ(channels, 2);
-    EXPECT_EQ(frequency, 22050);
+    EXPECT_EQ(BufferInt(name, AL_SIZE), 8);
+    EXPECT_EQ(BufferInt(name, AL_BITS), 16);
+    EXPECT_EQ(BufferInt(name, AL_CHANNELS), 2);
+    EXPECT_EQ(BufferInt(name, AL_FREQUENCY), 22050);
     EXPECT_EQ(context->buffersLast->loopEnd, 2u);
 
     alBufferData(9999, AL_FORMAT_MONO8, data, 1, 48000);
     EXPECT_EQ(alGetError(), AL_INVALID_NAME);
     alGetBufferi(name, AL_SIZE, nullptr);
     EXPECT_EQ(alGetError(), AL_INVALID_VALUE);
-    alGetBufferi(name, AL_PITCH, &size);
+    BufferInt(name, AL_PITCH);
     EXPECT_EQ(alGetError(), AL_INVALID_ENUM);
 }
 
@@ -311,13 +306,9 @@ TEST_F(MixerApi, WaveImages)
                                       {"data", {0x00, 0x40, 0x00, 0xC0}}});
     ALuint name = Mixer_BufferFromWaveImage(good.data(), static_cast<int>(good.size()));
     ASSERT_NE(name, 0u);
-    ALint frequency = 0, size = 0, channels = 0;
-    alGetBufferi(name, AL_FREQUENCY, &frequency);
-    alGetBufferi(name, AL_SIZE, &size);
-    alGetBufferi(name, AL_CHANNELS, &channels);
-    EXPECT_EQ(frequency, 22050);
-    EXPECT_EQ(size, 4);
-    EXPECT_EQ(channels, 1);
+    EXPECT_EQ(BufferInt(name, AL_FREQUENCY), 22050);
+    EXPECT_EQ(BufferInt(name, AL_SIZE), 4);
+    EXPECT_EQ(BufferInt(name, AL_CHANNELS), 1);
     // The buffer plays from inside the image.
     EXPECT_EQ(context->buffersLast->data, good.data() + good.size() - 4);
 

@@ -85,18 +85,30 @@ protected:
         return name;
     }
 
-    MixerSource* Record(ALuint name)
+    // The mixer's record of a source or a buffer, found by name in the context's list.
+    template <typename T>
+    static T* Named(T* first, ALuint name)
     {
-        for (MixerSource* s = context->sourcesFirst; s; s = s->next)
-            if (s->name == name)
-                return s;
+        for (T* record = first; record; record = record->next)
+            if (record->name == name)
+                return record;
         return nullptr;
     }
+
+    MixerSource* Record(ALuint name) { return Named(context->sourcesFirst, name); }
+    MixerBuffer* BufferRecord(ALuint name) { return Named(context->buffersFirst, name); }
 
     ALint SourceInt(ALuint name, ALenum parameter)
     {
         ALint value = -12345;
         alGetSourcei(name, parameter, &value);
+        return value;
+    }
+
+    ALint BufferInt(ALuint name, ALenum parameter)
+    {
+        ALint value = -12345;
+        alGetBufferi(name, parameter, &value);
         return value;
     }
 
