@@ -28,6 +28,20 @@ void FreeSoundTable(CAudioTable<CAudioSound>& table)
     table.Release();
 }
 
+void ForgetEmitterVoices()
+{
+    for (int32_t i = 0; i < g_AudioEmitters.count; i++)
+        if (CAudioEmitter* e = g_AudioEmitters.items[i])
+            e->ClearVoices();
+}
+
+void StopEveryVoice()
+{
+    if (!g_Audio.audioOff)
+        for (int32_t i = 0; i < g_Audio.voiceCount; i++)
+            Audio_StopVoice(g_Audio.voices[i], true);
+}
+
 void DeleteVoices()
 {
     for (int32_t i = 0; i < g_Audio.voiceCount; i++)
@@ -37,9 +51,7 @@ void DeleteVoices()
     g_Audio.voiceCount = 0;
     g_Audio.voiceCapacity = 0;
     // Nothing may keep pointing at the deleted voices: emitters and play queues forget theirs.
-    for (int32_t i = 0; i < g_AudioEmitters.count; i++)
-        if (CAudioEmitter* e = g_AudioEmitters.items[i])
-            e->ClearVoices();
+    ForgetEmitterVoices();
     for (int32_t i = 0; i < g_Audio.queues.count; i++)
         if (CAudioSound* q = g_Audio.queues.items[i])
             q->queueVoice = nullptr;
@@ -60,6 +72,20 @@ void DeleteSources()
 bool IsStoppedOrInitial(ALint state)
 {
     return state == AL_INITIAL || state == AL_STOPPED;
+}
+
+// A voice that can be tested, paused or resumed: active, and its sound still there.
+bool IsLiveVoice(const CAudioVoice* voice)
+{
+    return voice && voice->active && Audio_GetSound(voice->soundId);
+}
+
+// After a step on a voice's source: logs the mixer's error with the text, given the sound id and the code.
+void CheckVoiceError(const char* text, const CAudioVoice* voice)
+{
+    ALenum error = alGetError();
+    if (error != AL_NO_ERROR)
+        g_DebugConsole.Output(text, voice->soundId, error);
 }
 
 } // namespace
@@ -197,9 +223,7 @@ void Audio_CreateSources(int32_t count)
     g_Audio.channelCount = count;
     g_Audio.sources = static_cast<ALuint*>(MEM_ALLOC(sizeof(ALuint) * static_cast<size_t>(count)));
     alGenSources(count, g_Audio.sources);
-    ALenum error = alGetError();
-    if (error != AL_NO_ERROR)
-        DebugOutput("Error creating audio sources %d\n", error);
+    Audio_CheckErrorText("Error creating audio sources %d\n");
     g_OggAudio.Init(4, count);
     g_Audio.maxVoices = count;
     Audio_CheckError("Audio_CreateSources");
@@ -215,9 +239,7 @@ void Audio_SetChannelCount(int32_t count)
     if (channels == g_Audio.channelCount)
         return;
     DebugOutput("Audio setting channel count to %d\n", channels);
-    if (!g_Audio.audioOff)
-        for (int32_t i = 0; i < g_Audio.voiceCount; i++)
-            Audio_StopVoice(g_Audio.voices[i], true);
+    StopEveryVoice();
     g_OggAudio.Quit();
     DeleteSources();
     DeleteVoices();
@@ -230,14 +252,10 @@ namespace {
 void ReleaseEngine()
 {
     Audio_QuitRecorders();
-    if (!g_Audio.audioOff)
-        for (int32_t i = 0; i < g_Audio.voiceCount; i++)
-            Audio_StopVoice(g_Audio.voices[i], true);
+    StopEveryVoice();
     g_OggAudio.Quit();
     AudioGroup_FreeAll();
-    for (int32_t i = 0; i < g_AudioEmitters.count; i++)
-        if (CAudioEmitter* e = g_AudioEmitters.items[i])
-            e->ClearVoices();
+    ForgetEmitterVoices();
     DeleteSources();
     for (int32_t i = 0; i < g_Audio.soundCount; i++)
         Audio_FreeSound(g_Audio.sounds[i]);
@@ -536,9 +554,7 @@ void Audio_StopVoice(CAudioVoice* voice, bool hard)
         return;
     }
     alSourceStop(source);
-    ALenum error = alGetError();
-    if (error != AL_NO_ERROR)
-        DebugOutput("Error stopping sound %d error code %d\n", voice->soundId, error);
+    CheckVoiceError("Error stopping sound %d error code %d\n", voice);
     voice->active = 0;
     voice->stopCountdown = 0;
     voice->ended = 0;
@@ -561,7 +577,7 @@ void Audio_ResetVoice(CAudioVoice* voice)
 
 bool Audio_VoiceIsPlaying(const CAudioVoice* voice)
 {
-    if (!voice || !voice->active || !Audio_GetSound(voice->soundId))
+    if (!IsLiveVoice(voice))
         return false;
     if (voice->streamPlayed)
         return true;
@@ -571,7 +587,7 @@ bool Audio_VoiceIsPlaying(const CAudioVoice* voice)
 
 void Audio_PauseVoice(CAudioVoice* voice)
 {
-    if (!voice || !voice->active || !Audio_GetSound(voice->soundId))
+    if (!IsLiveVoice(voice))
         return;
     if (voice->streamPlayed) {
         g_OggAudio.PauseSound(voice->sourceIndex);
@@ -580,14 +596,12 @@ void Audio_PauseVoice(CAudioVoice* voice)
     if (Audio_VoiceSourceState(voice) != AL_PLAYING)
         return;
     alSourcePause(Audio_VoiceSource(voice));
-    ALenum error = alGetError();
-    if (error != AL_NO_ERROR)
-        DebugOutput("Error pausing sound %d error code %d\n", voice->soundId, error);
+    CheckVoiceError("Error pausing sound %d error code %d\n", voice);
 }
 
 void Audio_ResumeVoice(CAudioVoice* voice)
 {
-    if (!voice || !voice->active || !Audio_GetSound(voice->soundId))
+    if (!IsLiveVoice(voice))
         return;
     if (voice->streamPlayed) {
         g_OggAudio.ResumeSound(voice->sourceIndex);
@@ -597,9 +611,7 @@ void Audio_ResumeVoice(CAudioVoice* voice)
         return;
     alSetPlayListenerMask(voice->listenerMask);
     alSourcePlay(Audio_VoiceSource(voice));
-    ALenum error = alGetError();
-    if (error != AL_NO_ERROR)
-        DebugOutput("Error resuming sound %d error code %d\n", voice->soundId, error);
+    CheckVoiceError("Error resuming sound %d error code %d\n", voice);
 }
 
 void Audio_SetUpVoice(CAudioVoice* voice, int32_t soundId, bool loop, float priority)

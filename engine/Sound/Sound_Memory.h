@@ -3,6 +3,7 @@
 
 #include "engine/Platform/Platform_MemoryManager.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -22,6 +23,25 @@ void Audio_FreeRecord(T* record)
         return;
     record->~T();
     MEM_FREE(record);
+}
+
+// An array of `count` records built in one block; the block is never null, also for no records.
+template <typename T>
+T* Audio_NewRecords(int32_t count)
+{
+    T* records = static_cast<T*>(MEM_ALLOC(sizeof(T) * static_cast<size_t>(count > 0 ? count : 1)));
+    for (int32_t i = 0; i < count; i++)
+        new (&records[i]) T();
+    return records;
+}
+
+// Destroys the records of an array made by Audio_NewRecords and frees its block.
+template <typename T>
+void Audio_FreeRecords(T* records, int32_t count)
+{
+    for (int32_t i = 0; i < count; i++)
+        records[i].~T();
+    MEM_FREE(records);
 }
 
 // An owned copy of a text, freed with MEM_FREE; null for null.

@@ -13,7 +13,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 using namespace VIZedeVU;
 
@@ -327,9 +326,8 @@ bool COggThread::Start(int32_t firstSource, int32_t stride, int32_t count)
     }
     firstSourceIndex = firstSource;
     channelCount = count;
-    channels = static_cast<SOggChannel*>(MEM_ALLOC(sizeof(SOggChannel) * static_cast<size_t>(count)));
+    channels = Audio_NewRecords<SOggChannel>(count);
     for (int32_t k = 0; k < count; k++) {
-        new (&channels[k]) SOggChannel();
         channels[k].sourceIndex = firstSource + k * stride;
         channels[k].Init(g_Audio.sources[channels[k].sourceIndex]);
     }
@@ -347,11 +345,9 @@ bool COggThread::Start(int32_t firstSource, int32_t stride, int32_t count)
 
 void COggThread::FreeChannels()
 {
-    for (int32_t k = 0; k < channelCount; k++) {
+    for (int32_t k = 0; k < channelCount; k++)
         channels[k].Close();
-        channels[k].~SOggChannel();
-    }
-    MEM_FREE(channels);
+    Audio_FreeRecords(channels, channelCount);
     MEM_FREE(m_commands);
     channels = nullptr;
     m_commands = nullptr;
@@ -411,6 +407,12 @@ void COggThread::ClearBusy(SOggChannel& c)
 {
     CMutexLock hold(lock);
     c.busy = 0;
+}
+
+void COggThread::ReleaseChannel(SOggChannel& c)
+{
+    StopChannel(c);
+    ClearBusy(c);
 }
 
 bool COggThread::Prime(SOggChannel& c, bool looping)
@@ -474,8 +476,7 @@ int COggThread::Pass()
             if ((command & OGG_CMD_SEEK) && c.startPosition > 0)
                 ov_time_seek(&c.decoder, c.startPosition.load());
             if (!Prime(c, c.state == OGG_LOOPING)) {
-                StopChannel(c);
-                ClearBusy(c);
+                ReleaseChannel(c);
                 continue;
             }
             alSetPlayListenerMask(c.listenerMask);
@@ -487,8 +488,7 @@ int COggThread::Pass()
             c.finishedBuffers = 0;
             ov_time_seek(&c.decoder, c.startPosition.load());
             if (!Prime(c, c.state == OGG_LOOPING)) {
-                StopChannel(c);
-                ClearBusy(c);
+                ReleaseChannel(c);
                 continue;
             }
             alSourcePlay(c.source);
@@ -514,8 +514,7 @@ int COggThread::Pass()
         alGetSourcei(c.source, AL_SOURCE_STATE, &state);
         if (state == AL_STOPPED) {
             if (c.state == OGG_DRAINING) {
-                StopChannel(c);
-                ClearBusy(c);
+                ReleaseChannel(c);
             } else {
                 alSourcePlay(c.source);
             }
@@ -532,9 +531,7 @@ void COggAudio::Init(int32_t threads_, int32_t sourceCount)
         Quit();
     threadCount = threads_ > 0 ? threads_ : 1;
     channelCount = threadCount * (sourceCount / threadCount);
-    threads = static_cast<COggThread*>(MEM_ALLOC(sizeof(COggThread) * static_cast<size_t>(threadCount)));
-    for (int32_t t = 0; t < threadCount; t++)
-        new (&threads[t]) COggThread();
+    threads = Audio_NewRecords<COggThread>(threadCount);
     syncCapacity = OGG_SYNC_GROWTH;
     syncUsed = 0;
     syncGroups = static_cast<COggSyncGroup**>(MEM_ALLOC(sizeof(COggSyncGroup*) * OGG_SYNC_GROWTH));
@@ -758,11 +755,9 @@ void COggAudio::Resume()
 
 void COggAudio::Quit()
 {
-    for (int32_t t = 0; t < threadCount; t++) {
+    for (int32_t t = 0; t < threadCount; t++)
         threads[t].Quit();
-        threads[t].~COggThread();
-    }
-    MEM_FREE(threads);
+    Audio_FreeRecords(threads, threadCount);
     threads = nullptr;
     for (int32_t i = 0; i < syncUsed; i++)
         DestroySyncGroup(i);

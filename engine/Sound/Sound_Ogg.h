@@ -134,6 +134,8 @@ public:
 private:
     void StopChannel(SOggChannel& c);
     void ClearBusy(SOggChannel& c);
+    // Stops the channel and lets it go, so that its voice is returned.
+    void ReleaseChannel(SOggChannel& c);
     // Fills both buffers from the decoder's position and queues them; false when nothing decoded.
     bool Prime(SOggChannel& c, bool looping);
     void FreeChannels();

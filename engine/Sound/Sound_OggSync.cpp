@@ -6,7 +6,6 @@
 #include "engine/Support/Support_Convert.h"
 
 #include <cstring>
-#include <new>
 
 using namespace VIZedeVU;
 
@@ -28,11 +27,9 @@ bool COggSyncGroup::Start(int32_t index, int32_t threadCount, int32_t capacity)
 {
     (void)threadCount;
     memberCapacity = capacity > 0 ? capacity : 0;
-    members = static_cast<SOggChannel*>(MEM_ALLOC(sizeof(SOggChannel) * static_cast<size_t>(memberCapacity ? memberCapacity : 1)));
-    for (int32_t k = 0; k < memberCapacity; k++) {
-        new (&members[k]) SOggChannel();
+    members = Audio_NewRecords<SOggChannel>(memberCapacity);
+    for (int32_t k = 0; k < memberCapacity; k++)
         members[k].Init(0);
-    }
     writtenPosition = 0;
     groupIndex = index;
     m_mixMemory = static_cast<uint8_t*>(MEM_ALLOC(kMixMemoryBytes));
@@ -119,11 +116,9 @@ void COggSyncGroup::Release()
         alDeleteSources(1, &groupSource);
         alDeleteBuffers(2, groupBuffers);
     }
-    for (int32_t k = 0; k < memberCapacity; k++) {
+    for (int32_t k = 0; k < memberCapacity; k++)
         members[k].Close();
-        members[k].~SOggChannel();
-    }
-    MEM_FREE(members);
+    Audio_FreeRecords(members, memberCapacity);
     MEM_FREE(m_commands);
     MEM_FREE(m_mixMemory);
     members = nullptr;
