@@ -34,6 +34,13 @@ int32_t Variable_BuiltIn_Find(const char* name);
 const char* Variable_BuiltIn_GetName(int32_t index);
 void Variable_BuiltIn_Free();
 
-// The two registrars, in their own files.
+// The two registrars, in their own files, and the parts they register from other files (the
+// room's variables, the physics variables of instances), each at its place in the order.
 void Variable_BuiltIn_RegisterInstance();
 void Variable_BuiltIn_RegisterGlobal();
+void Variable_BuiltIn_RegisterRoomRequests();
+void Variable_BuiltIn_RegisterRoomState();
+void Variable_BuiltIn_RegisterPhysics();
+
+// The loader hands over the game file's path once: working_directory is its folder.
+void Variable_WorkingDirectory(const char* gameFilePath);

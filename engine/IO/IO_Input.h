@@ -1,0 +1,38 @@
+// The input state the built-in variables read and write: the current and last key, the last
+// character and the typed text, and per mouse device its buttons and its position. The shell's
+// input layer fills it.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t IO_KEY_COUNT = 256;
+constexpr int32_t IO_MOUSE_DEVICES = 10;
+constexpr int32_t IO_KEYBOARD_STRING_MAX = 1024;   // code points
+
+int32_t IO_GetKey();
+// Keys 0 to 255 only.
+void IO_SetKey(int32_t key);
+int32_t IO_GetLastKey();
+void IO_SetLastKey(int32_t key);
+// A code point.
+int32_t IO_GetLastChar();
+void IO_SetLastChar(int32_t character);
+// UTF-8 in a buffer shared by every call, overwritten by the next one.
+const char* IO_GetKeyboardString();
+// Keeps at most the first 1024 code points; null empties the text.
+void IO_SetKeyboardString(const char* text);
+
+// Buttons 1 to 3 and devices 0 to 9 only; out-of-range queries answer 0.
+int32_t IO_MouseButton(int32_t device);
+void IO_SetMouseButton(int32_t button, int32_t device);
+int32_t IO_GetMouseLastButton(int32_t device);
+void IO_SetMouseLastButton(int32_t button, int32_t device);
+// The device's position in window pixels, as the touch layer stores it.
+void IO_SetMousePosition(int32_t device, int32_t x, int32_t y);
+
+// Empties the text; last character, last key and key become 0; device 0's buttons are cleared.
+void IO_Clear();
+
+// The device's position in room coordinates. Without views the room and the window coincide.
+int32_t Window_GetMouseX(int32_t device);
+int32_t Window_GetMouseY(int32_t device);

@@ -1,0 +1,23 @@
+// What the engine reports about the system it runs on: the platform type, the device class, the
+// packed system version and the display size, and the read-only variables that carry them.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t PLATFORM_OS_TYPE = 3;   // the phone platform the game was made for
+
+int32_t Platform_GetOsType();
+// The device class of this stand-in device (the simulator's row of the device table).
+int32_t Platform_GetDeviceType();
+// major << 24 | (minor & 0xFFFF) << 12 | (patch & 0xFFF) of a "major.minor.patch" text.
+double Platform_PackOsVersion(const char* version);
+double Platform_GetOsVersion();
+
+// The display size in pixels, as the shell last gave it (0 before).
+void Display_SetSize(int32_t width, int32_t height);
+int32_t Display_GetWidth();
+int32_t Display_GetHeight();
+
+// Registers os_type, os_device, os_version, os_browser, browser_width and browser_height, in
+// this order, read-only; the global registrar calls it last.
+void Builtins_RegisterOsVariables();
