@@ -5,6 +5,7 @@
 #include "engine/Object/Object_Collector.h"
 #include "engine/Object/Object_Type.h"
 #include "engine/Option/Option_Main.h"
+#include "engine/Physics/Physics_Object.h"
 #include "engine/Run/Run_CollisionTree.h"
 #include "engine/Run/Run_Room.h"
 #include "engine/Runner/Runner_FormLayout.h"
@@ -71,7 +72,12 @@ CGameInstance::CGameInstance(int32_t instanceId, int32_t objectIndex, bool join,
 CGameInstance::~CGameInstance()
 {
     Run_RemoveFromActivatedList(this);
-    // The physics body goes with the physics module's world; no body is made without it.
+    if (physicsObject) {
+        if (Run_CurrentRoom && Run_CurrentRoom->physicsWorld)
+            Run_CurrentRoom->physicsWorld->DestroyBody(physicsObject);
+        delete physicsObject;
+        physicsObject = nullptr;
+    }
     delete pathRecord;
     pathRecord = nullptr;
     Collision_RemoveFromTree(this);
@@ -148,7 +154,7 @@ void CGameInstance::SetObjectIndex(int32_t objectIndex)
         PendingDepthChangeList.AppendUnique(this);
     }
     SetSpriteIndex(type->spriteIndex);
-    // A physics body would be remade here for the new object, by the physics module.
+    RecreatePhysicsBody(Run_CurrentRoom);
     flags |= INSTANCE_BBOX_DIRTY;
     Collision_MarkMoved(this);
 }

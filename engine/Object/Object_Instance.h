@@ -12,6 +12,8 @@ class CGameInstance;
 class CCode;
 class CSkeletonAnimation;
 class CPhysicsObject;
+class CGameRoom;
+class IBuffer;
 
 // Instance flag bits.
 constexpr uint32_t INSTANCE_DESTROYED = 0x0001;        // out of collisions, variable access and passes
@@ -69,6 +71,13 @@ struct InstancePathRecord {
     float timeline_speed = 1;
 };
 
+// The four corners of a rotated-rectangle mask in the room: (left, top), (right, top),
+// (right, bottom), (left, bottom) of the mask rectangle, scaled and turned.
+struct OrientedBox {
+    double x[4];
+    double y[4];
+};
+
 // What an instance needs of a sprite; the sprite module installs the query. Without one no
 // sprite exists.
 struct InstanceSpriteInfo {
@@ -103,6 +112,42 @@ public:
     void SetAlarm(int32_t n, int32_t value);
     // The path and timeline record, made on first use.
     InstancePathRecord* PathRecord();
+    // The plain-transform bit from xscale, yscale, angle, blend and alpha.
+    void UpdatePlainTransform();
+
+    // Geometry (the bounding box itself is Compute_BoundingBox's). The shape tests reject on the
+    // box first; with `precise`, precise masks are consulted.
+    void GetOrientedBox(OrientedBox* box) const;
+    bool CollidesWithPoint(bool precise, double px, double py);
+    bool CollidesWithRectangle(bool precise, double x1, double y1, double x2, double y2);
+    // The ellipse inscribed in the rectangle.
+    bool CollidesWithEllipse(bool precise, double x1, double y1, double x2, double y2);
+    bool CollidesWithLine(bool precise, double x1, double y1, double x2, double y2);
+
+    // Motion: direction and speed are kept in step with hspeed and vspeed by every setter.
+    void SetPosition(float x, float y);
+    void SetDirection(float degrees);
+    void SetSpeed(float value);
+    void SetHSpeed(float value);
+    void SetVSpeed(float value);
+    void ComputeDirectionSpeed();
+    void AddMotion(float degrees, float amount);
+    // Once per step, from the motion pass.
+    void ApplyFrictionGravity();
+    // Clamped to 0..1; the record is made when missing.
+    void SetPathPosition(float value);
+    void SetPathPositionPrevious(float value);
+    void StartPath(int32_t path, bool relative, int32_t endAction, float speed, float scale, float orientation);
+    // True when an end of the path was reached in this step while the path speed was not 0.
+    bool AdvancePath();
+
+    // The body the object's physics settings describe, in the room's world (none without one).
+    void CreatePhysicsBody(CGameRoom* room);
+    void RecreatePhysicsBody(CGameRoom* room);
+
+    // The saved form in a game save. Load answers false for a record the buffer cannot hold.
+    void Save(IBuffer* buffer);
+    bool Load(IBuffer* buffer, bool join);
 
     bool Usable() const { return (flags & INSTANCE_UNUSABLE) == 0; }
 
@@ -155,8 +200,24 @@ private:
     void JoinLists(CObjectType* type);
     void LeaveLists();
     void ApplyObjectFlags();
-    void UpdatePlainTransform();
+    // Sets bbox-dirty and marks the instance moved in the spatial tree.
+    void MarkMoved();
+    // hspeed and vspeed from direction and speed, snapped.
+    void SpeedFromDirection();
 };
+
+// Recomputes the bounding box and the precise bit and clears bbox-dirty; with updateTree the
+// instance's entry in the spatial tree moves from its old box to the new one.
+void Compute_BoundingBox(CGameInstance* instance, bool updateTree);
+// Two instances overlap (never an instance with itself, never a destroyed one).
+bool Collision_Instance(CGameInstance* a, CGameInstance* b, bool precise);
+
+// Separating-axis tests of oriented boxes. Every comparison is strict: touching is not
+// overlapping, and a point on an edge is outside.
+bool OrientedBox_Overlaps(const OrientedBox& a, const OrientedBox& b);
+bool OrientedBox_ContainsPoint(const OrientedBox& box, double px, double py);
+bool OrientedBox_OverlapsEllipse(const OrientedBox& box, double cx, double cy, double rx, double ry);
+bool OrientedBox_OverlapsSegment(const OrientedBox& box, double x1, double y1, double x2, double y2);
 
 // Instance id -> instance. The room enters instances when it creates them and removes them when it
 // deletes them.

@@ -14,3 +14,7 @@ void Collision_RemoveFromTree(CGameInstance* instance)
     if (instance)
         instance->flags &= ~INSTANCE_IN_TREE;
 }
+
+void Collision_UpdateInTree(CGameInstance*, int32_t, int32_t, int32_t, int32_t)
+{
+}

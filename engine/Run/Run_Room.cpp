@@ -3,6 +3,7 @@
 
 #include "engine/Object/Object_Instance.h"
 #include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Room/Room_Layer.h"
 
 InstancePendingList PendingObjectChangeList;
 InstancePendingList PendingActivationList;
@@ -111,4 +112,43 @@ void Run_FreePendingLists()
     PendingObjectChangeList.Free();
     PendingActivationList.Free();
     PendingDepthChangeList.Free();
+}
+
+CGameRoom::~CGameRoom()
+{
+    if (caption)
+        MEM_FREE(caption);
+    caption = nullptr;
+    Layer_FreeAll(this);
+}
+
+CGameRoom& CGameRoom::operator=(CGameRoom&& other)
+{
+    if (this == &other)
+        return *this;
+    if (caption)
+        MEM_FREE(caption);
+    Layer_FreeAll(this);
+    persistent = other.persistent;
+    firstActive = other.firstActive;
+    lastActive = other.lastActive;
+    activeCount = other.activeCount;
+    activeChanged = other.activeChanged;
+    deactivatedChanged = other.deactivatedChanged;
+    caption = other.caption;
+    speed = other.speed;
+    width = other.width;
+    height = other.height;
+    backgroundColour = other.backgroundColour;
+    showBackgroundColour = other.showBackgroundColour;
+    for (int32_t i = 0; i < ROOM_RECORDS; ++i) {
+        backgrounds[i] = other.backgrounds[i];
+        views[i] = other.views[i];
+    }
+    viewsEnabled = other.viewsEnabled;
+    physicsWorld = other.physicsWorld;
+    layers = other.layers;
+    other.caption = nullptr;
+    other.layers = nullptr;
+    return *this;
 }

@@ -1,6 +1,8 @@
 // The table of sprites and the per-pixel collision tests as instances call them.
 #include "engine/Sprite/Sprite_Main.h"
 
+#include "engine/Object/Object_Instance.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -9,7 +11,23 @@ namespace {
 std::vector<CSprite*> g_Sprites;
 const SpriteMaskTests* g_MaskTests = nullptr;
 
+bool InstanceQuery(int32_t index, InstanceSpriteInfo* info)
+{
+    const CSprite* sprite = Sprite_GetSprite(index);
+    if (!sprite)
+        return false;
+    info->frameCount = sprite->frameCount;
+    info->skeletal = sprite->type == SPRITE_TYPE_SKELETAL;
+    return true;
+}
+
 } // namespace
+
+void Sprite_Init()
+{
+    Sprite_FreeAll();
+    Instance_SetSpriteQuery(InstanceQuery);
+}
 
 void Sprite_SetMaskTests(const SpriteMaskTests* tests)
 {

@@ -61,6 +61,8 @@ bool PreciseCollision(const CSprite* a, int32_t frameA, const SpriteBox& boxA, i
                       const CSprite* b, int32_t frameB, const SpriteBox& boxB, float xscaleA, float yscaleA,
                       float angleA, float xscaleB, float yscaleB, float angleB, int32_t xB, int32_t yB);
 
+// Start-up: an empty table, which from then on answers the instances' sprite query.
+void Sprite_Init();
 // Appends a sprite (the table owns it) and answers its index; a null sprite leaves a hole.
 int32_t Sprite_Register(CSprite* sprite);
 bool Sprite_Exists(int32_t index);

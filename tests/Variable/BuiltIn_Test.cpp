@@ -29,10 +29,15 @@ protected:
 
 TEST_F(BuiltInTest, RegistrationOrderGivesTheIndexes)
 {
+    // The engine's own registrars: instance variables first, so `x` is 0 and the globals follow.
     Variable_InitNameMap();
-    int32_t first = Variable_BuiltInCount;
-    EXPECT_EQ(Variable_FirstGlobalBuiltIn, first);
+    EXPECT_EQ(Variable_BuiltIn_Find("x"), 0);
+    EXPECT_EQ(Variable_BuiltIn_Find("argument_relative"), Variable_FirstGlobalBuiltIn);
+    EXPECT_EQ(Variable_BuiltIn_Find("browser_height"), Variable_BuiltInCount - 1);
 
+    Variable_BuiltIn_Free();
+    int32_t first = Variable_BuiltInCount;
+    EXPECT_EQ(first, 0);
     Variable_BuiltIn_Add("x", GetColour, SetColour);
     Variable_BuiltIn_Add("background_color", GetColour, SetColour);
     Variable_BuiltIn_Add("background_colour", GetColour, SetColour);
