@@ -185,17 +185,16 @@ bool CGameInstance::AdvancePath()
     if (!path)
         return false;
     InstancePathRecord& r = *pathRecord;
+    // A scale of 0 shrinks the path to a point: there is nothing to advance along, and the step
+    // below would divide by the scale.
+    if (r.path_scale == 0)
+        return false;
     const float theta = r.path_orientation * kDegreesToRadians;
     const float c = std::cos(theta), s = std::sin(theta);
 
     float px, py, factor;
     path->GetPosition(r.path_position, &px, &py, &factor);
-    // A scale of 0 shrinks the path to its origin: the instance stays put there rather than the
-    // position turning into the NaN of a division by 0.
-    float position = r.path_position;
-    if (r.path_scale != 0)
-        position += r.path_speed * (factor / (r.path_scale * 100.0f)) / path->GetLength();
-    r.path_position = Clamp01(position);
+    r.path_position = Clamp01(r.path_position + r.path_speed * (factor / (r.path_scale * 100.0f)) / path->GetLength());
 
     bool ended = false;
     if (!(r.path_position > 0 && r.path_position < 1)) {

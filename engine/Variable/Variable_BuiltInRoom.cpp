@@ -186,7 +186,8 @@ int32_t GV_BackgroundColor(CGameInstance*, int32_t, DynValue* d)
 
 int32_t SV_BackgroundColor(CGameInstance*, int32_t, DynValue* value)
 {
-    Room().backgroundColour = uint32_t(BuiltIn_Round(BuiltIn_Real(value)));
+    // Rounded in 64 bits: colours with the top bit set are valid 32-bit colours.
+    Room().backgroundColour = uint32_t(Real_ToInt64(std::nearbyint(BuiltIn_Real(value))));
     return 1;
 }
 
