@@ -6,8 +6,8 @@
 
 namespace {
 
-using world::g_MaskCalls;
-using world::MakeSprite;
+using iworld::g_MaskCalls;
+using iworld::MakeSprite;
 
 class GeometryTest : public InstanceWorld {
 protected:
@@ -135,7 +135,7 @@ TEST_F(GeometryTest, ThePointTestAsksTheSpriteTheOthersTheInstance)
 TEST_F(GeometryTest, Ellipses)
 {
     CGameInstance* instance = MakeWithSprite(Sprite_Register(MakeSprite(1)), 0, 0);
-    world::g_MaskAnswer = true;
+    iworld::g_MaskAnswer = true;
     struct Case {
         const char* what;
         double x1, y1, x2, y2;
@@ -168,7 +168,7 @@ TEST_F(GeometryTest, Ellipses)
 TEST_F(GeometryTest, LinesAreRejectedByExtentAndClippedToTheBox)
 {
     CGameInstance* instance = MakeWithSprite(Sprite_Register(MakeSprite(1)), 0, 0);
-    world::g_MaskAnswer = true;
+    iworld::g_MaskAnswer = true;
     EXPECT_FALSE(instance->CollidesWithLine(true, -20, 0, -1, 15));
     EXPECT_FALSE(instance->CollidesWithLine(true, -10, -20, 30, -30));
     EXPECT_TRUE(g_MaskCalls.empty());

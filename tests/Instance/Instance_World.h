@@ -41,7 +41,7 @@
 #include <string>
 #include <vector>
 
-namespace world {
+namespace iworld {
 
 enum Object : int32_t { Hero, Crate, Ball, Wall, kObjectCount };
 enum Code : int32_t { kNoLives, kNoHealth, kCodeCount };
@@ -140,7 +140,7 @@ inline const SpriteMaskTests g_FakeMasks = {
     },
 };
 
-} // namespace world
+} // namespace iworld
 
 class InstanceWorld : public testing::Test {
 protected:
@@ -150,13 +150,13 @@ protected:
         g_ErrorHeadless = true;
         Console_SetCaptureHook([](const char* text) { s_Console += text; });
         s_Console.clear();
-        world::g_NoLives = world::g_NoHealth = 0;
-        world::g_MaskCalls.clear();
-        world::g_MaskAnswer = false;
+        iworld::g_NoLives = iworld::g_NoHealth = 0;
+        iworld::g_MaskCalls.clear();
+        iworld::g_MaskAnswer = false;
         Instance_StaticInit();
         Event_Init();
         Sprite_Init();
-        Sprite_SetMaskTests(&world::g_FakeMasks);
+        Sprite_SetMaskTests(&iworld::g_FakeMasks);
         Variable_InitGlobalFlags();
         Variable_InitNameMap();
         Command_InitCaptions();
@@ -165,9 +165,9 @@ protected:
         record = {};
         record.declaredVariableCount = 3;
         record.instanceVariableCount = 3;
-        record.codeCount = world::kCodeCount;
-        record.variableRefs = world::g_VariableRefs;
-        record.codeTable = world::g_CodeTable;
+        record.codeCount = iworld::kCodeCount;
+        record.variableRefs = iworld::g_VariableRefs;
+        record.codeTable = iworld::g_CodeTable;
         Code_Link_Set(&record);
         room = CGameRoom{};
         Run_CurrentRoom = &room;
@@ -220,7 +220,7 @@ protected:
     {
         CDataFileWriter writer;
         writer.WriteGeneral(DFGeneral{});
-        writer.WriteObjects(world::Objects());
+        writer.WriteObjects(iworld::Objects());
         writer.WriteStrings();
         bytes = writer.Finish();
         ASSERT_TRUE(Code_Load(bytes.data(), uint32_t(bytes.size())));

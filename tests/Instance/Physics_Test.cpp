@@ -69,7 +69,7 @@ protected:
         InstanceWorld::SetUp();
         Load();
         physics.scale = 0.1f;
-        sprite = Sprite_Register(world::MakeSprite(0));
+        sprite = Sprite_Register(iworld::MakeSprite(0));
     }
     void TearDown() override
     {
@@ -96,7 +96,7 @@ protected:
 TEST_F(PhysicsTest, AMirroredBoxKeepsItsWinding)
 {
     room.physicsWorld = &physics;
-    Body(world::Crate, -1, 1);
+    Body(iworld::Crate, -1, 1);
     ASSERT_EQ(physics.attached.size(), 1u);
     const auto& a = physics.attached[0];
     EXPECT_EQ(a.shape, CPhysicsFixture::SHAPE_POLYGON);
@@ -115,7 +115,7 @@ TEST_F(PhysicsTest, AMirroredBoxKeepsItsWinding)
 TEST_F(PhysicsTest, CirclesScaleEquallyOrAreReported)
 {
     room.physicsWorld = &physics;
-    Body(world::Ball, 2, 2);
+    Body(iworld::Ball, 2, 2);
     ASSERT_EQ(physics.attached.size(), 1u);
     EXPECT_EQ(physics.attached[0].shape, CPhysicsFixture::SHAPE_CIRCLE);
     EXPECT_FLOAT_EQ(physics.attached[0].radius, 1.0f);
@@ -123,7 +123,7 @@ TEST_F(PhysicsTest, CirclesScaleEquallyOrAreReported)
     EXPECT_EQ(physics.attached[0].offsetY, -6.0f);
     EXPECT_FALSE(g_RuntimeErrorOccurred);
 
-    Body(world::Ball, 2, 1);
+    Body(iworld::Ball, 2, 1);
     ASSERT_EQ(physics.attached.size(), 2u);
     EXPECT_FLOAT_EQ(physics.attached[1].radius, 0.5f);
     EXPECT_EQ(physics.attached[1].offsetX, -2.0f);
@@ -135,12 +135,12 @@ TEST_F(PhysicsTest, CirclesScaleEquallyOrAreReported)
 
 TEST_F(PhysicsTest, NoWorldNoBodyAndARemadeBody)
 {
-    CGameInstance* crate = Body(world::Crate);
+    CGameInstance* crate = Body(iworld::Crate);
     EXPECT_EQ(crate->physicsObject, nullptr);
     EXPECT_FALSE(g_RuntimeErrorOccurred);
 
     room.physicsWorld = &physics;
-    CGameInstance* hero = Body(world::Hero);
+    CGameInstance* hero = Body(iworld::Hero);
     EXPECT_EQ(hero->physicsObject, nullptr);
     crate->CreatePhysicsBody(&room);
     ASSERT_NE(crate->physicsObject, nullptr);
@@ -154,7 +154,7 @@ TEST_F(PhysicsTest, NoWorldNoBodyAndARemadeBody)
 TEST_F(PhysicsTest, VariablesNeedABodyAndSomeAWorld)
 {
     Test_SetThrowOnFatal(false);
-    CGameInstance* hero = Body(world::Hero);
+    CGameInstance* hero = Body(iworld::Hero);
     EXPECT_EQ(Get(hero, "phy_speed_x").Kind(), KIND_UNDEFINED);
     EXPECT_EQ(Get(hero, "phy_rotation").Kind(), KIND_UNDEFINED);
     EXPECT_EQ(SetReal(hero, "phy_rotation", 10), 0);
@@ -165,7 +165,7 @@ TEST_F(PhysicsTest, VariablesNeedABodyAndSomeAWorld)
 
     // A body in a room without a world: the world's message comes first.
     room.physicsWorld = &physics;
-    CGameInstance* crate = Body(world::Crate);
+    CGameInstance* crate = Body(iworld::Crate);
     room.physicsWorld = nullptr;
     Test_ClearErrors();
     EXPECT_EQ(SetReal(crate, "phy_speed_x", 2), 0);
@@ -180,7 +180,7 @@ TEST_F(PhysicsTest, VariablesConvertWithTheScaleAndTheRate)
 {
     room.physicsWorld = &physics;
     room.speed = 30;
-    CGameInstance* crate = Body(world::Crate);
+    CGameInstance* crate = Body(iworld::Crate);
     b2Body* body = crate->physicsObject->body;
     EXPECT_FLOAT_EQ(float(GetReal(crate, "phy_position_x")), 100.0f);
     EXPECT_EQ(SetReal(crate, "phy_position_x", 50), 1);

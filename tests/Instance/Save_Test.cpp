@@ -41,7 +41,7 @@ protected:
 
 TEST_F(SaveTest, TheRecordLayout)
 {
-    CGameInstance* i = Make(world::Wall, 12.5f, -3);
+    CGameInstance* i = Make(iworld::Wall, 12.5f, -3);
     i->bbox_left = 1;
     i->bbox_top = 2;
     i->bbox_right = 3;
@@ -54,7 +54,7 @@ TEST_F(SaveTest, TheRecordLayout)
 
     EXPECT_EQ(S32At(buffer, Field(1)), i->id);
     EXPECT_EQ(uint32_t(S32At(buffer, Field(2))), i->flags);
-    EXPECT_EQ(S32At(buffer, Field(3)), int32_t(world::Wall));
+    EXPECT_EQ(S32At(buffer, Field(3)), int32_t(iworld::Wall));
     EXPECT_EQ(F32At(buffer, Field(14)), 12.5f);
     EXPECT_EQ(F32At(buffer, Field(23)), 270.0f);
     // bbox_right is written before bbox_top.
@@ -79,19 +79,19 @@ TEST_F(SaveTest, ARoundTripWithAPathAStringAndAnArray)
     path->AddPoint(100, 0, 100);
     int32_t pathIndex = Path_Register(path);
 
-    CGameInstance* source = Make(world::Hero, 5, 6);
+    CGameInstance* source = Make(iworld::Hero, 5, 6);
     source->StartPath(pathIndex, true, 2, 25, 1, 0);
     source->AdvancePath();
     source->SetAlarm(3, 40);
     source->SetImageXScale(2);
     source->depth = -7;
-    EXPECT_EQ(Variable_SetValue(source, world::kHp, ARRAY_NO_INDEX, DynValue_Real(42)), 1);
+    EXPECT_EQ(Variable_SetValue(source, iworld::kHp, ARRAY_NO_INDEX, DynValue_Real(42)), 1);
     DynValue title = Text("hero");
-    Variable_SetValue(source, world::kTitle, ARRAY_NO_INDEX, title);
+    Variable_SetValue(source, iworld::kTitle, ARRAY_NO_INDEX, title);
     title.Destroy();
     DynValue two = Text("two");
-    Variable_SetValue(source, world::kList, 0, DynValue_Real(1));
-    Variable_SetValue(source, world::kList, 1, two);
+    Variable_SetValue(source, iworld::kList, 0, DynValue_Real(1));
+    Variable_SetValue(source, iworld::kList, 1, two);
     two.Destroy();
 
     IBuffer buffer(16, buffer_grow, 1);
@@ -99,16 +99,16 @@ TEST_F(SaveTest, ARoundTripWithAPathAStringAndAnArray)
 
     // The receiving instance holds a string in a slot the save fills (it must be released, not
     // leaked) and stands on a layer (the load keeps that).
-    CGameInstance* target = Make(world::Wall);
+    CGameInstance* target = Make(iworld::Wall);
     DynValue old = Text("old title");
-    Variable_SetValue(target, world::kTitle, ARRAY_NO_INDEX, old);
+    Variable_SetValue(target, iworld::kTitle, ARRAY_NO_INDEX, old);
     old.Destroy();
     target->flags |= INSTANCE_ON_LAYER;
     buffer.Seek(buffer_seek_start, 0);
     EXPECT_TRUE(target->Load(&buffer, true));
 
     EXPECT_EQ(target->id, source->id);
-    EXPECT_EQ(target->object_index, int32_t(world::Hero));
+    EXPECT_EQ(target->object_index, int32_t(iworld::Hero));
     EXPECT_EQ(target->object, source->object);
     EXPECT_TRUE(target->flags & INSTANCE_ON_LAYER);
     EXPECT_EQ(target->x, source->x);
@@ -123,12 +123,12 @@ TEST_F(SaveTest, ARoundTripWithAPathAStringAndAnArray)
     EXPECT_EQ(target->pathRecord->timeline_speed, 1.0f);
 
     DynValue value = DynValue_Undefined();
-    EXPECT_EQ(Variable_GetValue(target, world::kHp, ARRAY_NO_INDEX, value), 1);
+    EXPECT_EQ(Variable_GetValue(target, iworld::kHp, ARRAY_NO_INDEX, value), 1);
     EXPECT_EQ(value.real, 42.0);
-    EXPECT_EQ(Variable_GetValue(target, world::kTitle, ARRAY_NO_INDEX, value), 1);
+    EXPECT_EQ(Variable_GetValue(target, iworld::kTitle, ARRAY_NO_INDEX, value), 1);
     ASSERT_EQ(value.Kind(), KIND_STRING);
     EXPECT_STREQ(value.str->text, "hero");
-    EXPECT_EQ(Variable_GetValue(target, world::kList, 1, value), 1);
+    EXPECT_EQ(Variable_GetValue(target, iworld::kList, 1, value), 1);
     ASSERT_EQ(value.Kind(), KIND_STRING);
     EXPECT_STREQ(value.str->text, "two");
     value.Destroy();
@@ -137,10 +137,10 @@ TEST_F(SaveTest, ARoundTripWithAPathAStringAndAnArray)
 
 TEST_F(SaveTest, ARecordWithoutPathLeavesTheReceiversPath)
 {
-    CGameInstance* source = Make(world::Hero);
+    CGameInstance* source = Make(iworld::Hero);
     IBuffer buffer(16, buffer_grow, 1);
     source->Save(&buffer);
-    CGameInstance* target = Make(world::Hero);
+    CGameInstance* target = Make(iworld::Hero);
     target->SetPathPosition(0.5f);
     buffer.Seek(buffer_seek_start, 0);
     EXPECT_TRUE(target->Load(&buffer, true));
@@ -150,8 +150,8 @@ TEST_F(SaveTest, ARecordWithoutPathLeavesTheReceiversPath)
 
 TEST_F(SaveTest, AVariableCountOfAnotherGameWarnsAndFillsByPosition)
 {
-    CGameInstance* source = Make(world::Hero);
-    Variable_SetValue(source, world::kList, ARRAY_NO_INDEX, DynValue_Real(3));
+    CGameInstance* source = Make(iworld::Hero);
+    Variable_SetValue(source, iworld::kList, ARRAY_NO_INDEX, DynValue_Real(3));
     IBuffer buffer(16, buffer_grow, 1);
     source->Save(&buffer);
 
@@ -159,19 +159,19 @@ TEST_F(SaveTest, AVariableCountOfAnotherGameWarnsAndFillsByPosition)
     Code_Variable_InitTables(3, 4);
     for (int32_t n = 0; n < 4; ++n)
         Code_Variable_SetName(std::string("v" + std::to_string(n)).c_str(), VARIABLE_SCOPE_INSTANCE, n);
-    CGameInstance* target = Make(world::Hero);
+    CGameInstance* target = Make(iworld::Hero);
     buffer.Seek(buffer_seek_start, 0);
     EXPECT_TRUE(target->Load(&buffer, true));
     EXPECT_NE(s_Console.find("WARNING! game_load variable mismatch - unpredictable results!\n"), std::string::npos);
     DynValue value = DynValue_Undefined();
-    EXPECT_EQ(Variable_GetValue(target, world::kList, ARRAY_NO_INDEX, value), 1);
+    EXPECT_EQ(Variable_GetValue(target, iworld::kList, ARRAY_NO_INDEX, value), 1);
     EXPECT_EQ(value.real, 3.0);
     EXPECT_EQ(Variable_GetValue(target, VARIABLE_USER_BASE + 3, ARRAY_NO_INDEX, value), 0);
 }
 
 TEST_F(SaveTest, ACountLargerThanTheSaveIsRefused)
 {
-    CGameInstance* source = Make(world::Hero);
+    CGameInstance* source = Make(iworld::Hero);
     IBuffer buffer(16, buffer_grow, 1);
     source->Save(&buffer);
     const int32_t countAt = Field(46);
@@ -179,7 +179,7 @@ TEST_F(SaveTest, ACountLargerThanTheSaveIsRefused)
     const int32_t huge = 100000000;
     std::memcpy(buffer.data + countAt, &huge, 4);
 
-    CGameInstance* target = Make(world::Hero);
+    CGameInstance* target = Make(iworld::Hero);
     buffer.Seek(buffer_seek_start, 0);
     EXPECT_FALSE(target->Load(&buffer, true));
     EXPECT_NE(s_Console.find("claims 100000000 variables"), std::string::npos);

@@ -135,8 +135,8 @@ TEST_F(BuiltInGlobalTest, LivesAndHealthRunTheirEventsOnce)
 {
     Load();
     Object_CreateEventLists();
-    CGameInstance* hero = Make(world::Hero);
-    Make(world::Wall);
+    CGameInstance* hero = Make(iworld::Hero);
+    Make(iworld::Wall);
     struct Step {
         const char* name;
         double value;
@@ -148,8 +148,8 @@ TEST_F(BuiltInGlobalTest, LivesAndHealthRunTheirEventsOnce)
     };
     for (const Step& s : steps) {
         EXPECT_EQ(SetReal(hero, s.name, s.value), 1);
-        EXPECT_EQ(world::g_NoLives, s.lives) << s.name << " " << s.value;
-        EXPECT_EQ(world::g_NoHealth, s.health) << s.name << " " << s.value;
+        EXPECT_EQ(iworld::g_NoLives, s.lives) << s.name << " " << s.value;
+        EXPECT_EQ(iworld::g_NoHealth, s.health) << s.name << " " << s.value;
     }
     EXPECT_EQ(GetReal(hero, "lives"), 0.0);
     EXPECT_EQ(GetReal(hero, "health"), -3.0);

@@ -59,7 +59,7 @@ TEST_F(BuiltInInstanceTest, ReadsNeverMakeThePathRecord)
 
 TEST_F(BuiltInInstanceTest, TheBoxFollowsAMove)
 {
-    CGameInstance* self = MakeWithSprite(Sprite_Register(world::MakeSprite(0)), 0, 0);
+    CGameInstance* self = MakeWithSprite(Sprite_Register(iworld::MakeSprite(0)), 0, 0);
     EXPECT_EQ(GetReal(self, "bbox_left"), 0.0);
     EXPECT_EQ(SetReal(self, "x", 40), 1);
     EXPECT_TRUE(self->flags & INSTANCE_BBOX_DIRTY);
@@ -71,8 +71,8 @@ TEST_F(BuiltInInstanceTest, TheBoxFollowsAMove)
 TEST_F(BuiltInInstanceTest, SolidAndTheSpatialTree)
 {
     Load();
-    CGameInstance* wall = Make(world::Wall);
-    CGameInstance* hero = Make(world::Hero);
+    CGameInstance* wall = Make(iworld::Wall);
+    CGameInstance* hero = Make(iworld::Hero);
     for (CGameInstance* i : {wall, hero}) {
         i->flags |= INSTANCE_IN_TREE;
         EXPECT_EQ(SetReal(i, "solid", 0.4), 1);

@@ -63,10 +63,10 @@ class BuiltInTableTest : public InstanceWorld {};
 TEST_F(BuiltInTableTest, EveryVariableWritesAndReads)
 {
     Load();
-    auto* sprite = world::MakeSprite(0, 3);
+    auto* sprite = iworld::MakeSprite(0, 3);
     const int32_t spriteIndex = Sprite_Register(sprite);
     Background_Register(new CBackground(32, 8));
-    CGameInstance* self = Make(world::Hero);
+    CGameInstance* self = Make(iworld::Hero);
 
     const std::vector<Row> rows = {
         // instance: position and motion
@@ -87,7 +87,7 @@ TEST_F(BuiltInTableTest, EveryVariableWritesAndReads)
         W("gravity", 0.25, 0.25),
         W("gravity_direction", 180, 180),
         RO("in_collision_tree", 0),
-        RO("object_index", world::Hero),
+        RO("object_index", iworld::Hero),
         W("alarm", 5.7, 5, 12),
         R("alarm", 5, 0),
         R("alarm", 5),
@@ -208,7 +208,7 @@ TEST_F(BuiltInTableTest, EveryVariableWritesAndReads)
         W("view_vborder", 16, 16),
         W("view_hspeed", -1, -1),
         W("view_vspeed", 2, 2),
-        W("view_object", world::Hero, world::Hero),
+        W("view_object", iworld::Hero, iworld::Hero),
         W("view_surface_id", 3, 3),
         W("view_camera", 1, 1),
         // input
