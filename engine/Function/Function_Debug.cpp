@@ -1,12 +1,20 @@
-// The debug output built-ins: messages to the debug console and the runtime switches that
-// debug_event sets.
+// The debug output built-ins: messages to the debug console, the overlay's frame-rate display,
+// the runtime switches and resource counts of debug_event, and the compiled code's call stack.
 #include "engine/Function/Function_Debug.h"
 
+#include "engine/Buffer/Buffer_Table.h"
+#include "engine/Code/Code_CallStack.h"
+#include "engine/Debug/Debug_Overlay.h"
+#include "engine/Function/Function_Data_Structures/Ds_Table.h"
 #include "engine/Function/Function_String.h"
 #include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Run/Run_Room.h"
+#include "engine/Sound/Sound_Emitter.h"
 #include "engine/Support/Support_Console.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 bool g_VMIgnoreBadRefs = false;
 bool g_MultithreadedGC = false;
@@ -56,6 +64,44 @@ const DebugCommand kDebugCommands[] = {
     {"OutputDebugOn", 13, [] { g_OutputDebug = true; }},
     {"OutputDebugOff", 14, [] { g_OutputDebug = false; }},
     {"BreakOnError", 12, [] { g_BreakOnError = true; }},
+    {"ResourceCounts", 14, [] { Debug_PrintResourceCounts(); }},
+};
+
+// The frame-rate display of the debug overlay.
+constexpr uint32_t kOverlayFps = 2;
+
+// A resource kind's live count, asked of the module that owns it. A kind whose module has no
+// table in this engine yet has a null counter and counts 0.
+struct ResourceCount {
+    const char* format;
+    int32_t (*count)();
+};
+
+int32_t CountInstances()
+{
+    return Run_CurrentRoom ? Run_CurrentRoom->activeCount : 0;
+}
+
+const ResourceCount kResourceCounts[] = {
+    {"DS Lists: %d\n", DsList_CountDefined},
+    {"DS Maps: %d\n", DsMap_CountDefined},
+    {"DS Queues: %d\n", DsQueue_CountDefined},
+    {"DS Grids: %d\n", DsGrid_CountDefined},
+    {"DS Priority: %d\n", DsPriority_CountDefined},
+    {"DS Stacks: %d\n", DsStack_CountDefined},
+    {"MP Grids: %d\n", nullptr},          // motion planning grids
+    {"Instances: %d\n", CountInstances},
+    {"Sprites: %d\n", nullptr},           // sprite table
+    {"Surfaces: %d\n", nullptr},          // surface table
+    {"Paths: %d\n", nullptr},             // path table
+    {"Buffers: %d\n", Buffer_CountInUse},
+    {"Fonts: %d\n", nullptr},             // font table
+    {"Rooms: %d\n", nullptr},             // room table
+    {"Timelines: %d\n", nullptr},         // time-line table
+    {"Audio Emitters: %d\n", Audio_CountEmitters},
+    {"Particle Systems: %d\n", nullptr},  // particle tables
+    {"Particle Types: %d\n", nullptr},
+    {"Particle Emitters: %d\n", nullptr},
 };
 
 } // namespace
@@ -76,6 +122,21 @@ BUILTIN(F_ShowDebugMessage)
     Debug_ShowMessage(args[0]);
 }
 
+void Debug_PrintResourceCounts()
+{
+    DebugOutput("Resource Counts\n");
+    for (const ResourceCount& entry : kResourceCounts)
+        DebugOutput(entry.format, entry.count ? entry.count() : 0);
+}
+
+BUILTIN(F_ShowDebugOverlay)
+{
+    if (QVGB(args, 0))
+        g_DebugDisplayFlags |= kOverlayFps;
+    else
+        g_DebugDisplayFlags &= ~kOverlayFps;
+}
+
 BUILTIN(F_DebugEvent)
 {
     const char* text = QVGS(args, 0);
@@ -85,5 +146,31 @@ BUILTIN(F_DebugEvent)
             command.act();
             break;
         }
+    }
+}
+
+// One text per frame of the compiled code's call stack, newest first, "name:line" with the line
+// counted from 1 (just the name while no line is known), and a closing real 0.
+BUILTIN(F_DebugGetCallstack)
+{
+    const int32_t count = Code_CallStackDepth();
+    result->Destroy();
+    *result = DynValue_Real(0.0);
+    // The last element first: the row grows once, every element the real 0.
+    DynValue::SetIndexed(*result, DynValue_Real(0.0), count);
+    int32_t i = 0;
+    for (const ScriptFrame* frame = *Code_ScriptFrameHead; frame && i < count; frame = frame->previous, ++i) {
+        char line[24];
+        const char* name = frame->name ? frame->name : "";
+        std::string text = name;
+        if (frame->line >= 0) {
+            std::snprintf(line, sizeof line, ":%lld", static_cast<long long>(frame->line) + 1);
+            text += line;
+        }
+        DynValue element = DynValue_Undefined();
+        Value_MakeString(element, text.c_str());
+        element.flags = 0;
+        DynValue::SetIndexed(*result, element, i);
+        element.Destroy();
     }
 }

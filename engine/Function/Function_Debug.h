@@ -1,5 +1,5 @@
-// The debug output built-ins: messages to the debug console and the runtime switches that
-// debug_event sets.
+// The debug output built-ins: messages to the debug console, the overlay's frame-rate display,
+// the runtime switches and resource counts of debug_event, and the compiled code's call stack.
 #pragma once
 
 #include "engine/Function/Function_Common.h"
@@ -14,5 +14,10 @@ extern bool g_BreakOnError;
 // show_debug_message for compiled game code.
 void Debug_ShowMessage(const DynValue& value);
 
+// Prints "Resource Counts" and one line per kind of live resource to the debug console.
+void Debug_PrintResourceCounts();
+
 BUILTIN(F_ShowDebugMessage);
+BUILTIN(F_ShowDebugOverlay);
 BUILTIN(F_DebugEvent);
+BUILTIN(F_DebugGetCallstack);

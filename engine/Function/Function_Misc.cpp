@@ -1,5 +1,5 @@
-// The miscellaneous built-ins: native libraries (not available here), extension options, window
-// and clipboard stubs, and the registrar of the miscellaneous group.
+// The miscellaneous built-ins: the game speed, native libraries (not available here), extension
+// options, window and clipboard stubs, and the registrar of the miscellaneous group.
 #include "engine/Function/Function_Misc.h"
 
 #include "engine/Base/Base_IniFile.h"
@@ -8,6 +8,7 @@
 #include "engine/Function/Function_Debug.h"
 #include "engine/Function/Function_Event.h"
 #include "engine/Function/Function_Variable.h"
+#include "engine/Run/Run_FrameTimer.h"
 #include "engine/Runner/Runner_Form.h"
 #include "engine/Runner/Runner_Start.h"
 
@@ -20,7 +21,37 @@ void FailDefinition(DynValue* result)
     Result_SetReal(result, -1.0);
 }
 
+// The speed's type: frames per second, or microseconds per frame.
+constexpr int32_t kSpeedFps = 0;
+constexpr int32_t kSpeedMicroseconds = 1;
+
 } // namespace
+
+// The pace of games with room layers; 0 leaves frames unpaced.
+BUILTIN(F_GameSetSpeed)
+{
+    const double speed = QVGR(args, 0);
+    const int32_t type = QVGI32(args, 1);
+    if (!(speed >= 0.0)) {
+        Error_Show("game_set_speed() - game time can't run backwards", false);
+        return;
+    }
+    if (speed == 0.0)
+        Run_GameFrameTimer.Reset(0.0);
+    else if (type == kSpeedMicroseconds)
+        Run_GameFrameTimer.Reset(1000000.0 / speed);
+    else if (type == kSpeedFps)
+        Run_GameFrameTimer.Reset(speed);
+}
+
+BUILTIN(F_GameGetSpeed)
+{
+    const double rate = Run_GameFrameTimer.rate;
+    double speed = 0.0;
+    if (rate > 0.0)
+        speed = QVGI32(args, 0) == kSpeedFps ? rate : 1000000.0 / rate;
+    Result_SetReal(result, speed);
+}
 
 BUILTIN(F_ExternalDefine)
 {
@@ -117,9 +148,13 @@ void Builtins_RegisterMisc()
     Code_Function_Add("window_handle", F_Nothing, 0);
     Code_Function_Add("window_device", F_Nothing, 0);
     Code_Function_Add("show_debug_message", F_ShowDebugMessage, 1);
+    Code_Function_Add("show_debug_overlay", F_ShowDebugOverlay, 1);
     Code_Function_Add("debug_event", F_DebugEvent, 1);
+    Code_Function_Add("debug_get_callstack", F_DebugGetCallstack, 0);
     Code_Function_Add("set_program_priority", F_Nothing, 1);
     Code_Function_Add("set_application_title", F_Nothing, 1);
+    // Layer games also get gif_add_surface, gif_save, gif_save_buffer and gif_open here, once
+    // surfaces exist to record from.
     Code_Function_Add("alarm_set", F_AlarmSet, 2);
     Code_Function_Add("alarm_get", F_AlarmGet, 1);
     Code_Function_Add("variable_global_exists", F_VariableGlobalExists, 1);
@@ -135,5 +170,7 @@ void Builtins_RegisterMisc()
     Code_Function_Add("clipboard_get_text", F_Nothing, 0);
     for (const DateBuiltin& entry : kDateBuiltins)
         Code_Function_Add(entry.name, entry.function, entry.argCount);
+    Code_Function_Add("game_set_speed", F_GameSetSpeed, 2);
+    Code_Function_Add("game_get_speed", F_GameGetSpeed, 2);
     Code_Function_Add("extension_get_string", F_ExtensionGetString, 2);
 }

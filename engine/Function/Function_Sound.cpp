@@ -3,6 +3,7 @@
 #include "engine/Function/Function_Sound.h"
 
 #include "engine/Code/Code_Error.h"
+#include "engine/Debug/Debug_Overlay.h"
 #include "engine/Function/Function_CDAudio.h"
 #include "engine/Function/Function_Common.h"
 #include "engine/Function/Function_Data_Structures/Ds_AsyncMap.h"

@@ -17,7 +17,6 @@
 using namespace VIZedeVU;
 
 CAudioEngine g_Audio;
-uint32_t g_DebugDisplayFlags = 0;
 
 namespace {
 

@@ -152,10 +152,6 @@ void Audio_PostEvent(int32_t event, const AudioEventValue* values, int32_t count
 // The last step of game preparation: event 75 telling the game that audio is available.
 void Audio_PostSystemStatus();
 
-// The engine's debug display flags, one word shared with show_debug_overlay (2): 16 draws the
-// mixer's overlay, 32 the selected sync group.
-extern uint32_t g_DebugDisplayFlags;
-
 // ---- Start-up, shut-down, channels ----
 
 void Audio_SetNewAudioSystem(bool on);

@@ -4,6 +4,7 @@
 
 #include "engine/Code/Code_Arguments.h"
 #include "engine/Code/Code_Function.h"
+#include "engine/Debug/Debug_Overlay.h"
 #include "engine/Function/Function_Sound.h"
 #include "engine/Sound/Sound_Legacy.h"
 #include "engine/Sound/Sound_Recording.h"
