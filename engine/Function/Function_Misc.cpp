@@ -8,7 +8,7 @@
 #include "engine/Function/Function_Debug.h"
 #include "engine/Function/Function_Event.h"
 #include "engine/Function/Function_Variable.h"
-#include "engine/Run/Run_FrameTimer.h"
+#include "engine/Run/Run_GameState.h"
 #include "engine/Runner/Runner_Form.h"
 #include "engine/Runner/Runner_Start.h"
 

@@ -6,7 +6,7 @@
 #include "engine/Debug/Debug_Overlay.h"
 #include "engine/Function/Function_Data_Structures/Ds_Builtins.h"
 #include "engine/Function/Function_Data_Structures/Ds_Table.h"
-#include "engine/Run/Run_FrameTimer.h"
+#include "engine/Run/Run_GameState.h"
 #include "engine/Run/Run_Room.h"
 #include "engine/Runner/Runner_Form.h"
 #include "tests/Function/Builtin_Harness.h"
