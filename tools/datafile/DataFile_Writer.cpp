@@ -237,29 +237,16 @@ void CDataFileWriter::WriteLanguages(const DFLanguages& l)
 void CDataFileWriter::WriteExtensions(const std::vector<DFExtPackage>& packages)
 {
     BeginChunk("EXTN");
-    uint32_t list = List(uint32_t(packages.size()));
-    for (size_t p = 0; p < packages.size(); p++) {
-        const DFExtPackage& package = packages[p];
-        if (package.hole)
-            continue;
-        PatchHere(list + uint32_t(p) * 4);
+    Entries(packages, [&](const DFExtPackage& package, size_t) {
         String(package.folder);
         String(package.name);
         String(package.className);
-        uint32_t files = List(uint32_t(package.files.size()));
-        for (size_t f = 0; f < package.files.size(); f++) {
-            const DFExtFile& file = package.files[f];
-            if (file.hole)
-                continue;
-            PatchHere(files + uint32_t(f) * 4);
+        Entries(package.files, [&](const DFExtFile& file, size_t) {
             String(file.name);
             String(file.finalName);
             String(file.initName);
             U32(file.kind);
-            uint32_t functions = List(uint32_t(file.functions.size()));
-            for (size_t n = 0; n < file.functions.size(); n++) {
-                const DFExtFunction& function = file.functions[n];
-                PatchHere(functions + uint32_t(n) * 4);
+            Entries(file.functions, [&](const DFExtFunction& function, size_t) {
                 String(function.name);
                 I32(function.id);
                 I32(function.kind);
@@ -268,21 +255,16 @@ void CDataFileWriter::WriteExtensions(const std::vector<DFExtPackage>& packages)
                 U32(uint32_t(function.argTypes.size()));
                 for (int32_t type : function.argTypes)
                     I32(type);
-            }
-        }
-    }
+            });
+        });
+    });
     EndChunk();
 }
 
 void CDataFileWriter::WriteSounds(const std::vector<DFSound>& sounds)
 {
     BeginChunk("SOND");
-    uint32_t list = List(uint32_t(sounds.size()));
-    for (size_t i = 0; i < sounds.size(); i++) {
-        const DFSound& s = sounds[i];
-        if (s.hole)
-            continue;
-        PatchHere(list + uint32_t(i) * 4);
+    Entries(sounds, [&](const DFSound& s, size_t) {
         String(s.name);
         I32(s.kind);
         if (s.extra)
@@ -295,32 +277,26 @@ void CDataFileWriter::WriteSounds(const std::vector<DFSound>& sounds)
         F32(s.pan);
         I32(s.group);
         I32(s.audioIndex);
-    }
+    });
     EndChunk();
 }
 
 void CDataFileWriter::WriteAudioGroups(const std::vector<std::string>& names)
 {
     BeginChunk("AGRP");
-    uint32_t list = List(uint32_t(names.size()));
-    for (size_t i = 0; i < names.size(); i++) {
-        PatchHere(list + uint32_t(i) * 4);
-        String(names[i]);
-    }
+    Entries(names, [&](const std::string& name, size_t) {
+        String(name);
+    });
     EndChunk();
 }
 
 void CDataFileWriter::WriteScripts(const std::vector<DFScript>& scripts)
 {
     BeginChunk("SCPT");
-    uint32_t list = List(uint32_t(scripts.size()));
-    for (size_t i = 0; i < scripts.size(); i++) {
-        if (scripts[i].hole)
-            continue;
-        PatchHere(list + uint32_t(i) * 4);
-        String(scripts[i].name);
-        I32(scripts[i].code);
-    }
+    Entries(scripts, [&](const DFScript& script, size_t) {
+        String(script.name);
+        I32(script.code);
+    });
     EndChunk();
 }
 
@@ -413,13 +389,9 @@ void CDataFileWriter::WriteActionList(int32_t code, bool preCreate)
 void CDataFileWriter::WriteObjects(const std::vector<DFObject>& objects)
 {
     BeginChunk("OBJT");
-    uint32_t list = List(uint32_t(objects.size()));
-    for (size_t i = 0; i < objects.size(); i++) {
-        if (objects[i].hole)
-            continue;
-        PatchHere(list + uint32_t(i) * 4);
-        WriteObject(objects[i]);
-    }
+    Entries(objects, [&](const DFObject& object, size_t) {
+        WriteObject(object);
+    });
     EndChunk();
 }
 
@@ -511,25 +483,16 @@ void CDataFileWriter::WriteSprite(const DFSprite& s)
 void CDataFileWriter::WriteSprites(const std::vector<DFSprite>& sprites)
 {
     BeginChunk("SPRT");
-    uint32_t list = List(uint32_t(sprites.size()));
-    for (size_t i = 0; i < sprites.size(); i++) {
-        if (sprites[i].hole)
-            continue;
-        PatchHere(list + uint32_t(i) * 4);
-        WriteSprite(sprites[i]);
-    }
+    Entries(sprites, [&](const DFSprite& sprite, size_t) {
+        WriteSprite(sprite);
+    });
     EndChunk();
 }
 
 void CDataFileWriter::WriteBackgrounds(const std::vector<DFBackground>& backgrounds)
 {
     BeginChunk("BGND");
-    uint32_t list = List(uint32_t(backgrounds.size()));
-    for (size_t i = 0; i < backgrounds.size(); i++) {
-        const DFBackground& b = backgrounds[i];
-        if (b.hole)
-            continue;
-        PatchHere(list + uint32_t(i) * 4);
+    Entries(backgrounds, [&](const DFBackground& b, size_t) {
         String(b.name);
         I32(b.transparent);
         I32(b.smooth);
@@ -537,7 +500,7 @@ void CDataFileWriter::WriteBackgrounds(const std::vector<DFBackground>& backgrou
         Region(b.region);
         I32(b.format);
         if (b.format < kBGND_TileSetSinceFormat)
-            continue;
+            return;
         for (int32_t v : {b.tileWidth, b.tileHeight, b.tileBorderX, b.tileBorderY})
             I32(v);
         for (int32_t v : b.tileFields)
@@ -546,19 +509,14 @@ void CDataFileWriter::WriteBackgrounds(const std::vector<DFBackground>& backgrou
         U64(uint64_t(b.frameTime));
         for (uint32_t id : b.tileIds)
             U32(id);
-    }
+    });
     EndChunk();
 }
 
 void CDataFileWriter::WritePaths(const std::vector<DFPath>& paths)
 {
     BeginChunk("PATH");
-    uint32_t list = List(uint32_t(paths.size()));
-    for (size_t i = 0; i < paths.size(); i++) {
-        const DFPath& p = paths[i];
-        if (p.hole)
-            continue;
-        PatchHere(list + uint32_t(i) * 4);
+    Entries(paths, [&](const DFPath& p, size_t) {
         String(p.name);
         I32(p.kind);
         I32(p.closed);
@@ -567,19 +525,14 @@ void CDataFileWriter::WritePaths(const std::vector<DFPath>& paths)
         for (const auto& point : p.points)
             for (float v : point)
                 F32(v);
-    }
+    });
     EndChunk();
 }
 
 void CDataFileWriter::WriteTimeLines(const std::vector<DFTimeLine>& timeLines)
 {
     BeginChunk("TMLN");
-    uint32_t list = List(uint32_t(timeLines.size()));
-    for (size_t i = 0; i < timeLines.size(); i++) {
-        const DFTimeLine& t = timeLines[i];
-        if (t.hole)
-            continue;
-        PatchHere(list + uint32_t(i) * 4);
+    Entries(timeLines, [&](const DFTimeLine& t, size_t) {
         String(t.name);
         U32(uint32_t(t.moments.size()));
         std::vector<uint32_t> slots;
@@ -593,7 +546,7 @@ void CDataFileWriter::WriteTimeLines(const std::vector<DFTimeLine>& timeLines)
             PatchHere(slots[n]);
             WriteActionList(t.moments[n].code, false);
         }
-    }
+    });
     EndChunk();
 }
 
@@ -623,10 +576,7 @@ void CDataFileWriter::WriteFont(const DFFont& f)
     F32(f.scaleY);
     if (since17)
         I32(f.ascender);
-    uint32_t glyphs = List(uint32_t(f.glyphs.size()));
-    for (size_t g = 0; g < f.glyphs.size(); g++) {
-        const DFGlyph& glyph = f.glyphs[g];
-        PatchHere(glyphs + uint32_t(g) * 4);
+    Entries(f.glyphs, [&](const DFGlyph& glyph, size_t) {
         for (uint16_t v : {glyph.code, glyph.x, glyph.y, glyph.width})
             U16(v);
         for (int16_t v : {glyph.height, glyph.shift, glyph.offset})
@@ -636,19 +586,15 @@ void CDataFileWriter::WriteFont(const DFFont& f)
             I16(other);
             I16(amount);
         }
-    }
+    });
 }
 
 void CDataFileWriter::WriteFonts(const std::vector<DFFont>& fonts)
 {
     BeginChunk("FONT");
-    uint32_t list = List(uint32_t(fonts.size()));
-    for (size_t i = 0; i < fonts.size(); i++) {
-        if (fonts[i].hole)
-            continue;
-        PatchHere(list + uint32_t(i) * 4);
-        WriteFont(fonts[i]);
-    }
+    Entries(fonts, [&](const DFFont& font, size_t) {
+        WriteFont(font);
+    });
     // The block the build tools end the chunk with: nothing reads it.
     for (uint32_t i = 0; i < kFONT_TrailerSize / 2; i++)
         U16(uint16_t(i < 128 ? i : 63));
@@ -689,14 +635,10 @@ void CDataFileWriter::WriteShader(const DFShader& s, std::vector<std::pair<uint3
 void CDataFileWriter::WriteShaders(const std::vector<DFShader>& shaders)
 {
     BeginChunk("SHDR");
-    uint32_t list = List(uint32_t(shaders.size()));
     std::vector<std::pair<uint32_t, const std::vector<uint8_t>*>> blobs;
-    for (size_t i = 0; i < shaders.size(); i++) {
-        if (shaders[i].hole)
-            continue;
-        PatchHere(list + uint32_t(i) * 4);
-        WriteShader(shaders[i], blobs);
-    }
+    Entries(shaders, [&](const DFShader& shader, size_t) {
+        WriteShader(shader, blobs);
+    });
     // The blobs of other targets follow the entries.
     for (const auto& [slot, blob] : blobs) {
         AlignTo(4);
@@ -708,18 +650,13 @@ void CDataFileWriter::WriteShaders(const std::vector<DFShader>& shaders)
 
 void CDataFileWriter::WriteTiles(const std::vector<DFRoomTile>& tiles)
 {
-    uint32_t list = List(uint32_t(tiles.size()));
-    for (size_t i = 0; i < tiles.size(); i++) {
-        const DFRoomTile& t = tiles[i];
-        if (t.hole)
-            continue;
-        PatchHere(list + uint32_t(i) * 4);
+    Entries(tiles, [&](const DFRoomTile& t, size_t) {
         for (int32_t v : {t.x, t.y, t.background, t.sourceX, t.sourceY, t.width, t.height, t.depth, t.id})
             I32(v);
         F32(t.scaleX);
         F32(t.scaleY);
         U32(t.colour);
-    }
+    });
 }
 
 void CDataFileWriter::WriteLayer(const DFLayer& l)
@@ -758,10 +695,7 @@ void CDataFileWriter::WriteLayer(const DFLayer& l)
         }
         if (!l.sprites.empty()) {
             PatchHere(sprites);
-            uint32_t list = List(uint32_t(l.sprites.size()));
-            for (size_t i = 0; i < l.sprites.size(); i++) {
-                const DFLayerSprite& s = l.sprites[i];
-                PatchHere(list + uint32_t(i) * 4);
+            Entries(l.sprites, [&](const DFLayerSprite& s, size_t) {
                 String(s.name);
                 for (int32_t v : {s.sprite, s.x, s.y})
                     I32(v);
@@ -772,7 +706,7 @@ void CDataFileWriter::WriteLayer(const DFLayer& l)
                 I32(s.speedKind);
                 F32(s.frame);
                 F32(s.rotation);
-            }
+            });
         }
         break;
     }
@@ -817,12 +751,7 @@ void CDataFileWriter::WriteRoom(const DFRoom& room)
     uint32_t layers = layered ? Slot() : 0;
 
     PatchHere(backgrounds);
-    uint32_t list = List(uint32_t(room.backgrounds.size()));
-    for (size_t i = 0; i < room.backgrounds.size(); i++) {
-        const DFRoomBackground& b = room.backgrounds[i];
-        if (b.hole)
-            continue;
-        PatchHere(list + uint32_t(i) * 4);
+    Entries(room.backgrounds, [&](const DFRoomBackground& b, size_t) {
         I32(b.visible);
         I32(b.foreground);
         for (int32_t v : {b.index, b.x, b.y})
@@ -832,26 +761,16 @@ void CDataFileWriter::WriteRoom(const DFRoom& room)
         I32(b.speedH);
         I32(b.speedV);
         I32(b.stretch);
-    }
+    });
     PatchHere(views);
-    list = List(uint32_t(room.views.size()));
-    for (size_t i = 0; i < room.views.size(); i++) {
-        const DFRoomView& v = room.views[i];
-        if (v.hole)
-            continue;
-        PatchHere(list + uint32_t(i) * 4);
+    Entries(room.views, [&](const DFRoomView& v, size_t) {
         I32(v.visible);
         for (int32_t w : {v.viewX, v.viewY, v.viewWidth, v.viewHeight, v.portX, v.portY, v.portWidth, v.portHeight,
                           v.borderH, v.borderV, v.speedH, v.speedV, v.follow})
             I32(w);
-    }
+    });
     PatchHere(instances);
-    list = List(uint32_t(room.instances.size()));
-    for (size_t i = 0; i < room.instances.size(); i++) {
-        const DFRoomInstance& d = room.instances[i];
-        if (d.hole)
-            continue;
-        PatchHere(list + uint32_t(i) * 4);
+    Entries(room.instances, [&](const DFRoomInstance& d, size_t) {
         for (int32_t v : {d.x, d.y, d.object, d.id, d.creationCode})
             I32(v);
         F32(d.scaleX);
@@ -861,49 +780,36 @@ void CDataFileWriter::WriteRoom(const DFRoom& room)
         U32(d.colour);
         F32(d.angle);
         I32(d.preCreateCode);
-    }
+    });
     PatchHere(tiles);
     WriteTiles(room.tiles);
     if (!layered)
         return;
     PatchHere(layers);
-    list = List(uint32_t(room.layers.size()));
-    for (size_t i = 0; i < room.layers.size(); i++) {
-        if (room.layers[i].hole)
-            continue;
-        PatchHere(list + uint32_t(i) * 4);
-        WriteLayer(room.layers[i]);
-    }
+    Entries(room.layers, [&](const DFLayer& layer, size_t) {
+        WriteLayer(layer);
+    });
 }
 
 void CDataFileWriter::WriteRooms(const std::vector<DFRoom>& rooms)
 {
     BeginChunk("ROOM");
-    uint32_t list = List(uint32_t(rooms.size()));
-    for (size_t i = 0; i < rooms.size(); i++) {
-        if (rooms[i].hole)
-            continue;
-        PatchHere(list + uint32_t(i) * 4);
-        WriteRoom(rooms[i]);
-    }
+    Entries(rooms, [&](const DFRoom& r, size_t) {
+        WriteRoom(r);
+    });
     EndChunk();
 }
 
 void CDataFileWriter::WriteRegions(const std::vector<DFRegion>& regions)
 {
     BeginChunk("TPAG");
-    uint32_t list = List(uint32_t(regions.size()));
     m_regions.assign(regions.size(), 0);
-    for (size_t i = 0; i < regions.size(); i++) {
-        const DFRegion& r = regions[i];
-        if (r.hole)
-            continue;
-        PatchHere(list + uint32_t(i) * 4);
+    Entries(regions, [&](const DFRegion& r, size_t i) {
         m_regions[i] = Here();
         for (int16_t v : {r.x, r.y, r.width, r.height, r.targetX, r.targetY, r.targetWidth, r.targetHeight,
                           r.boundingWidth, r.boundingHeight, r.page})
             I16(v);
-    }
+    });
     EndChunk();
 }
 
@@ -926,12 +832,7 @@ void CDataFileWriter::WriteTextureGroups(const DFTextureGroups& t)
 {
     BeginChunk("TGIN");
     U32(t.version);
-    uint32_t list = List(uint32_t(t.groups.size()));
-    for (size_t i = 0; i < t.groups.size(); i++) {
-        const DFTextureGroup& g = t.groups[i];
-        if (g.hole)
-            continue;
-        PatchHere(list + uint32_t(i) * 4);
+    Entries(t.groups, [&](const DFTextureGroup& g, size_t) {
         String(g.name);
         uint32_t slots = Here();
         Zeros(5 * 4);
@@ -942,7 +843,7 @@ void CDataFileWriter::WriteTextureGroups(const DFTextureGroups& t)
             for (uint32_t v : *lists[n])
                 U32(v);
         }
-    }
+    });
     EndChunk();
 }
 
@@ -1068,15 +969,13 @@ void CDataFileWriter::WriteFunctions(const DFFunctions& f)
 void CDataFileWriter::WriteStrings()
 {
     BeginChunk("STRG");
-    uint32_t list = List(uint32_t(m_strings.size()));
     m_stringRecords.clear();
-    for (size_t i = 0; i < m_strings.size(); i++) {
-        PatchHere(list + uint32_t(i) * 4);
+    Entries(m_strings, [&](const std::string& text, size_t) {
         m_stringRecords.push_back(Here());
-        U32(uint32_t(m_strings[i].size()));
-        Bytes(m_strings[i].data(), m_strings[i].size());
+        U32(uint32_t(text.size()));
+        Bytes(text.data(), text.size());
         U8(0);
-    }
+    });
     m_stringsWritten = true;
     EndChunk();
 }
@@ -1084,17 +983,13 @@ void CDataFileWriter::WriteStrings()
 void CDataFileWriter::WriteTexturePages(const std::vector<DFTexturePage>& pages)
 {
     BeginChunk("TXTR");
-    uint32_t list = List(uint32_t(pages.size()));
     std::vector<uint32_t> imageSlots(pages.size(), 0);
-    for (size_t i = 0; i < pages.size(); i++) {
-        if (pages[i].hole)
-            continue;
-        PatchHere(list + uint32_t(i) * 4);
-        U32(pages[i].flags);
+    Entries(pages, [&](const DFTexturePage& page, size_t i) {
+        U32(page.flags);
         if (m_major > 1)
-            U32(pages[i].mip);
+            U32(page.mip);
         imageSlots[i] = Slot();
-    }
+    });
     for (size_t i = 0; i < pages.size(); i++) {
         if (pages[i].hole)
             continue;

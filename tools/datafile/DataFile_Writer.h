@@ -410,6 +410,21 @@ public:
     void PatchHere(uint32_t position) { Patch(position, Here()); }
     // A list: count, then count zero offset words; answers the position of the first offset word.
     uint32_t List(uint32_t count);
+    // A list whose offsets point at the entries written after it, one call of write(entry, index) each.
+    // A hole keeps its zero offset and writes nothing.
+    template <typename T, typename Write>
+    void Entries(const std::vector<T>& entries, Write write)
+    {
+        uint32_t list = List(uint32_t(entries.size()));
+        for (size_t i = 0; i < entries.size(); i++) {
+            if constexpr (requires { entries[i].hole; }) {
+                if (entries[i].hole)
+                    continue;
+            }
+            PatchHere(list + uint32_t(i) * 4);
+            write(entries[i], i);
+        }
+    }
 
     // Whole chunks, each in the exact layout of its tag.
     void WriteGeneral(const DFGeneral& g, const char* tag = "GEN8");
