@@ -202,52 +202,48 @@ int32_t SV_BackgroundShowColor(CGameInstance*, int32_t, DynValue* value)
     return 1;
 }
 
+// ---- the eight background and eight view records
+
+float TakeFloat(const DynValue* value)
+{
+    return float(BuiltIn_Real(value));
+}
+
+int32_t TakeInt(const DynValue* value)
+{
+    return BuiltIn_Round(BuiltIn_Real(value));
+}
+
+void NoEffect() {}
+
+// A field of record i: read out through put, stored through take, then after() runs.
+#define RECORD_FIELD(Record, Name, field, put, take, after)                                                            \
+    int32_t GV_##Record##Name(CGameInstance*, int32_t i, DynValue* d)                                                  \
+    {                                                                                                                  \
+        return put(d, Record(i).field);                                                                                \
+    }                                                                                                                  \
+    int32_t SV_##Record##Name(CGameInstance*, int32_t i, DynValue* value)                                              \
+    {                                                                                                                  \
+        Record(i).field = take(value);                                                                                 \
+        after();                                                                                                       \
+        return 1;                                                                                                      \
+    }
+
 // ---- legacy backgrounds
 
-#define BACKGROUND_FLAG(Name, field)                                                                                   \
-    int32_t GV_Background##Name(CGameInstance*, int32_t i, DynValue* d)                                               \
-    {                                                                                                                  \
-        return BuiltIn_PutFlag(d, Background(i).field);                                                                \
-    }                                                                                                                  \
-    int32_t SV_Background##Name(CGameInstance*, int32_t i, DynValue* value)                                           \
-    {                                                                                                                  \
-        Background(i).field = BuiltIn_Flag(value);                                                                     \
-        return 1;                                                                                                      \
-    }
-#define BACKGROUND_REAL(Name, field)                                                                                   \
-    int32_t GV_Background##Name(CGameInstance*, int32_t i, DynValue* d)                                               \
-    {                                                                                                                  \
-        return BuiltIn_PutReal(d, Background(i).field);                                                                \
-    }                                                                                                                  \
-    int32_t SV_Background##Name(CGameInstance*, int32_t i, DynValue* value)                                           \
-    {                                                                                                                  \
-        Background(i).field = float(BuiltIn_Real(value));                                                              \
-        return 1;                                                                                                      \
-    }
-#define BACKGROUND_INT(Name, field)                                                                                    \
-    int32_t GV_Background##Name(CGameInstance*, int32_t i, DynValue* d)                                               \
-    {                                                                                                                  \
-        return BuiltIn_PutReal(d, Background(i).field);                                                                \
-    }                                                                                                                  \
-    int32_t SV_Background##Name(CGameInstance*, int32_t i, DynValue* value)                                           \
-    {                                                                                                                  \
-        Background(i).field = BuiltIn_Round(BuiltIn_Real(value));                                                      \
-        return 1;                                                                                                      \
-    }
-
-BACKGROUND_FLAG(Visible, visible)
-BACKGROUND_FLAG(Foreground, foreground)
-BACKGROUND_INT(Index, index)
-BACKGROUND_REAL(X, x)
-BACKGROUND_REAL(Y, y)
-BACKGROUND_FLAG(HTiled, htiled)
-BACKGROUND_FLAG(VTiled, vtiled)
-BACKGROUND_REAL(XScale, xscale)
-BACKGROUND_REAL(YScale, yscale)
-BACKGROUND_REAL(HSpeed, hspeed)
-BACKGROUND_REAL(VSpeed, vspeed)
-BACKGROUND_INT(Blend, blend)
-BACKGROUND_REAL(Alpha, alpha)
+RECORD_FIELD(Background, Visible, visible, BuiltIn_PutFlag, BuiltIn_Flag, NoEffect)
+RECORD_FIELD(Background, Foreground, foreground, BuiltIn_PutFlag, BuiltIn_Flag, NoEffect)
+RECORD_FIELD(Background, Index, index, BuiltIn_PutReal, TakeInt, NoEffect)
+RECORD_FIELD(Background, X, x, BuiltIn_PutReal, TakeFloat, NoEffect)
+RECORD_FIELD(Background, Y, y, BuiltIn_PutReal, TakeFloat, NoEffect)
+RECORD_FIELD(Background, HTiled, htiled, BuiltIn_PutFlag, BuiltIn_Flag, NoEffect)
+RECORD_FIELD(Background, VTiled, vtiled, BuiltIn_PutFlag, BuiltIn_Flag, NoEffect)
+RECORD_FIELD(Background, XScale, xscale, BuiltIn_PutReal, TakeFloat, NoEffect)
+RECORD_FIELD(Background, YScale, yscale, BuiltIn_PutReal, TakeFloat, NoEffect)
+RECORD_FIELD(Background, HSpeed, hspeed, BuiltIn_PutReal, TakeFloat, NoEffect)
+RECORD_FIELD(Background, VSpeed, vspeed, BuiltIn_PutReal, TakeFloat, NoEffect)
+RECORD_FIELD(Background, Blend, blend, BuiltIn_PutReal, TakeInt, NoEffect)
+RECORD_FIELD(Background, Alpha, alpha, BuiltIn_PutReal, TakeFloat, NoEffect)
 
 int32_t GV_BackgroundWidth(CGameInstance*, int32_t i, DynValue* d)
 {
@@ -279,67 +275,25 @@ int32_t GV_ViewCurrent(CGameInstance*, int32_t, DynValue* d)
     return BuiltIn_PutReal(d, Run_CurrentView);
 }
 
-int32_t GV_ViewVisible(CGameInstance*, int32_t i, DynValue* d)
-{
-    return BuiltIn_PutFlag(d, View(i).visible);
-}
-
-int32_t SV_ViewVisible(CGameInstance*, int32_t i, DynValue* value)
-{
-    View(i).visible = BuiltIn_Flag(value);
-    return 1;
-}
+RECORD_FIELD(View, Visible, visible, BuiltIn_PutFlag, BuiltIn_Flag, NoEffect)
 
 // Fields whose change moves what the view shows, so the culling rectangle must be recomputed.
-#define VIEW_REAL_CULL(Name, field)                                                                                    \
-    int32_t GV_View##Name(CGameInstance*, int32_t i, DynValue* d)                                                     \
-    {                                                                                                                  \
-        return BuiltIn_PutReal(d, View(i).field);                                                                      \
-    }                                                                                                                  \
-    int32_t SV_View##Name(CGameInstance*, int32_t i, DynValue* value)                                                 \
-    {                                                                                                                  \
-        View(i).field = float(BuiltIn_Real(value));                                                                    \
-        Gfx_MarkCullRectDirty();                                                                                       \
-        return 1;                                                                                                      \
-    }
-#define VIEW_INT_CULL(Name, field)                                                                                     \
-    int32_t GV_View##Name(CGameInstance*, int32_t i, DynValue* d)                                                     \
-    {                                                                                                                  \
-        return BuiltIn_PutReal(d, View(i).field);                                                                      \
-    }                                                                                                                  \
-    int32_t SV_View##Name(CGameInstance*, int32_t i, DynValue* value)                                                 \
-    {                                                                                                                  \
-        View(i).field = BuiltIn_Round(BuiltIn_Real(value));                                                            \
-        Gfx_MarkCullRectDirty();                                                                                       \
-        return 1;                                                                                                      \
-    }
-#define VIEW_INT(Name, field)                                                                                          \
-    int32_t GV_View##Name(CGameInstance*, int32_t i, DynValue* d)                                                     \
-    {                                                                                                                  \
-        return BuiltIn_PutReal(d, View(i).field);                                                                      \
-    }                                                                                                                  \
-    int32_t SV_View##Name(CGameInstance*, int32_t i, DynValue* value)                                                 \
-    {                                                                                                                  \
-        View(i).field = BuiltIn_Round(BuiltIn_Real(value));                                                            \
-        return 1;                                                                                                      \
-    }
-
-VIEW_REAL_CULL(XView, xview)
-VIEW_REAL_CULL(YView, yview)
-VIEW_REAL_CULL(WView, wview)
-VIEW_REAL_CULL(HView, hview)
-VIEW_INT_CULL(XPort, xport)
-VIEW_INT_CULL(YPort, yport)
-VIEW_INT_CULL(WPort, wport)
-VIEW_INT_CULL(HPort, hport)
-VIEW_REAL_CULL(Angle, angle)
-VIEW_INT(HBorder, hborder)
-VIEW_INT(VBorder, vborder)
-VIEW_INT(HSpeed, hspeed)
-VIEW_INT(VSpeed, vspeed)
-VIEW_INT(Object, object)
-VIEW_INT(SurfaceId, surfaceId)
-VIEW_INT(Camera, camera)
+RECORD_FIELD(View, XView, xview, BuiltIn_PutReal, TakeFloat, Gfx_MarkCullRectDirty)
+RECORD_FIELD(View, YView, yview, BuiltIn_PutReal, TakeFloat, Gfx_MarkCullRectDirty)
+RECORD_FIELD(View, WView, wview, BuiltIn_PutReal, TakeFloat, Gfx_MarkCullRectDirty)
+RECORD_FIELD(View, HView, hview, BuiltIn_PutReal, TakeFloat, Gfx_MarkCullRectDirty)
+RECORD_FIELD(View, XPort, xport, BuiltIn_PutReal, TakeInt, Gfx_MarkCullRectDirty)
+RECORD_FIELD(View, YPort, yport, BuiltIn_PutReal, TakeInt, Gfx_MarkCullRectDirty)
+RECORD_FIELD(View, WPort, wport, BuiltIn_PutReal, TakeInt, Gfx_MarkCullRectDirty)
+RECORD_FIELD(View, HPort, hport, BuiltIn_PutReal, TakeInt, Gfx_MarkCullRectDirty)
+RECORD_FIELD(View, Angle, angle, BuiltIn_PutReal, TakeFloat, Gfx_MarkCullRectDirty)
+RECORD_FIELD(View, HBorder, hborder, BuiltIn_PutReal, TakeInt, NoEffect)
+RECORD_FIELD(View, VBorder, vborder, BuiltIn_PutReal, TakeInt, NoEffect)
+RECORD_FIELD(View, HSpeed, hspeed, BuiltIn_PutReal, TakeInt, NoEffect)
+RECORD_FIELD(View, VSpeed, vspeed, BuiltIn_PutReal, TakeInt, NoEffect)
+RECORD_FIELD(View, Object, object, BuiltIn_PutReal, TakeInt, NoEffect)
+RECORD_FIELD(View, SurfaceId, surfaceId, BuiltIn_PutReal, TakeInt, NoEffect)
+RECORD_FIELD(View, Camera, camera, BuiltIn_PutReal, TakeInt, NoEffect)
 
 } // namespace
 
