@@ -37,11 +37,7 @@ bool IBuffer::Load(const char* fileName, int32_t sourceOffset, int32_t count, in
     if (!fileName || strncmp(fileName, "http://", 7) == 0 || strncmp(fileName, "https://", 8) == 0)
         return false;
     uint32_t length = 0;
-    void* bytes = nullptr;
-    if (LoadSave_SaveFileExists(fileName))
-        bytes = LoadSave_ReadSaveFile(fileName, &length);
-    else if (LoadSave_BundleFileExists(fileName))
-        bytes = LoadSave_ReadBundleFile(fileName, &length);
+    void* bytes = LoadSave_ReadSaveOrBundleFile(fileName, &length);
     if (!bytes)
         return false;
     CopyBytesIn(bytes, int32_t(length), sourceOffset, count, destinationOffset, kind == buffer_grow || size == 0,

@@ -179,6 +179,15 @@ void* LoadSave_ReadBundleFile(const char* name, uint32_t* outLength)
     return LoadSave_ReadFile(path, outLength);
 }
 
+void* LoadSave_ReadSaveOrBundleFile(const char* name, uint32_t* outLength)
+{
+    if (LoadSave_SaveFileExists(name))
+        return LoadSave_ReadSaveFile(name, outLength);
+    if (LoadSave_BundleFileExists(name))
+        return LoadSave_ReadBundleFile(name, outLength);
+    return nullptr;
+}
+
 bool LoadSave_SaveFileExists(const char* name)
 {
     char path[LOADSAVE_PATH_SIZE];

@@ -26,6 +26,8 @@ int32_t LoadSave_BundlePath(char* destination, int32_t size, const char* name);
 void* LoadSave_ReadFile(const char* path, uint32_t* length);
 void* LoadSave_ReadSaveFile(const char* name, uint32_t* length);
 void* LoadSave_ReadBundleFile(const char* name, uint32_t* length);
+// The save area's copy when there is one, else the bundle's; null when neither can be read.
+void* LoadSave_ReadSaveOrBundleFile(const char* name, uint32_t* length);
 
 // Whether the name, resolved into the save area (respectively the bundle), is a readable file.
 bool LoadSave_SaveFileExists(const char* name);

@@ -306,13 +306,8 @@ void CStream::LoadFromFile(const char* fileName, int64_t skip)
     m_position = 0;
     m_failed = false;
 
-    // The file services: the save area's copy when there is one, else the bundle's.
     uint32_t length = 0;
-    void* bytes = nullptr;
-    if (LoadSave_SaveFileExists(fileName))
-        bytes = LoadSave_ReadSaveFile(fileName, &length);
-    else if (LoadSave_BundleFileExists(fileName))
-        bytes = LoadSave_ReadBundleFile(fileName, &length);
+    void* bytes = LoadSave_ReadSaveOrBundleFile(fileName, &length);
     if (!bytes)
         return;
     if (skip < 0)
