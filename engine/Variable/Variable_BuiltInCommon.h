@@ -48,6 +48,12 @@ inline int32_t BuiltIn_Round(double x)
     return Real_ToInt32(std::nearbyint(x));
 }
 
+// A setter's value rounded to an integer.
+inline int32_t BuiltIn_Int(const DynValue* value)
+{
+    return BuiltIn_Round(BuiltIn_Real(value));
+}
+
 // A flag stored from a value: set when the rounded value is above 0.
 inline bool BuiltIn_Flag(const DynValue* value)
 {

@@ -160,16 +160,19 @@ int32_t GV_SecureMode(CGameInstance*, int32_t, DynValue* d)
 
 // ---- score, lives, health
 
-int32_t GV_Score(CGameInstance*, int32_t, DynValue* d)
-{
-    return BuiltIn_PutReal(d, Run_GameState.score);
-}
+// A game-state field read out through put and stored through take.
+#define STATE_FIELD(Name, field, put, take)                                                                            \
+    int32_t GV_##Name(CGameInstance*, int32_t, DynValue* d)                                                            \
+    {                                                                                                                  \
+        return put(d, Run_GameState.field);                                                                            \
+    }                                                                                                                  \
+    int32_t SV_##Name(CGameInstance*, int32_t, DynValue* value)                                                        \
+    {                                                                                                                  \
+        Run_GameState.field = take(value);                                                                             \
+        return 1;                                                                                                      \
+    }
 
-int32_t SV_Score(CGameInstance*, int32_t, DynValue* value)
-{
-    Run_GameState.score = BuiltIn_Round(BuiltIn_Real(value));
-    return 1;
-}
+STATE_FIELD(Score, score, BuiltIn_PutReal, BuiltIn_Int)
 
 int32_t GV_Lives(CGameInstance*, int32_t, DynValue* d)
 {
@@ -211,27 +214,8 @@ int32_t SV_ShowScore(CGameInstance*, int32_t, DynValue* value)
     return 1;
 }
 
-int32_t GV_ShowLives(CGameInstance*, int32_t, DynValue* d)
-{
-    return BuiltIn_PutFlag(d, Run_GameState.showLives);
-}
-
-int32_t SV_ShowLives(CGameInstance*, int32_t, DynValue* value)
-{
-    Run_GameState.showLives = BuiltIn_Flag(value);
-    return 1;
-}
-
-int32_t GV_ShowHealth(CGameInstance*, int32_t, DynValue* d)
-{
-    return BuiltIn_PutFlag(d, Run_GameState.showHealth);
-}
-
-int32_t SV_ShowHealth(CGameInstance*, int32_t, DynValue* value)
-{
-    Run_GameState.showHealth = BuiltIn_Flag(value);
-    return 1;
-}
+STATE_FIELD(ShowLives, showLives, BuiltIn_PutFlag, BuiltIn_Flag)
+STATE_FIELD(ShowHealth, showHealth, BuiltIn_PutFlag, BuiltIn_Flag)
 
 int32_t PutCaption(DynValue* d, SharedString* caption)
 {
@@ -256,46 +240,21 @@ int32_t SetCaption(SharedString*& caption, const DynValue* value)
     return 1;
 }
 
-int32_t GV_CaptionScore(CGameInstance*, int32_t, DynValue* d)
-{
-    return PutCaption(d, Run_GameState.captionScore);
-}
+#define CAPTION_FIELD(Name, field)                                                                                     \
+    int32_t GV_##Name(CGameInstance*, int32_t, DynValue* d)                                                            \
+    {                                                                                                                  \
+        return PutCaption(d, Run_GameState.field);                                                                     \
+    }                                                                                                                  \
+    int32_t SV_##Name(CGameInstance*, int32_t, DynValue* value)                                                        \
+    {                                                                                                                  \
+        return SetCaption(Run_GameState.field, value);                                                                 \
+    }
 
-int32_t SV_CaptionScore(CGameInstance*, int32_t, DynValue* value)
-{
-    return SetCaption(Run_GameState.captionScore, value);
-}
+CAPTION_FIELD(CaptionScore, captionScore)
+CAPTION_FIELD(CaptionLives, captionLives)
+CAPTION_FIELD(CaptionHealth, captionHealth)
 
-int32_t GV_CaptionLives(CGameInstance*, int32_t, DynValue* d)
-{
-    return PutCaption(d, Run_GameState.captionLives);
-}
-
-int32_t SV_CaptionLives(CGameInstance*, int32_t, DynValue* value)
-{
-    return SetCaption(Run_GameState.captionLives, value);
-}
-
-int32_t GV_CaptionHealth(CGameInstance*, int32_t, DynValue* d)
-{
-    return PutCaption(d, Run_GameState.captionHealth);
-}
-
-int32_t SV_CaptionHealth(CGameInstance*, int32_t, DynValue* value)
-{
-    return SetCaption(Run_GameState.captionHealth, value);
-}
-
-int32_t GV_CursorSprite(CGameInstance*, int32_t, DynValue* d)
-{
-    return BuiltIn_PutReal(d, Run_GameState.cursorSprite);
-}
-
-int32_t SV_CursorSprite(CGameInstance*, int32_t, DynValue* value)
-{
-    Run_GameState.cursorSprite = BuiltIn_Round(BuiltIn_Real(value));
-    return 1;
-}
+STATE_FIELD(CursorSprite, cursorSprite, BuiltIn_PutReal, BuiltIn_Int)
 
 int32_t GV_Fps(CGameInstance*, int32_t, DynValue* d)
 {

@@ -209,11 +209,6 @@ float TakeFloat(const DynValue* value)
     return float(BuiltIn_Real(value));
 }
 
-int32_t TakeInt(const DynValue* value)
-{
-    return BuiltIn_Round(BuiltIn_Real(value));
-}
-
 void NoEffect() {}
 
 // A field of record i: read out through put, stored through take, then after() runs.
@@ -233,7 +228,7 @@ void NoEffect() {}
 
 RECORD_FIELD(Background, Visible, visible, BuiltIn_PutFlag, BuiltIn_Flag, NoEffect)
 RECORD_FIELD(Background, Foreground, foreground, BuiltIn_PutFlag, BuiltIn_Flag, NoEffect)
-RECORD_FIELD(Background, Index, index, BuiltIn_PutReal, TakeInt, NoEffect)
+RECORD_FIELD(Background, Index, index, BuiltIn_PutReal, BuiltIn_Int, NoEffect)
 RECORD_FIELD(Background, X, x, BuiltIn_PutReal, TakeFloat, NoEffect)
 RECORD_FIELD(Background, Y, y, BuiltIn_PutReal, TakeFloat, NoEffect)
 RECORD_FIELD(Background, HTiled, htiled, BuiltIn_PutFlag, BuiltIn_Flag, NoEffect)
@@ -242,7 +237,7 @@ RECORD_FIELD(Background, XScale, xscale, BuiltIn_PutReal, TakeFloat, NoEffect)
 RECORD_FIELD(Background, YScale, yscale, BuiltIn_PutReal, TakeFloat, NoEffect)
 RECORD_FIELD(Background, HSpeed, hspeed, BuiltIn_PutReal, TakeFloat, NoEffect)
 RECORD_FIELD(Background, VSpeed, vspeed, BuiltIn_PutReal, TakeFloat, NoEffect)
-RECORD_FIELD(Background, Blend, blend, BuiltIn_PutReal, TakeInt, NoEffect)
+RECORD_FIELD(Background, Blend, blend, BuiltIn_PutReal, BuiltIn_Int, NoEffect)
 RECORD_FIELD(Background, Alpha, alpha, BuiltIn_PutReal, TakeFloat, NoEffect)
 
 int32_t GV_BackgroundWidth(CGameInstance*, int32_t i, DynValue* d)
@@ -282,18 +277,18 @@ RECORD_FIELD(View, XView, xview, BuiltIn_PutReal, TakeFloat, Gfx_MarkCullRectDir
 RECORD_FIELD(View, YView, yview, BuiltIn_PutReal, TakeFloat, Gfx_MarkCullRectDirty)
 RECORD_FIELD(View, WView, wview, BuiltIn_PutReal, TakeFloat, Gfx_MarkCullRectDirty)
 RECORD_FIELD(View, HView, hview, BuiltIn_PutReal, TakeFloat, Gfx_MarkCullRectDirty)
-RECORD_FIELD(View, XPort, xport, BuiltIn_PutReal, TakeInt, Gfx_MarkCullRectDirty)
-RECORD_FIELD(View, YPort, yport, BuiltIn_PutReal, TakeInt, Gfx_MarkCullRectDirty)
-RECORD_FIELD(View, WPort, wport, BuiltIn_PutReal, TakeInt, Gfx_MarkCullRectDirty)
-RECORD_FIELD(View, HPort, hport, BuiltIn_PutReal, TakeInt, Gfx_MarkCullRectDirty)
+RECORD_FIELD(View, XPort, xport, BuiltIn_PutReal, BuiltIn_Int, Gfx_MarkCullRectDirty)
+RECORD_FIELD(View, YPort, yport, BuiltIn_PutReal, BuiltIn_Int, Gfx_MarkCullRectDirty)
+RECORD_FIELD(View, WPort, wport, BuiltIn_PutReal, BuiltIn_Int, Gfx_MarkCullRectDirty)
+RECORD_FIELD(View, HPort, hport, BuiltIn_PutReal, BuiltIn_Int, Gfx_MarkCullRectDirty)
 RECORD_FIELD(View, Angle, angle, BuiltIn_PutReal, TakeFloat, Gfx_MarkCullRectDirty)
-RECORD_FIELD(View, HBorder, hborder, BuiltIn_PutReal, TakeInt, NoEffect)
-RECORD_FIELD(View, VBorder, vborder, BuiltIn_PutReal, TakeInt, NoEffect)
-RECORD_FIELD(View, HSpeed, hspeed, BuiltIn_PutReal, TakeInt, NoEffect)
-RECORD_FIELD(View, VSpeed, vspeed, BuiltIn_PutReal, TakeInt, NoEffect)
-RECORD_FIELD(View, Object, object, BuiltIn_PutReal, TakeInt, NoEffect)
-RECORD_FIELD(View, SurfaceId, surfaceId, BuiltIn_PutReal, TakeInt, NoEffect)
-RECORD_FIELD(View, Camera, camera, BuiltIn_PutReal, TakeInt, NoEffect)
+RECORD_FIELD(View, HBorder, hborder, BuiltIn_PutReal, BuiltIn_Int, NoEffect)
+RECORD_FIELD(View, VBorder, vborder, BuiltIn_PutReal, BuiltIn_Int, NoEffect)
+RECORD_FIELD(View, HSpeed, hspeed, BuiltIn_PutReal, BuiltIn_Int, NoEffect)
+RECORD_FIELD(View, VSpeed, vspeed, BuiltIn_PutReal, BuiltIn_Int, NoEffect)
+RECORD_FIELD(View, Object, object, BuiltIn_PutReal, BuiltIn_Int, NoEffect)
+RECORD_FIELD(View, SurfaceId, surfaceId, BuiltIn_PutReal, BuiltIn_Int, NoEffect)
+RECORD_FIELD(View, Camera, camera, BuiltIn_PutReal, BuiltIn_Int, NoEffect)
 
 } // namespace
 
