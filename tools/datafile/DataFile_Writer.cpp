@@ -236,8 +236,7 @@ void CDataFileWriter::WriteLanguages(const DFLanguages& l)
 
 void CDataFileWriter::WriteExtensions(const std::vector<DFExtPackage>& packages)
 {
-    BeginChunk("EXTN");
-    Entries(packages, [&](const DFExtPackage& package, size_t) {
+    EntryChunk("EXTN", packages, [&](const DFExtPackage& package, size_t) {
         String(package.folder);
         String(package.name);
         String(package.className);
@@ -258,13 +257,11 @@ void CDataFileWriter::WriteExtensions(const std::vector<DFExtPackage>& packages)
             });
         });
     });
-    EndChunk();
 }
 
 void CDataFileWriter::WriteSounds(const std::vector<DFSound>& sounds)
 {
-    BeginChunk("SOND");
-    Entries(sounds, [&](const DFSound& s, size_t) {
+    EntryChunk("SOND", sounds, [&](const DFSound& s, size_t) {
         String(s.name);
         I32(s.kind);
         if (s.extra)
@@ -278,26 +275,21 @@ void CDataFileWriter::WriteSounds(const std::vector<DFSound>& sounds)
         I32(s.group);
         I32(s.audioIndex);
     });
-    EndChunk();
 }
 
 void CDataFileWriter::WriteAudioGroups(const std::vector<std::string>& names)
 {
-    BeginChunk("AGRP");
-    Entries(names, [&](const std::string& name, size_t) {
+    EntryChunk("AGRP", names, [&](const std::string& name, size_t) {
         String(name);
     });
-    EndChunk();
 }
 
 void CDataFileWriter::WriteScripts(const std::vector<DFScript>& scripts)
 {
-    BeginChunk("SCPT");
-    Entries(scripts, [&](const DFScript& script, size_t) {
+    EntryChunk("SCPT", scripts, [&](const DFScript& script, size_t) {
         String(script.name);
         I32(script.code);
     });
-    EndChunk();
 }
 
 void CDataFileWriter::WriteCodeList(const char* tag, const std::vector<int32_t>& codes)
@@ -388,11 +380,9 @@ void CDataFileWriter::WriteActionList(int32_t code, bool preCreate)
 
 void CDataFileWriter::WriteObjects(const std::vector<DFObject>& objects)
 {
-    BeginChunk("OBJT");
-    Entries(objects, [&](const DFObject& object, size_t) {
+    EntryChunk("OBJT", objects, [&](const DFObject& object, size_t) {
         WriteObject(object);
     });
-    EndChunk();
 }
 
 void CDataFileWriter::WriteEmptyList(const char* tag)
@@ -482,17 +472,14 @@ void CDataFileWriter::WriteSprite(const DFSprite& s)
 
 void CDataFileWriter::WriteSprites(const std::vector<DFSprite>& sprites)
 {
-    BeginChunk("SPRT");
-    Entries(sprites, [&](const DFSprite& sprite, size_t) {
+    EntryChunk("SPRT", sprites, [&](const DFSprite& sprite, size_t) {
         WriteSprite(sprite);
     });
-    EndChunk();
 }
 
 void CDataFileWriter::WriteBackgrounds(const std::vector<DFBackground>& backgrounds)
 {
-    BeginChunk("BGND");
-    Entries(backgrounds, [&](const DFBackground& b, size_t) {
+    EntryChunk("BGND", backgrounds, [&](const DFBackground& b, size_t) {
         String(b.name);
         I32(b.transparent);
         I32(b.smooth);
@@ -510,13 +497,11 @@ void CDataFileWriter::WriteBackgrounds(const std::vector<DFBackground>& backgrou
         for (uint32_t id : b.tileIds)
             U32(id);
     });
-    EndChunk();
 }
 
 void CDataFileWriter::WritePaths(const std::vector<DFPath>& paths)
 {
-    BeginChunk("PATH");
-    Entries(paths, [&](const DFPath& p, size_t) {
+    EntryChunk("PATH", paths, [&](const DFPath& p, size_t) {
         String(p.name);
         I32(p.kind);
         I32(p.closed);
@@ -526,13 +511,11 @@ void CDataFileWriter::WritePaths(const std::vector<DFPath>& paths)
             for (float v : point)
                 F32(v);
     });
-    EndChunk();
 }
 
 void CDataFileWriter::WriteTimeLines(const std::vector<DFTimeLine>& timeLines)
 {
-    BeginChunk("TMLN");
-    Entries(timeLines, [&](const DFTimeLine& t, size_t) {
+    EntryChunk("TMLN", timeLines, [&](const DFTimeLine& t, size_t) {
         String(t.name);
         U32(uint32_t(t.moments.size()));
         std::vector<uint32_t> slots;
@@ -547,7 +530,6 @@ void CDataFileWriter::WriteTimeLines(const std::vector<DFTimeLine>& timeLines)
             WriteActionList(t.moments[n].code, false);
         }
     });
-    EndChunk();
 }
 
 void CDataFileWriter::WriteFont(const DFFont& f)
@@ -793,11 +775,9 @@ void CDataFileWriter::WriteRoom(const DFRoom& room)
 
 void CDataFileWriter::WriteRooms(const std::vector<DFRoom>& rooms)
 {
-    BeginChunk("ROOM");
-    Entries(rooms, [&](const DFRoom& r, size_t) {
+    EntryChunk("ROOM", rooms, [&](const DFRoom& r, size_t) {
         WriteRoom(r);
     });
-    EndChunk();
 }
 
 void CDataFileWriter::WriteRegions(const std::vector<DFRegion>& regions)

@@ -425,6 +425,14 @@ public:
             write(entries[i], i);
         }
     }
+    // A chunk that is nothing but such a list.
+    template <typename T, typename Write>
+    void EntryChunk(const char* tag, const std::vector<T>& entries, Write write)
+    {
+        BeginChunk(tag);
+        Entries(entries, write);
+        EndChunk();
+    }
 
     // Whole chunks, each in the exact layout of its tag.
     void WriteGeneral(const DFGeneral& g, const char* tag = "GEN8");
