@@ -108,27 +108,21 @@ int32_t GV_InstanceId(CGameInstance*, int32_t index, DynValue* d)
     return BuiltIn_PutReal(d, instance ? instance->id : kNoInstance);
 }
 
-int32_t GV_RoomWidth(CGameInstance*, int32_t, DynValue* d)
-{
-    return BuiltIn_PutReal(d, Room().width);
-}
+// A field of the room record read out through put and stored through take.
+#define ROOM_FIELD(Name, field, put, take)                                                                             \
+    int32_t GV_##Name(CGameInstance*, int32_t, DynValue* d)                                                            \
+    {                                                                                                                  \
+        return put(d, Room().field);                                                                                   \
+    }                                                                                                                  \
+    int32_t SV_##Name(CGameInstance*, int32_t, DynValue* value)                                                        \
+    {                                                                                                                  \
+        Room().field = take(value);                                                                                    \
+        return 1;                                                                                                      \
+    }
 
-int32_t SV_RoomWidth(CGameInstance*, int32_t, DynValue* value)
-{
-    Room().width = BuiltIn_Round(BuiltIn_Real(value));
-    return 1;
-}
+ROOM_FIELD(RoomWidth, width, BuiltIn_PutReal, BuiltIn_Int)
 
-int32_t GV_RoomHeight(CGameInstance*, int32_t, DynValue* d)
-{
-    return BuiltIn_PutReal(d, Room().height);
-}
-
-int32_t SV_RoomHeight(CGameInstance*, int32_t, DynValue* value)
-{
-    Room().height = BuiltIn_Round(BuiltIn_Real(value));
-    return 1;
-}
+ROOM_FIELD(RoomHeight, height, BuiltIn_PutReal, BuiltIn_Int)
 
 int32_t GV_RoomCaption(CGameInstance*, int32_t, DynValue* d)
 {
@@ -168,16 +162,7 @@ int32_t SV_RoomSpeed(CGameInstance*, int32_t, DynValue* value)
     return 1;
 }
 
-int32_t GV_RoomPersistent(CGameInstance*, int32_t, DynValue* d)
-{
-    return BuiltIn_PutFlag(d, Room().persistent);
-}
-
-int32_t SV_RoomPersistent(CGameInstance*, int32_t, DynValue* value)
-{
-    Room().persistent = BuiltIn_Flag(value);
-    return 1;
-}
+ROOM_FIELD(RoomPersistent, persistent, BuiltIn_PutFlag, BuiltIn_Flag)
 
 int32_t GV_BackgroundColor(CGameInstance*, int32_t, DynValue* d)
 {
@@ -191,16 +176,7 @@ int32_t SV_BackgroundColor(CGameInstance*, int32_t, DynValue* value)
     return 1;
 }
 
-int32_t GV_BackgroundShowColor(CGameInstance*, int32_t, DynValue* d)
-{
-    return BuiltIn_PutFlag(d, Room().showBackgroundColour);
-}
-
-int32_t SV_BackgroundShowColor(CGameInstance*, int32_t, DynValue* value)
-{
-    Room().showBackgroundColour = BuiltIn_Flag(value);
-    return 1;
-}
+ROOM_FIELD(BackgroundShowColor, showBackgroundColour, BuiltIn_PutFlag, BuiltIn_Flag)
 
 // ---- the eight background and eight view records
 
@@ -254,16 +230,7 @@ int32_t GV_BackgroundHeight(CGameInstance*, int32_t i, DynValue* d)
 
 // ---- views
 
-int32_t GV_ViewEnabled(CGameInstance*, int32_t, DynValue* d)
-{
-    return BuiltIn_PutFlag(d, Room().viewsEnabled);
-}
-
-int32_t SV_ViewEnabled(CGameInstance*, int32_t, DynValue* value)
-{
-    Room().viewsEnabled = BuiltIn_Flag(value);
-    return 1;
-}
+ROOM_FIELD(ViewEnabled, viewsEnabled, BuiltIn_PutFlag, BuiltIn_Flag)
 
 int32_t GV_ViewCurrent(CGameInstance*, int32_t, DynValue* d)
 {
