@@ -8,7 +8,7 @@
 //   Wall (3)   solid
 #pragma once
 
-#include "tests/support/Test_Support.h"
+#include "tests/support/Test_GameWorld.h"
 
 #include "engine/Background/Background_Main.h"
 #include "engine/Code/Code_CodeObject.h"
@@ -142,7 +142,7 @@ inline const SpriteMaskTests g_FakeMasks = {
 
 } // namespace iworld
 
-class InstanceWorld : public testing::Test {
+class InstanceWorld : public GameWorldTest {
 protected:
     void SetUp() override
     {
@@ -162,34 +162,12 @@ protected:
         Command_InitCaptions();
         g_Options.flags = 0;
         LayerGameFlag = false;
-        record = {};
-        record.declaredVariableCount = 3;
-        record.instanceVariableCount = 3;
-        record.codeCount = iworld::kCodeCount;
-        record.variableRefs = iworld::g_VariableRefs;
-        record.codeTable = iworld::g_CodeTable;
-        Code_Link_Set(&record);
-        room = CGameRoom{};
-        Run_CurrentRoom = &room;
-        Run_RoomRequest = ROOM_REQUEST_NONE;
+        StartWorld(iworld::kCodeCount, iworld::g_VariableRefs, iworld::g_CodeTable);
     }
 
     void TearDown() override
     {
-        Instance_FreeAll();
-        Run_CurrentRoom = nullptr;
-        room = CGameRoom{};
-        Run_FreePendingLists();
-        Object_FreeEventLists();
-        Object_FreeAll();
-        Variable_FreeGlobalObject();
-        ScriptObject_FreeAll();
-        Script_Free();
-        DataFile_Release();
-        Code_ClearTable();
-        Code_Link_Set(nullptr);
-        Code_Variable_Reset();
-        Variable_BuiltIn_Free();
+        StopWorld();
         Sprite_SetMaskTests(nullptr);
         Sprite_FreeAll();
         Path_FreeAll();
@@ -202,30 +180,11 @@ protected:
         LayerGameFlag = false;
         g_Options.flags = 0;
         Run_GameFrameTimer = CFrameTimer{};
-        Error_ClearAbort();
-        Error_Location = {0, 0, -1, 0, -1, nullptr, false};
-        Error_Services = {};
-        g_ErrorOccurred = false;
-        g_RuntimeErrorOccurred = false;
-        g_ErrorProbe = false;
-        Run_RoomRequest = ROOM_REQUEST_NONE;
-        g_ErrorHeadless = false;
-        Console_SetCaptureHook(nullptr);
-        Test_SetThrowOnFatal(true);
-        Test_ClearErrors();
+        ResetErrorState();
     }
 
     // Both passes of the loader over a file of the world's objects.
-    void Load()
-    {
-        CDataFileWriter writer;
-        writer.WriteGeneral(DFGeneral{});
-        writer.WriteObjects(iworld::Objects());
-        writer.WriteStrings();
-        bytes = writer.Finish();
-        ASSERT_TRUE(Code_Load(bytes.data(), uint32_t(bytes.size())));
-        ASSERT_TRUE(LoadGameData());
-    }
+    void Load() { LoadObjects(iworld::Objects()); }
 
     // A new instance in the room and the id table, as the room's instance creation does.
     CGameInstance* Make(int32_t objectIndex, float x = 0, float y = 0)
@@ -280,7 +239,4 @@ protected:
     }
 
     static inline std::string s_Console;
-    CodeLinkRecord record;
-    CGameRoom room;
-    std::vector<uint8_t> bytes;
 };

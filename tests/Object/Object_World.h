@@ -12,7 +12,7 @@
 //   P (7)            persistent: create, step, destroy
 #pragma once
 
-#include "tests/support/Test_Support.h"
+#include "tests/support/Test_GameWorld.h"
 
 #include "engine/Code/Code_CodeObject.h"
 #include "engine/Code/Code_Error.h"
@@ -179,7 +179,7 @@ inline std::vector<DFObject> Objects()
 
 } // namespace world
 
-class ObjectWorld : public testing::Test {
+class ObjectWorld : public GameWorldTest {
 protected:
     void SetUp() override
     {
@@ -190,57 +190,18 @@ protected:
         Instance_StaticInit();
         Event_Init();
         Variable_InitGlobalFlags();
-        record = {};
-        record.declaredVariableCount = 3;
-        record.instanceVariableCount = 3;
-        record.codeCount = world::kCodeCount;
-        record.variableRefs = world::g_VariableRefs;
-        record.codeTable = world::g_CodeTable;
-        Code_Link_Set(&record);
-        room = CGameRoom{};
-        Run_CurrentRoom = &room;
-        Run_RoomRequest = ROOM_REQUEST_NONE;
+        StartWorld(world::kCodeCount, world::g_VariableRefs, world::g_CodeTable);
     }
 
     void TearDown() override
     {
-        Instance_FreeAll();
-        Run_CurrentRoom = nullptr;
-        Run_FreePendingLists();
-        Object_FreeEventLists();
-        Object_FreeAll();
-        Variable_FreeGlobalObject();
-        ScriptObject_FreeAll();
-        Script_Free();
-        DataFile_Release();
-        Code_ClearTable();
-        Code_Link_Set(nullptr);
-        Code_Variable_Reset();
-        Variable_BuiltIn_Free();
+        StopWorld();
         Timeline_SetMomentLookup(nullptr);
-        Error_ClearAbort();
-        Error_Location = {0, 0, -1, 0, -1, nullptr, false};
-        Error_Services = {};
-        g_ErrorOccurred = false;
-        g_ErrorProbe = false;
-        Run_RoomRequest = ROOM_REQUEST_NONE;
-        g_ErrorHeadless = false;
-        Console_SetCaptureHook(nullptr);
-        Test_SetThrowOnFatal(true);
-        Test_ClearErrors();
+        ResetErrorState();
     }
 
     // Both passes of the loader over a file of these objects.
-    void Load(const std::vector<DFObject>& objects = world::Objects())
-    {
-        CDataFileWriter writer;
-        writer.WriteGeneral(DFGeneral{});
-        writer.WriteObjects(objects);
-        writer.WriteStrings();
-        bytes = writer.Finish();
-        ASSERT_TRUE(Code_Load(bytes.data(), uint32_t(bytes.size())));
-        ASSERT_TRUE(LoadGameData());
-    }
+    void Load(const std::vector<DFObject>& objects = world::Objects()) { LoadObjects(objects); }
 
     // A new instance in the room (by depth) and the id table, as the room's instance creation does.
     CGameInstance* Make(int32_t objectIndex, float depth = 0)
@@ -270,7 +231,4 @@ protected:
         return items;
     }
 
-    CodeLinkRecord record;
-    CGameRoom room;
-    std::vector<uint8_t> bytes;
 };
