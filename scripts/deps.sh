@@ -10,7 +10,7 @@ packages=(
   libbox2d-dev
   libpng-dev libjpeg-dev libgif-dev zlib1g-dev
   libvorbisidec-dev libogg-dev
-  libvorbis-dev  # tests only: the encoder of the generated Ogg fixtures
+  libvorbis-dev  # the tone writer: stand-in game sounds and the Ogg test fixtures
   libjson-c-dev libzip-dev libpcre2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )

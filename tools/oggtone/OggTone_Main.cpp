@@ -2,6 +2,7 @@
 // benchmarks are made with it, never copied from anywhere.
 //
 //   oggtone OUTPUT CHANNELS RATE FRAMES [FREQUENCY]
+//   oggtone --list FILE       one tone per line of FILE: OUTPUT CHANNELS RATE FRAMES FREQUENCY
 //
 // Channel 0 is a sine of FREQUENCY Hz (440 by default) at half scale; channel 1 the same at one and a
 // half times the frequency, so the two can be told apart. The stream serial number is fixed, so the
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -25,25 +27,16 @@ bool WritePages(FILE* out, ogg_stream_state& stream, bool flush)
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Writes one tone; answers the exit status.
+int WriteTone(const char* path, int channels, long rate, long frames, double frequency)
 {
-    if (argc < 5) {
-        std::fprintf(stderr, "usage: oggtone OUTPUT CHANNELS RATE FRAMES [FREQUENCY]\n");
-        return 2;
-    }
-    const int channels = std::atoi(argv[2]);
-    const long rate = std::atol(argv[3]);
-    const long frames = std::atol(argv[4]);
-    const double frequency = argc > 5 ? std::atof(argv[5]) : 440.0;
     if (channels < 1 || channels > 2 || rate < 8000 || rate > 192000 || frames < 0) {
         std::fprintf(stderr, "oggtone: bad arguments\n");
         return 2;
     }
-    FILE* out = std::fopen(argv[1], "wb");
+    FILE* out = std::fopen(path, "wb");
     if (!out) {
-        std::perror(argv[1]);
+        std::perror(path);
         return 1;
     }
 
@@ -104,8 +97,44 @@ int main(int argc, char** argv)
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
     if (std::fclose(out) != 0 || !ok) {
-        std::fprintf(stderr, "oggtone: could not write %s\n", argv[1]);
+        std::fprintf(stderr, "oggtone: could not write %s\n", path);
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A list of tones in one run: the stand-in game's sounds are made this way.
+    if (argc == 3 && std::strcmp(argv[1], "--list") == 0) {
+        FILE* list = std::fopen(argv[2], "r");
+        if (!list) {
+            std::perror(argv[2]);
+            return 1;
+        }
+        char path[4096];
+        int channels;
+        long rate, frames;
+        double frequency;
+        int status = 0;
+        int fields;
+        while (status == 0 &&
+               (fields = std::fscanf(list, "%4095s %d %ld %ld %lf", path, &channels, &rate, &frames, &frequency)) == 5)
+            status = WriteTone(path, channels, rate, frames, frequency);
+        const bool complete = std::feof(list);
+        std::fclose(list);
+        if (status == 0 && !complete) {
+            std::fprintf(stderr, "oggtone: malformed line in %s\n", argv[2]);
+            return 2;
+        }
+        return status;
+    }
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: oggtone OUTPUT CHANNELS RATE FRAMES [FREQUENCY] | oggtone --list FILE\n");
+        return 2;
+    }
+    return WriteTone(argv[1], std::atoi(argv[2]), std::atol(argv[3]), std::atol(argv[4]),
+                     argc > 5 ? std::atof(argv[5]) : 440.0);
 }

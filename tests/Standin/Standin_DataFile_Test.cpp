@@ -1,0 +1,359 @@
+// The generated stand-in data file through the real loader: every manifest resource at its index,
+// the index and order rules the game depends on, a second load to the same state, and a generator
+// that gives the same bytes every time.
+#include "standin/Standin_Resources.h"
+#include "standin/generator/Standin_Data.h"
+#include "tests/support/Test_GameWorld.h"
+
+#include "engine/Object/Object_Instance.h"
+#include "engine/Runner/Runner_FormLayout.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int16_t RegionField(DataFileRegion region, uint32_t offset)
+{
+    int16_t v;
+    std::memcpy(&v, region + offset, 2);
+    return v;
+}
+
+std::string Text(const char* text)
+{
+    return text ? text : "(null)";
+}
+
+// Texture ids count from 1 in each load, as after a fresh graphics start.
+int g_NextTexture = 0;
+int FakeTexture(const uint8_t*, uint32_t, uint32_t, uint32_t)
+{
+    return ++g_NextTexture;
+}
+
+// Every compiled function unwritten: each binds to the stub that logs its name.
+std::vector<CodeTableEntry> StubTable()
+{
+    std::vector<CodeTableEntry> table;
+    for (const char* name : Standin::CodeNames)
+        table.push_back({name, nullptr});
+    table.push_back({nullptr, nullptr});
+    return table;
+}
+
+VariableRef* g_NoVariables[] = {nullptr};
+
+} // namespace
+
+class StandinDataFile : public GameWorldTest {
+protected:
+    void SetUp() override
+    {
+        Test_ClearErrors();
+        g_ErrorHeadless = true;
+        Console_SetCaptureHook([](const char*) {});
+        Instance_StaticInit();
+        Event_Init();
+        Variable_InitGlobalFlags();
+        DataFile_SetTextureCreator(FakeTexture);
+        std::string error;
+        ASSERT_TRUE(Standin_ReadManifest(ORRERY_STANDIN_MANIFEST, manifest, error)) << error;
+        codeTable = StubTable();
+        StartWorld(uint32_t(Standin::CodeCount), g_NoVariables, codeTable.data());
+        file = ReadBytes(ORRERY_STANDIN_DATA);
+        ASSERT_FALSE(file.empty());
+    }
+    void TearDown() override
+    {
+        StopWorld();
+        DataFile_SetTextureCreator(nullptr);
+        ResetErrorState();
+    }
+
+    void LoadFile()
+    {
+        g_NextTexture = 0;
+        ASSERT_TRUE(Code_Load(file.data(), uint32_t(file.size())));
+        ASSERT_TRUE(LoadGameData());
+    }
+
+    // What the loader made of the file, as text, to compare two loads.
+    static std::string State()
+    {
+        const DataFileState& d = g_DataFile;
+        std::ostringstream s;
+        s << d.objectCount << ' ' << d.spriteCount << ' ' << d.soundCount << ' ' << d.roomCount << ' '
+          << d.backgroundCount << ' ' << d.fontCount << ' ' << d.shaderCount << ' ' << d.scriptCount << ' '
+          << d.pageCount << ' ' << d.regionCount << ' ' << d.audioCount << '\n';
+        for (uint32_t i = 0; i < d.objectCount; i++) {
+            const DataFileObject& o = d.objects[i];
+            s << Text(o.name) << ' ' << o.parent << ' ' << o.sprite << ' ' << o.mask << ' ' << o.visible << o.solid
+              << o.persistent << ' ' << o.depth;
+            for (uint32_t e = 0; e < o.eventCount; e++)
+                s << ' ' << o.events[e].type << ':' << o.events[e].number << '=' << o.events[e].codeIndex;
+            s << '\n';
+        }
+        for (uint32_t i = 0; i < d.spriteCount; i++) {
+            const DataFileSprite& p = d.sprites[i];
+            s << Text(p.name) << ' ' << p.width << 'x' << p.height << ' ' << p.frameCount << ' ' << p.originX << ','
+              << p.originY << ' ' << p.maskCount << '\n';
+        }
+        for (uint32_t i = 0; i < d.soundCount; i++)
+            s << Text(d.sounds[i].name) << ' ' << d.sounds[i].audioIndex << '\n';
+        for (uint32_t i = 0; i < d.roomCount; i++)
+            s << Text(d.rooms[i].name) << ' ' << d.rooms[i].width << 'x' << d.rooms[i].height << '\n';
+        for (uint32_t i = 0; i < d.regionCount; i++)
+            s << (d.regions[i] ? RegionField(d.regions[i], kTPAG_Page) : -1) << ' ';
+        return s.str();
+    }
+
+    StandinManifest manifest;
+    std::vector<CodeTableEntry> codeTable;
+    std::vector<uint8_t> file;
+};
+
+TEST_F(StandinDataFile, EveryManifestResourceSitsAtItsIndex)
+{
+    LoadFile();
+    const DataFileState& d = g_DataFile;
+
+    ASSERT_EQ(d.objectCount, manifest.objects.size());
+    for (uint32_t i = 0; i < d.objectCount; i++) {
+        const DataFileObject& o = d.objects[i];
+        const StandinObject& m = manifest.objects[i];
+        SCOPED_TRACE(m.name);
+        ASSERT_TRUE(o.present);
+        EXPECT_EQ(Text(o.name), m.name);
+        EXPECT_EQ(o.parent, m.parent >= 0 ? m.parent : -100);
+        EXPECT_EQ(o.sprite, m.sprite);
+        EXPECT_EQ(o.mask, m.mask);
+        EXPECT_EQ(o.visible, m.visible);
+        EXPECT_EQ(o.solid, m.solid);
+        EXPECT_EQ(o.persistent, m.persistent);
+        EXPECT_EQ(o.depth, m.depth);
+        ASSERT_EQ(o.eventCount, m.events.size());
+        // Each event's code index names its compiled function by the object, event and number.
+        for (uint32_t e = 0; e < o.eventCount; e++) {
+            const DataFileEvent& event = o.events[e];
+            ASSERT_GE(event.codeIndex, 0);
+            ASSERT_LT(event.codeIndex, Standin::CodeCount);
+            const std::string prefix = "qxs_Object_" + m.name + "_" + Standin_EventWord(event.type) + "_";
+            EXPECT_EQ(std::string(Standin::CodeNames[event.codeIndex]).rfind(prefix, 0), 0u)
+                << Standin::CodeNames[event.codeIndex];
+        }
+    }
+
+    ASSERT_EQ(d.spriteCount, manifest.sprites.size());
+    for (uint32_t i = 0; i < d.spriteCount; i++) {
+        const DataFileSprite& s = d.sprites[i];
+        const StandinSprite& m = manifest.sprites[i];
+        SCOPED_TRACE(m.name);
+        EXPECT_EQ(Text(s.name), m.name);
+        EXPECT_EQ(s.width, m.width);
+        EXPECT_EQ(s.height, m.height);
+        EXPECT_EQ(s.frameCount, m.frames);
+        EXPECT_EQ(s.originX, m.originX);
+        EXPECT_EQ(s.originY, m.originY);
+        // Every frame is drawn at the sprite's full size.
+        ASSERT_EQ(s.regionCount, uint32_t(m.frames));
+        for (uint32_t f = 0; f < s.regionCount; f++) {
+            ASSERT_NE(s.regions[f], nullptr);
+            EXPECT_EQ(RegionField(s.regions[f], kTPAG_BoundWidth), m.width);
+            EXPECT_EQ(RegionField(s.regions[f], kTPAG_BoundHeight), m.height);
+        }
+    }
+
+    ASSERT_EQ(d.soundCount, manifest.sounds.size());
+    for (uint32_t i = 0; i < d.soundCount; i++) {
+        EXPECT_EQ(Text(d.sounds[i].name), manifest.sounds[i].name);
+        ASSERT_GE(d.sounds[i].audioIndex, 0);
+        ASSERT_LT(uint32_t(d.sounds[i].audioIndex), d.audioCount);
+        EXPECT_EQ(std::memcmp(d.audio[d.sounds[i].audioIndex].data, "OggS", 4), 0);
+    }
+
+    ASSERT_EQ(d.roomCount, manifest.rooms.size());
+    ASSERT_EQ(d.general.roomCount, manifest.rooms.size());
+    for (uint32_t i = 0; i < d.roomCount; i++) {
+        const DataFileRoom& r = d.rooms[i];
+        const StandinRoom& m = manifest.rooms[i];
+        EXPECT_EQ(d.general.roomOrder[i], int32_t(i));
+        EXPECT_EQ(Text(r.name), m.name);
+        EXPECT_EQ(r.width, m.width);
+        EXPECT_EQ(r.height, m.height);
+        EXPECT_EQ(r.persistent, m.persistent);
+        EXPECT_EQ(r.creationCode, m.creationCode);
+        if (m.creationCode >= 0)
+            EXPECT_EQ(std::string(Standin::CodeNames[m.creationCode]), "qxs_Room_" + m.name + "_Create");
+    }
+
+    ASSERT_EQ(d.backgroundCount, manifest.backgrounds.size());
+    for (uint32_t i = 0; i < d.backgroundCount; i++)
+        EXPECT_EQ(Text(d.backgrounds[i].name), manifest.backgrounds[i].name);
+    ASSERT_EQ(d.fontCount, manifest.fonts.size());
+    for (uint32_t i = 0; i < d.fontCount; i++)
+        EXPECT_EQ(Text(d.fonts[i].name), manifest.fonts[i].name);
+    ASSERT_EQ(d.shaderCount, manifest.shaders.size());
+    for (uint32_t i = 0; i < d.shaderCount; i++)
+        EXPECT_EQ(Text(d.shaders[i].name), manifest.shaders[i].name);
+    ASSERT_EQ(d.scriptCount, manifest.scripts.size());
+    for (uint32_t i = 0; i < d.scriptCount; i++) {
+        ASSERT_EQ(d.scripts[i].present, !manifest.scripts[i].name.empty());
+        if (d.scripts[i].present)
+            EXPECT_EQ(std::string(Standin::CodeNames[d.scripts[i].code]), "qxs_Script_" + manifest.scripts[i].name);
+    }
+    ASSERT_EQ(d.extensions.functionCount, manifest.extensionFunctions.size());
+    for (uint32_t i = 0; i < d.extensions.functionCount; i++) {
+        EXPECT_EQ(Text(d.extensions.functions[i].name), manifest.extensionFunctions[i].name);
+        EXPECT_EQ(d.extensions.functions[i].id, manifest.extensionFunctions[i].id);
+    }
+    EXPECT_TRUE(Test_Errors().empty());
+}
+
+TEST_F(StandinDataFile, TheIndexAndOrderRulesOfTheGameHold)
+{
+    LoadFile();
+    const DataFileState& d = g_DataFile;
+    struct Fixed {
+        const char* kind;
+        uint32_t index;
+        const char* name;
+    };
+    const Fixed fixed[] = {
+        {"sprite", 3, "spr_point"},          {"sprite", 5, "spr_WhitePixel"},     {"sprite", 12, "spr_Block16"},
+        {"sprite", 13, "spr_none"},          {"sprite", 565, "spr_HalBossHurtMask"}, {"sprite", 808, "spr_CharStartledAwake"},
+        {"sprite", 869, "spr_CharWarpDepart"}, {"sprite", 943, "spr_Layer"},      {"sprite", 955, "spr_ONLayer"},
+        {"sound", 2, "snd_BossDefeatedTone"}, {"sound", 65, "MUS_A_BOSS_1"},     {"sound", 94, "MUS_A_PREBOSS"},
+        {"sound", 162, "MUS_AMB_VOID_SMALL_1"}, {"sound", 424, "snd_Autosave"},  {"sound", 677, "snd_RoverSavedAtNight"},
+        {"object", 0, "MasterClass"},        {"object", 12, "DATA"},              {"object", 17, "enemy"},
+        {"object", 32, "SCREEN"},            {"object", 271, "FOLDER_EnemyG"},    {"object", 282, "FOLDER_EnemyW"},
+        {"object", 288, "FOLDER_EnemyE"},    {"object", 293, "FOLDER_EnemyN"},    {"object", 297, "FOLDER_EnemyS"},
+        {"object", 301, "FOLDER_END"},       {"object", 408, "block"},            {"object", 420, "DrawPoint"},
+        {"object", 424, "DrawText"},         {"object", 427, "char"},             {"object", 515, "InputForPlayer1"},
+        {"object", 516, "InputForPlayer2"},  {"object", 535, "TutorialArrow"},    {"room", 0, "rm_splash"},
+        {"room", 1, "_rm_INIT"},             {"room", 2, "FOLDER_MENU"},          {"room", 3, "rm_AutoSaveMessage"},
+        {"room", 4, "rm_Controller"},        {"room", 5, "rm_Kestrelworks"},      {"room", 6, "rm_title"},
+        {"room", 11, "rm_WIPWarning"},       {"room", 12, "FOLDER_ENDmenu"},      {"room", 46, "FOLDER_INTRO"},
+        {"room", 47, "rm_IN_01_brokenshallows"}, {"room", 48, "rm_IN_02_Tutorial"}, {"room", 49, "rm_IN_03_Tut_Combat"},
+        {"room", 50, "rm_IN_HorizonCliff"},  {"room", 51, "rm_IN_HalucinationDeath"}, {"room", 53, "rm_IN_BlackWaitRoom"},
+        {"room", 62, "rm_C_Central"},        {"room", 159, "rm_S_GauntletLinkup"}, {"room", 260, "rm_A_Downward"},
+        {"room", 263, "rm_A_EmberRoom"},     {"room", 275, "rm_BossRush_FinalScreen"}, {"room", 277, "FOLDER_BRACKWATER"},
+        {"room", 290, "rm_PA_Forest"},       {"room", 291, "FOLDER_ENDaby"},      {"shader", 12, "shd_Outline"},
+        {"shader", 13, "shd_PreMultiplyAlpha"}, {"shader", 16, "shader_yuv"},     {"shader", 18, "shd_WhiteToAlpha"},
+        {"shader", 19, "shd_RepeatScale"},   {"font", 3, "f_editorSmall"},        {"font", 4, "f_editor"},
+        {"font", 5, "f_Imagine"},            {"script", 597, "Destroy"},
+    };
+    for (const Fixed& f : fixed) {
+        const std::string kind = f.kind;
+        const char* name = kind == "sprite"   ? (f.index < d.spriteCount ? d.sprites[f.index].name : nullptr)
+                           : kind == "sound"  ? (f.index < d.soundCount ? d.sounds[f.index].name : nullptr)
+                           : kind == "object" ? (f.index < d.objectCount ? d.objects[f.index].name : nullptr)
+                           : kind == "room"   ? (f.index < d.roomCount ? d.rooms[f.index].name : nullptr)
+                           : kind == "shader" ? (f.index < d.shaderCount ? d.shaders[f.index].name : nullptr)
+                           : kind == "font"   ? (f.index < d.fontCount ? d.fonts[f.index].name : nullptr)
+                                              : (f.index < d.scriptCount ? d.scripts[f.index].name : nullptr);
+        EXPECT_EQ(Text(name), f.name) << f.kind << ' ' << f.index;
+    }
+
+    // Counts: 544 objects, 681 sounds, 292 rooms (0 .. 291), 3660 sprites.
+    EXPECT_EQ(d.objectCount, 544u);
+    EXPECT_EQ(d.soundCount, 681u);
+    EXPECT_EQ(d.roomCount, 292u);
+    EXPECT_EQ(d.spriteCount, 3660u);
+    EXPECT_EQ(d.shaderCount, 23u);
+
+    // spr_none: 1 x 1 with an empty bounding box and no mask, out of every collision test.
+    const DataFileSprite& none = d.sprites[13];
+    EXPECT_EQ(none.width, 1);
+    EXPECT_EQ(none.height, 1);
+    EXPECT_EQ(none.bboxRight, -1);
+    EXPECT_EQ(none.bboxBottom, -1);
+    EXPECT_EQ(none.maskCount, 0u);
+
+    // Parents: every object descends from MasterClass except four start-up and notice objects and
+    // the folder markers, which have none; enemy has 64 direct children, none of them a parent.
+    const std::set<std::string> orphans = {"obj_game_restart", "ObjPoolBase", "AchievementNotice", "obj_splash"};
+    int enemyChildren = 0;
+    for (uint32_t i = 0; i < d.objectCount; i++) {
+        const DataFileObject& o = d.objects[i];
+        const std::string name = o.name;
+        const bool folder = name.find("FOLDER") != std::string::npos;
+        if (folder || orphans.count(name) || i == 0) {
+            EXPECT_EQ(o.parent, -100) << name;
+            continue;
+        }
+        int32_t root = int32_t(i);
+        for (int steps = 0; steps < 64 && d.objects[root].parent >= 0; steps++)
+            root = d.objects[root].parent;
+        EXPECT_EQ(root, 0) << name;
+        if (o.parent == 17) {
+            enemyChildren++;
+            for (uint32_t j = 0; j < d.objectCount; j++)
+                EXPECT_NE(d.objects[j].parent, int32_t(i)) << name << " has a child";
+        }
+    }
+    EXPECT_EQ(enemyChildren, 64);
+
+    // The eight tower rooms are consecutive; every room's view 0 is on.
+    const char* const towers[] = {"rm_T_Maze",          "rm_T_TowerBase",       "rm_T_TowerBaseElevator",
+                                  "rm_T_TowerMidle",    "rm_T_TowerMidleElevator", "rm_T_TowerMidleRoom",
+                                  "rm_T_TowerTop",      "rm_T_TowerBroken"};
+    uint32_t first = 0;
+    while (first < d.roomCount && std::strcmp(d.rooms[first].name, towers[0]) != 0)
+        first++;
+    ASSERT_LT(first + 7, d.roomCount);
+    for (uint32_t i = 0; i < 8; i++)
+        EXPECT_STREQ(d.rooms[first + i].name, towers[i]);
+    for (uint32_t i = 0; i < d.roomCount; i++)
+        EXPECT_TRUE(d.rooms[i].viewCount > 0 && d.rooms[i].views[0].visible) << d.rooms[i].name;
+
+    // spr_bezelback2 fills a texture page of its own.
+    int32_t bezel = -1;
+    for (uint32_t i = 0; i < d.spriteCount; i++)
+        if (std::strcmp(d.sprites[i].name, "spr_bezelback2") == 0)
+            bezel = int32_t(i);
+    ASSERT_GE(bezel, 0);
+    const DataFileRegion region = d.sprites[bezel].regions[0];
+    EXPECT_EQ(RegionField(region, 0), 0);
+    EXPECT_EQ(RegionField(region, 2), 0);
+    EXPECT_EQ(RegionField(region, kTPAG_SourceWidth), 128);
+    EXPECT_EQ(RegionField(region, kTPAG_SourceHeight), 64);
+
+    // Extension functions: VideoToSurface 1 to 10, iOSext 11 to 33.
+    ASSERT_EQ(d.extensions.functionCount, 33u);
+    for (uint32_t i = 0; i < 33; i++)
+        EXPECT_EQ(d.extensions.functions[i].id, int32_t(i + 1));
+}
+
+TEST_F(StandinDataFile, LoadsTwiceToTheSameState)
+{
+    LoadFile();
+    const std::string first = State();
+    DataFile_Release();
+    LoadFile();
+    // Compared whole: a difference would print the megabyte of both states.
+    EXPECT_TRUE(State() == first);
+}
+
+TEST_F(StandinDataFile, TheGeneratorGivesTheSameBytesEveryTime)
+{
+    std::vector<std::vector<uint8_t>> oggs;
+    for (size_t i = 0; i < Standin_Tones().size(); i++) {
+        oggs.push_back(ReadBytes(std::string(ORRERY_STANDIN_DATA) + ".tones/tone" + std::to_string(i) + ".ogg"));
+        ASSERT_FALSE(oggs.back().empty());
+    }
+    const std::vector<uint8_t> once = Standin_BuildDataFile(manifest, oggs);
+    const std::vector<uint8_t> twice = Standin_BuildDataFile(manifest, oggs);
+    EXPECT_TRUE(once == twice);
+    EXPECT_TRUE(once == file);
+}
