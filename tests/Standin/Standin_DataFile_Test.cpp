@@ -1,6 +1,7 @@
 // The generated stand-in data file through the real loader: every manifest resource at its index,
 // the index and order rules the game depends on, a second load to the same state, and a generator
 // that gives the same bytes every time.
+#include "standin/Standin_Embedded.h"
 #include "standin/Standin_Resources.h"
 #include "standin/generator/Standin_Data.h"
 #include "tests/support/Test_GameWorld.h"
@@ -193,8 +194,9 @@ TEST_F(StandinDataFile, EveryManifestResourceSitsAtItsIndex)
         EXPECT_EQ(r.height, m.height);
         EXPECT_EQ(r.persistent, m.persistent);
         EXPECT_EQ(r.creationCode, m.creationCode);
-        if (m.creationCode >= 0)
+        if (m.creationCode >= 0) {
             EXPECT_EQ(std::string(Standin::CodeNames[m.creationCode]), "qxs_Room_" + m.name + "_Create");
+        }
     }
 
     ASSERT_EQ(d.backgroundCount, manifest.backgrounds.size());
@@ -209,8 +211,9 @@ TEST_F(StandinDataFile, EveryManifestResourceSitsAtItsIndex)
     ASSERT_EQ(d.scriptCount, manifest.scripts.size());
     for (uint32_t i = 0; i < d.scriptCount; i++) {
         ASSERT_EQ(d.scripts[i].present, !manifest.scripts[i].name.empty());
-        if (d.scripts[i].present)
+        if (d.scripts[i].present) {
             EXPECT_EQ(std::string(Standin::CodeNames[d.scripts[i].code]), "qxs_Script_" + manifest.scripts[i].name);
+        }
     }
     ASSERT_EQ(d.extensions.functionCount, manifest.extensionFunctions.size());
     for (uint32_t i = 0; i < d.extensions.functionCount; i++) {
@@ -356,4 +359,10 @@ TEST_F(StandinDataFile, TheGeneratorGivesTheSameBytesEveryTime)
     const std::vector<uint8_t> twice = Standin_BuildDataFile(manifest, oggs);
     EXPECT_TRUE(once == twice);
     EXPECT_TRUE(once == file);
+}
+
+TEST_F(StandinDataFile, TheProgramCarriesTheSameFile)
+{
+    ASSERT_EQ(Standin_EmbeddedSize(), file.size());
+    EXPECT_EQ(std::memcmp(Standin_EmbeddedData(), file.data(), file.size()), 0);
 }
