@@ -12,6 +12,7 @@ namespace {
 constexpr int kPageSize = 1024;
 constexpr int kViewWidth = 480, kViewHeight = 270;
 constexpr int kWindowWidth = 960, kWindowHeight = 540;
+constexpr int32_t kFirstInstanceId = 100001;
 // Larger sprites (full-screen art) collide by their bounding box: their masks would be most of the file.
 constexpr int kMaskAreaLimit = 256 * 256;
 
@@ -87,8 +88,11 @@ void CBuilder::General()
     g.windowWidth = kWindowWidth;
     g.windowHeight = kWindowHeight;
     g.gameSpeed = 60;
-    for (size_t i = 0; i < m_m.rooms.size(); i++)
+    g.lastInstanceId = kFirstInstanceId - 1;
+    for (size_t i = 0; i < m_m.rooms.size(); i++) {
         g.roomOrder.push_back(int32_t(i));
+        g.lastInstanceId += uint32_t(m_m.rooms[i].instances.size());
+    }
     m_w.WriteGeneral(g);
     m_w.WriteOptions(DFOptions{});
     m_w.WriteLanguages(DFLanguages{});
@@ -311,6 +315,7 @@ void CBuilder::Objects()
 void CBuilder::Rooms()
 {
     std::vector<DFRoom> rooms;
+    int32_t id = kFirstInstanceId;
     for (const StandinRoom& r : m_m.rooms) {
         DFRoom d;
         d.name = r.name;
@@ -328,6 +333,15 @@ void CBuilder::Rooms()
         DFLayer instances;
         instances.name = "Instances";
         instances.id = 1;
+        for (const StandinInstance& i : r.instances) {
+            DFRoomInstance placed;
+            placed.x = i.x;
+            placed.y = i.y;
+            placed.object = i.object;
+            placed.id = id++;
+            d.instances.push_back(placed);
+            instances.instanceIds.push_back(placed.id);
+        }
         d.layers.push_back(instances);
         rooms.push_back(std::move(d));
     }

@@ -291,6 +291,19 @@ bool Standin_ReadManifest(const std::string& folder, StandinManifest& m, std::st
             }
         }
         ReadObjects(folder, m);
+        {
+            CTable t(folder, "instances.tsv");
+            for (size_t row = 0; row < t.Rows(); row++) {
+                const int32_t room = Find(m.rooms, t.Text(row, "room"), t, row, "room");
+                StandinInstance instance;
+                instance.object = Find(m.objects, t.Text(row, "object"), t, row, "object");
+                instance.x = t.Int(row, "x");
+                instance.y = t.Int(row, "y");
+                if (room < 0 || instance.object < 0)
+                    t.Fail(row, "an instance needs its room and object");
+                m.rooms[size_t(room)].instances.push_back(instance);
+            }
+        }
         NumberCode(m);
     } catch (const std::exception& e) {
         error = e.what();

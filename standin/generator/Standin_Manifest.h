@@ -34,11 +34,18 @@ struct StandinSound {
     int32_t group = 0;
 };
 
+// An instance placed in a room's definition (the rest come from level files at run time).
+struct StandinInstance {
+    int32_t object = 0;
+    int32_t x = 0, y = 0;
+};
+
 struct StandinRoom {
     std::string name;
     int32_t width = 480, height = 270;
     bool persistent = false;
     int32_t creationCode = -1;         // code index of its creation code, -1 without
+    std::vector<StandinInstance> instances;
 };
 
 struct StandinBackground {

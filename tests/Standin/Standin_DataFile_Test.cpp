@@ -194,6 +194,9 @@ TEST_F(StandinDataFile, EveryManifestResourceSitsAtItsIndex)
         EXPECT_EQ(r.height, m.height);
         EXPECT_EQ(r.persistent, m.persistent);
         EXPECT_EQ(r.creationCode, m.creationCode);
+        ASSERT_EQ(r.instanceCount, m.instances.size());
+        for (uint32_t k = 0; k < r.instanceCount; k++)
+            EXPECT_EQ(r.instances[k].object, m.instances[k].object);
         if (m.creationCode >= 0) {
             EXPECT_EQ(std::string(Standin::CodeNames[m.creationCode]), "qxs_Room_" + m.name + "_Create");
         }
@@ -331,6 +334,20 @@ TEST_F(StandinDataFile, TheIndexAndOrderRulesOfTheGameHold)
     EXPECT_EQ(RegionField(region, 2), 0);
     EXPECT_EQ(RegionField(region, kTPAG_SourceWidth), 128);
     EXPECT_EQ(RegionField(region, kTPAG_SourceHeight), 64);
+
+    // The first room holds only obj_splash at (0, 0); the start-up room only SCREEN at (32, 0).
+    struct Placed {
+        uint32_t room;
+        int32_t object, x, y;
+    };
+    for (const Placed& p : {Placed{0, 543, 0, 0}, Placed{1, 32, 32, 0}}) {
+        ASSERT_EQ(d.rooms[p.room].instanceCount, 1u) << p.room;
+        const DataFileRoomInstance& i = d.rooms[p.room].instances[0];
+        EXPECT_EQ(i.object, p.object);
+        EXPECT_EQ(i.x, p.x);
+        EXPECT_EQ(i.y, p.y);
+        EXPECT_LE(uint32_t(i.id), d.general.lastInstanceId);
+    }
 
     // Extension functions: VideoToSurface 1 to 10, iOSext 11 to 33.
     ASSERT_EQ(d.extensions.functionCount, 33u);
