@@ -83,8 +83,8 @@ private:
 void CBuilder::General()
 {
     DFGeneral g;
-    g.fileName = "Farglow";
-    g.displayName = "Farglow";
+    g.fileName = "FarglowRover";
+    g.displayName = "FarglowRover";
     g.windowWidth = kWindowWidth;
     g.windowHeight = kWindowHeight;
     g.gameSpeed = 60;
@@ -94,7 +94,12 @@ void CBuilder::General()
         g.lastInstanceId += uint32_t(m_m.rooms[i].instances.size());
     }
     m_w.WriteGeneral(g);
-    m_w.WriteOptions(DFOptions{});
+    // The new audio engine on (bit 2), as the game's options have it, with its two constants.
+    DFOptions o;
+    o.flags = (uint64_t(1) << 2) | (uint64_t(1) << 19) | (uint64_t(1) << 22);
+    o.scale = 1;
+    o.constants = {{"@@SleepMargin", "0"}, {"@@DrawColour", "4294967295"}};
+    m_w.WriteOptions(o);
     m_w.WriteLanguages(DFLanguages{});
 }
 

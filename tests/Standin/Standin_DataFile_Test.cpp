@@ -278,6 +278,11 @@ TEST_F(StandinDataFile, TheIndexAndOrderRulesOfTheGameHold)
     EXPECT_EQ(d.spriteCount, 3660u);
     EXPECT_EQ(d.shaderCount, 23u);
 
+    // The new audio engine reads the sounds; one audio group; no background resources.
+    EXPECT_TRUE(d.options.flags & 4);
+    EXPECT_EQ(d.audioGroupCount, 1u);
+    EXPECT_EQ(d.backgroundCount, 0u);
+
     // spr_none: 1 x 1 with an empty bounding box and no mask, out of every collision test.
     const DataFileSprite& none = d.sprites[13];
     EXPECT_EQ(none.width, 1);
