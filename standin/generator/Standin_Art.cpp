@@ -35,7 +35,7 @@ StandinImage Standin_DrawFrame(const std::string& name, int frame, int frames, i
     StandinImage image;
     image.width = width;
     image.height = height;
-    image.rgba.assign(size_t(width) * size_t(height) * 4, 0);
+    image.pixels.assign(size_t(width) * size_t(height), 0);
     const uint32_t hash = Standin_Hash(name);
     // A saturated colour from the hash: one channel full, one empty, one in between.
     uint8_t colour[3];
@@ -43,19 +43,23 @@ StandinImage Standin_DrawFrame(const std::string& name, int frame, int frames, i
     colour[full] = 255;
     colour[(full + 1) % 3] = uint8_t(hash >> 16);
     colour[(full + 2) % 3] = 40;
-    // Frames: a light bar that steps across the image.
-    const int bar = frames > 1 ? frame * width / frames : -1;
-    const int barWidth = std::max(1, width / std::max(frames, 4));
+    // Frames: a light column and row that step across the image, one place per frame, and every
+    // other frame a darker shade, so even frames of a one-pixel image differ from their neighbours.
+    const bool animated = frames > 1;
+    // A one-pixel-wide image steps its row only, a one-pixel-high one its column only.
+    const int column = animated && width > 1 ? frame % width : -1;
+    const int row = animated && height > 1 ? (width > 1 ? frame / width : frame) % height : -1;
+    const int shade = animated && frame % 2 ? 2 : 1;
     for (int y = 0; y < height; y++)
         for (int x = 0; x < width; x++) {
             if (!Standin_ShapeCovers(hash, width, height, x, y))
                 continue;
-            uint8_t* p = &image.rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
             const bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
-            const bool marker = bar >= 0 && x >= bar && x < bar + barWidth;
+            const bool marker = x == column || y == row;
+            uint32_t pixel = 0xFF000000u;
             for (int c = 0; c < 3; c++)
-                p[c] = marker ? 255 : edge ? uint8_t(colour[c] / 2) : colour[c];
-            p[3] = 255;
+                pixel |= uint32_t(marker ? 255 : colour[c] / (edge ? 2 * shade : shade)) << (8 * c);
+            image.pixels[size_t(y) * size_t(width) + size_t(x)] = pixel;
         }
     return image;
 }
@@ -64,8 +68,8 @@ void CStandinPacker::Blit(const StandinImage& image, int page, int x, int y)
 {
     StandinImage& target = m_pages[size_t(page)];
     for (int row = 0; row < image.height; row++)
-        std::memcpy(&target.rgba[(size_t(y + row) * size_t(target.width) + size_t(x)) * 4],
-                    &image.rgba[size_t(row) * size_t(image.width) * 4], size_t(image.width) * 4);
+        std::copy_n(&image.pixels[size_t(row) * size_t(image.width)], size_t(image.width),
+                    &target.pixels[size_t(y + row) * size_t(target.width) + size_t(x)]);
 }
 
 void CStandinPacker::Place(const StandinImage& image, int& page, int& x, int& y)
@@ -79,7 +83,7 @@ void CStandinPacker::Place(const StandinImage& image, int& page, int& x, int& y)
         m_x = 0;
     }
     if (m_open < 0 || m_shelfY + h > m_size) {
-        m_pages.push_back({m_size, m_size, std::vector<uint8_t>(size_t(m_size) * size_t(m_size) * 4, 0)});
+        m_pages.push_back({m_size, m_size, std::vector<uint32_t>(size_t(m_size) * size_t(m_size), 0)});
         m_open = int(m_pages.size()) - 1;
         m_shelfY = m_shelfHeight = m_x = 0;
     }
@@ -125,7 +129,12 @@ std::vector<uint8_t> Standin_EncodePng(const StandinImage& image)
     const size_t stride = size_t(w) * 4;
     std::vector<uint8_t> raw(size_t(h) * (stride + 1), 0);
     for (size_t y = 0; y < h; y++)
-        std::memcpy(&raw[y * (stride + 1) + 1], &image.rgba[y * stride], stride);
+        for (size_t x = 0; x < w; x++) {
+            const uint32_t pixel = image.pixels[y * w + x];
+            uint8_t* out = &raw[y * (stride + 1) + 1 + x * 4];
+            for (int c = 0; c < 4; c++)
+                out[c] = uint8_t(pixel >> (8 * c));
+        }
     uLongf packedSize = compressBound(uLong(raw.size()));
     std::vector<uint8_t> packed(packedSize);
     if (compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), 6) != Z_OK)

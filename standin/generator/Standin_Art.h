@@ -9,10 +9,10 @@
 // The same name always gives the same number (FNV-1a), so the art and the tones are stable.
 uint32_t Standin_Hash(const std::string& name);
 
-// An RGBA image, rows top to bottom.
+// An image, rows top to bottom, one pixel a word: red in the low byte, alpha in the high one.
 struct StandinImage {
     int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
+    std::vector<uint32_t> pixels;
 };
 
 // Whether pixel (x, y) of a width x height image lies inside the shape `name` is drawn with.

@@ -182,9 +182,9 @@ void CBuilder::Sprites()
             Thumbnail(s.width, s.height, w, h);
             StandinImage image = Standin_DrawFrame(s.name, f, s.frames, w, h);
             if (s.name == "spr_WhitePixel")
-                std::fill(image.rgba.begin(), image.rgba.end(), 255);
+                std::fill(image.pixels.begin(), image.pixels.end(), 0xFFFFFFFFu);
             else if (none)
-                std::fill(image.rgba.begin(), image.rgba.end(), 0);
+                std::fill(image.pixels.begin(), image.pixels.end(), 0u);
             d.frames.push_back(Place(image, s.width, s.height));
         }
         // One precise mask serves every frame: the shape the frames are drawn with.

@@ -6,6 +6,7 @@
 #include "standin/generator/Standin_Data.h"
 #include "tests/support/Test_GameWorld.h"
 
+#include "engine/Graphics_API/Graphics_API_PNG.h"
 #include "engine/Object/Object_Instance.h"
 #include "engine/Runner/Runner_FormLayout.h"
 
@@ -387,4 +388,44 @@ TEST_F(StandinDataFile, TheProgramCarriesTheSameFile)
 {
     ASSERT_EQ(Standin_EmbeddedSize(), file.size());
     EXPECT_EQ(std::memcmp(Standin_EmbeddedData(), file.data(), file.size()), 0);
+}
+
+TEST_F(StandinDataFile, PagesDecodeAndFramesLookAsTheyShould)
+{
+    LoadFile();
+    const DataFileState& d = g_DataFile;
+    struct Page {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+    };
+    std::vector<Page> pages(d.pageCount);
+    for (uint32_t i = 0; i < d.pageCount; i++) {
+        uint8_t* pixels = PNG_Decode(d.pages[i].image, d.pages[i].imageLength, &pages[i].width, &pages[i].height, false);
+        ASSERT_NE(pixels, nullptr) << "page " << i;
+        pages[i].rgba.assign(pixels, pixels + size_t(pages[i].width) * size_t(pages[i].height) * 4);
+        PNG_FreeDecoded(pixels);
+    }
+    // A frame's pixels as drawn from its page (the page field holds the texture id, one past the page).
+    auto frame = [&](const DataFileSprite& s, uint32_t f) {
+        const DataFileRegion r = s.regions[f];
+        const Page& page = pages[size_t(RegionField(r, kTPAG_Page) - 1)];
+        const int x = RegionField(r, 0), y = RegionField(r, 2);
+        const int w = RegionField(r, kTPAG_SourceWidth), h = RegionField(r, kTPAG_SourceHeight);
+        EXPECT_LE(x + w, page.width);
+        EXPECT_LE(y + h, page.height);
+        std::vector<uint8_t> out;
+        for (int row = 0; row < h; row++) {
+            const uint8_t* at = &page.rgba[(size_t(y + row) * size_t(page.width) + size_t(x)) * 4];
+            out.insert(out.end(), at, at + size_t(w) * 4);
+        }
+        return out;
+    };
+    EXPECT_EQ(frame(d.sprites[5], 0), std::vector<uint8_t>(4, 255));   // spr_WhitePixel: one white pixel
+    EXPECT_EQ(frame(d.sprites[13], 0), std::vector<uint8_t>(4, 0));    // spr_none: nothing to see
+    // Frames of one sprite differ; sprites of one size differ by shape or colour.
+    for (uint32_t i = 0; i < d.spriteCount; i++)
+        if (d.sprites[i].frameCount > 1) {
+            EXPECT_NE(frame(d.sprites[i], 0), frame(d.sprites[i], 1)) << d.sprites[i].name;
+        }
+    EXPECT_NE(frame(d.sprites[12], 0), frame(d.sprites[3], 0));
 }
