@@ -9,6 +9,9 @@
 #include "engine/Graphics_API/Graphics_API_PNG.h"
 #include "engine/Object/Object_Instance.h"
 #include "engine/Runner/Runner_FormLayout.h"
+#include "platform/host/Host_Window.h"
+
+#include <GLES2/gl2.h>
 
 #include <cstring>
 #include <fstream>
@@ -428,4 +431,46 @@ TEST_F(StandinDataFile, PagesDecodeAndFramesLookAsTheyShould)
             EXPECT_NE(frame(d.sprites[i], 0), frame(d.sprites[i], 1)) << d.sprites[i].name;
         }
     EXPECT_NE(frame(d.sprites[12], 0), frame(d.sprites[3], 0));
+}
+
+TEST_F(StandinDataFile, EveryShaderCompilesAndLinksOnGlEs2)
+{
+    CHostWindow window;
+    HostWindowConfig config;
+    config.title = "standin";
+    config.width = config.height = 16;
+    config.headless = true;
+    ASSERT_TRUE(window.Open(config));
+    LoadFile();
+    const DataFileState& d = g_DataFile;
+    ASSERT_EQ(d.shaderCount, 23u);
+    for (uint32_t i = 0; i < d.shaderCount; i++) {
+        const DataFileShader& s = d.shaders[i];
+        GLuint program = glCreateProgram();
+        GLuint stages[2];
+        const char* sources[2] = {s.glslesVertex, s.glslesFragment};
+        const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
+        for (int k = 0; k < 2; k++) {
+            stages[k] = glCreateShader(kinds[k]);
+            glShaderSource(stages[k], 1, &sources[k], nullptr);
+            glCompileShader(stages[k]);
+            GLint ok = 0;
+            glGetShaderiv(stages[k], GL_COMPILE_STATUS, &ok);
+            EXPECT_TRUE(ok) << s.name << (k ? " fragment" : " vertex");
+            glAttachShader(program, stages[k]);
+        }
+        for (uint32_t a = 0; a < s.attributeCount; a++)
+            glBindAttribLocation(program, a, s.attributes[a]);
+        glLinkProgram(program);
+        GLint linked = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        EXPECT_TRUE(linked) << s.name;
+        // The engine's uniforms reach the program under their names.
+        EXPECT_GE(glGetUniformLocation(program, "qx_Matrices"), 0) << s.name;
+        EXPECT_GE(glGetUniformLocation(program, "qx_BaseTexture"), 0) << s.name;
+        glDeleteShader(stages[0]);
+        glDeleteShader(stages[1]);
+        glDeleteProgram(program);
+    }
+    window.Close();
 }
