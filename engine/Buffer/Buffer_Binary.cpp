@@ -214,7 +214,8 @@ uint16_t Buffer_FloatToHalf(float value)
             return sign;
         return sign | uint16_t(((m | 0x800000) >> shift) >> 13);
     }
-    if (e > 143)
+    // 2^16 (biased exponent 143) and above is past the largest half.
+    if (e >= 143)
         return sign | 0x7C00;
     if (m & 0x800000)
         return sign | uint16_t((e - 111) << 10);

@@ -6,7 +6,9 @@
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Support/Support_Console.h"
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 
 #include <jpeglib.h>
@@ -21,7 +23,7 @@ struct JpegError {
 // The whole input is one buffer; running past its end means the file is truncated.
 struct JpegSource {
     jpeg_source_mgr base;
-    const uint8_t* end;
+    size_t length;
     bool ranOut;
 };
 
@@ -70,6 +72,33 @@ uint8_t ToByte(unsigned v)
     return static_cast<uint8_t>(v);
 }
 
+// Huffman coding spends at least one bit on every 8 x 8 block of a component it codes, so a file
+// holds at most as many blocks of its smallest component as it has bits: a larger size is a lie.
+// (Arithmetic coding can spend less, and is not bounded here.)
+bool JpegDataCanHold(const jpeg_decompress_struct* cinfo, size_t length)
+{
+    if (cinfo->arith_code || cinfo->num_components < 1)
+        return true;
+    uint64_t fewest = UINT64_MAX;
+    for (int c = 0; c < cinfo->num_components; c++) {
+        const jpeg_component_info& component = cinfo->comp_info[c];
+        fewest = std::min(fewest, uint64_t(component.width_in_blocks) * component.height_in_blocks);
+    }
+    if (fewest <= uint64_t(length) * 8)
+        return true;
+    DebugOutput("JPEG error: %u x %u image cannot fit in %zu bytes\n", unsigned(cinfo->image_width),
+                unsigned(cinfo->image_height), length);
+    return false;
+}
+
+// The source handed out its invented end marker: what follows is not the file's.
+bool JpegRanOut(const JpegSource* src)
+{
+    if (src->ranOut)
+        DebugOutput("JPEG error: data ends early\n");
+    return src->ranOut;
+}
+
 // Runs between setjmp and libjpeg's longjmp: no C++ objects live here; what must be freed on an
 // error is reached through the caller's pointers.
 bool JpegRun(jpeg_decompress_struct* cinfo, JpegSource* src, uint8_t* volatile* result, JSAMPLE* volatile* row,
@@ -80,7 +109,8 @@ bool JpegRun(jpeg_decompress_struct* cinfo, JpegSource* src, uint8_t* volatile* 
     }
     if (status == JPEG_SUSPENDED)
         return false;
-    if (!Image_SizeAllowed(static_cast<int>(cinfo->image_width), static_cast<int>(cinfo->image_height)))
+    if (!Image_SizeAllowed(static_cast<int>(cinfo->image_width), static_cast<int>(cinfo->image_height)) ||
+        !JpegDataCanHold(cinfo, src->length))
         return false;
 
     // CMYK comes out as CMYK and is converted below; everything else as grey or RGB.
@@ -105,7 +135,8 @@ bool JpegRun(jpeg_decompress_struct* cinfo, JpegSource* src, uint8_t* volatile* 
     while (cinfo->output_scanline < cinfo->output_height) {
         uint8_t* out = *result + static_cast<size_t>(cinfo->output_scanline) * w * 4;
         JSAMPROW rows[1] = {*row};
-        if (jpeg_read_scanlines(cinfo, rows, 1) != 1)
+        // A file cut short is refused at the row where its data ended, not after inventing the rest.
+        if (jpeg_read_scanlines(cinfo, rows, 1) != 1 || JpegRanOut(src))
             return false;
         const JSAMPLE* in = rows[0];
         for (int x = 0; x < w; x++, out += 4, in += components) {
@@ -137,11 +168,6 @@ bool JpegRun(jpeg_decompress_struct* cinfo, JpegSource* src, uint8_t* volatile* 
             }
         }
     }
-    // The end marker was invented before the last row: the rows after the cut are not the file's.
-    if (src->ranOut) {
-        DebugOutput("JPEG error: data ends early\n");
-        return false;
-    }
     jpeg_finish_decompress(cinfo);
     *width = w;
     *height = h;
@@ -163,6 +189,7 @@ uint8_t* JPEG_Decode(const uint8_t* bytes, size_t length, int* width, int* heigh
     JpegSource source{};
     source.base.next_input_byte = bytes;
     source.base.bytes_in_buffer = length;
+    source.length = length;
     source.base.init_source = JpegSourceNothing;
     source.base.fill_input_buffer = JpegSourceFill;
     source.base.skip_input_data = JpegSourceSkip;

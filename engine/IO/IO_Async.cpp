@@ -34,11 +34,11 @@ public:
 };
 
 // Destroys the map only while its slot still holds the map it was given for: a script may have
-// destroyed it meanwhile, and its index may now name a newer map.
-void DestroyMapIfSame(int32_t handle, const void* identity)
+// destroyed it meanwhile, and its index (even its address) may now belong to a newer map.
+void DestroyMapIfSame(int32_t handle, uint64_t serial)
 {
     DsMutexGuard lock;
-    if (handle >= 0 && identity && DsMap_GetMap(handle) == identity)
+    if (handle >= 0 && serial != 0 && DsMap_GetSerial(handle) == serial)
         DsMap_DestroyNested(handle);
 }
 
@@ -62,7 +62,7 @@ struct AsyncEventData {
     int32_t map;
     int32_t event;
     BufferHandle buffer;    // index -1 for none
-    const void* mapIdentity;
+    uint64_t mapSerial;
 };
 
 int32_t PostedCompletion(HTTP_REQ_CONTEXT*, void* userData, int32_t* mapIndex)
@@ -78,7 +78,7 @@ void PostedCleanup(HTTP_REQ_CONTEXT* entry)
     entry->userData = nullptr;
     if (!posted)
         return;
-    DestroyMapIfSame(posted->map, posted->mapIdentity);
+    DestroyMapIfSame(posted->map, posted->mapSerial);
     if (posted->buffer.index >= 0 && Buffer_FromHandle(posted->buffer))
         Buffer_Release(posted->buffer.index);
     delete posted;
@@ -86,11 +86,7 @@ void PostedCleanup(HTTP_REQ_CONTEXT* entry)
 
 void Post(int32_t mapIndex, BufferHandle buffer, int32_t event)
 {
-    AsyncEventData* posted = new AsyncEventData{mapIndex, event, buffer, nullptr};
-    {
-        DsMutexGuard lock;
-        posted->mapIdentity = mapIndex >= 0 ? DsMap_GetMap(mapIndex) : nullptr;
-    }
+    AsyncEventData* posted = new AsyncEventData{mapIndex, event, buffer, DsMap_GetSerial(mapIndex)};
     HttpLock lock;
     HTTP_REQ_CONTEXT* entry = new HTTP_REQ_CONTEXT(nullptr, 0, PostedCompletion, PostedCleanup, posted, true);
     entry->state = ASYNC_COMPLETE;
@@ -104,15 +100,11 @@ void Deliver(HTTP_REQ_CONTEXT* entry)
     if (entry->completion)
         event = entry->completion(entry, entry->userData, &g_AsyncLoad);
     // The pass owns the map the completion gave it, whatever the handlers do with async_load.
-    int32_t map = g_AsyncLoad;
-    const void* identity = nullptr;
-    if (map >= 0) {
-        DsMutexGuard lock;
-        identity = DsMap_GetMap(map);
-    }
+    const int32_t map = g_AsyncLoad;
+    const uint64_t serial = DsMap_GetSerial(map);
     if (event > 59)
         Async_DispatchEvent(event);
-    DestroyMapIfSame(map, identity);
+    DestroyMapIfSame(map, serial);
     g_AsyncLoad = -1;
     if (entry->cleanup)
         entry->cleanup(entry);
@@ -128,15 +120,11 @@ void DeliverProgress(HTTP_REQ_CONTEXT* entry)
         {"contentLength", double(entry->total), nullptr},
         {"sizeDownloaded", double(entry->received), nullptr},
     };
-    int32_t map = DsMap_CreateWithValues(5, triples);
-    const void* identity;
-    {
-        DsMutexGuard lock;
-        identity = DsMap_GetMap(map);
-    }
+    const int32_t map = DsMap_CreateWithValues(5, triples);
+    const uint64_t serial = DsMap_GetSerial(map);
     g_AsyncLoad = map;
     Async_DispatchEvent(62);
-    DestroyMapIfSame(map, identity);
+    DestroyMapIfSame(map, serial);
     g_AsyncLoad = -1;
 }
 
@@ -158,7 +146,7 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url_, int32_t dataSize, AsyncComp
     userData = userData_;
     id = g_NextId++;
     headerMap = DsMap_NewEmpty();
-    m_headerMapIdentity = DsMap_GetMap(headerMap);
+    m_headerMapSerial = DsMap_GetSerial(headerMap);
     if (append && g_Head) {
         HTTP_REQ_CONTEXT* tail = g_Head;
         while (tail->next)
@@ -176,7 +164,7 @@ HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT()
     MEM_FREE(data);
     MEM_FREE(url);
     if (headerMap != -1)
-        DestroyMapIfSame(headerMap, m_headerMapIdentity);
+        DestroyMapIfSame(headerMap, m_headerMapSerial);
 }
 
 void Async_Lock()

@@ -51,7 +51,7 @@ struct HTTP_REQ_CONTEXT {
     int32_t total = -1;             // announced content length
 
 private:
-    const void* m_headerMapIdentity = nullptr;
+    uint64_t m_headerMapSerial = 0;
 };
 
 // The value of the built-in variable async_load: the map of the event being delivered, else -1.

@@ -103,6 +103,8 @@ struct HeapHeader {
 static_assert(sizeof(HeapHeader) == 32);
 
 int64_t g_Total = 0;
+uintptr_t g_ImageBegin = 0;
+uintptr_t g_ImageEnd = 0;
 bool g_PoolsEnabled = false;
 MemoryFailureHandler g_FailureHandler = nullptr;
 int g_FrameCount = 0;
@@ -380,6 +382,9 @@ Block Identify(const void* pointer, bool aligned)
 {
     Block found;
     uintptr_t address = uintptr_t(pointer);
+    // The marks say nothing inside the loaded data file: a file may hold the same words.
+    if (address > g_ImageBegin && address < g_ImageEnd)
+        return found;
     if (PoolChunk* chunk = g_ChunkTableCreated ? ChunkTable_Find(address) : nullptr) {
         BlockPool* pool = chunk->owner;
         uintptr_t under = 0;
@@ -591,6 +596,13 @@ bool MemoryManager_IsAllocated(const void* pointer)
         return false;
     CMutexLock lock(ManagerMutex());
     return bool(Identify(pointer, true));
+}
+
+void MemoryManager_SetLoadedImage(const void* data, size_t length)
+{
+    CMutexLock lock(ManagerMutex());
+    g_ImageBegin = data ? uintptr_t(data) : 0;
+    g_ImageEnd = data ? uintptr_t(data) + length : 0;
 }
 
 void MemoryManager_PrintUsage()

@@ -16,6 +16,9 @@ void MemoryManager_Free(const void* pointer);
 void* MemoryManager_Realloc(void* pointer, size_t size, const char* file, int line);
 void MemoryManager_ReallocInPlace(void** pointerVariable, size_t size, const char* file, int line);
 bool MemoryManager_IsAllocated(const void* pointer);
+// The loaded game data file (null when none). It is one block of ours, but nothing inside it is:
+// texts are read in place, and the bytes below one may look like a block header.
+void MemoryManager_SetLoadedImage(const void* data, size_t length);
 void MemoryManager_PrintUsage();
 void MemoryManager_CountFrame();
 void MemoryManager_Checkpoint();

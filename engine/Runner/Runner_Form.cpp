@@ -287,6 +287,7 @@ void ReleaseImage()
     Language_Free();
     EmbeddedImages_Free();
     TextureGroups_Free();
+    MemoryManager_SetLoadedImage(nullptr, 0);
     MEM_FREE(g_DataFile.data);
     FreeBlocks();
     g_DataFile = DataFileState{};
@@ -330,6 +331,7 @@ bool Code_Load(const void* data, uint32_t length)
     if (length > 0)
         std::memcpy(s.data, data, length);
     s.length = length;
+    MemoryManager_SetLoadedImage(s.data, length);
     if (!WalkContainer() || !ParseChunks())
         return false;
 

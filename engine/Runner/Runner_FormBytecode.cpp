@@ -10,6 +10,7 @@
 #include "engine/Runner/Runner_FormReader.h"
 #include "engine/Runner/Runner_FormRecords.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -173,6 +174,10 @@ bool Form_ParseVariables(CChunkReader& r, bool newLayout, uint32_t codeStart, ui
         ref.id = r.I32(at + 8);
         ref.count = r.U32(at + 12);
         ref.first = r.U32(at + 16);
+        // An id is a slot above the built-ins (the lookup sentinel aside): a negative one would
+        // name a built-in variable, and the engine id must stay a 32-bit number.
+        if (r.Ok() && ref.id != VARIABLE_SCOPE_ANY && (ref.id < 0 || ref.id > INT32_MAX - VARIABLE_USER_BASE))
+            return r.Fail("variable %s has id %d, out of range", ref.name ? ref.name : "", ref.id);
         if (r.Ok() && !FollowChain(r, c, ref, 28))
             return false;
     }

@@ -208,6 +208,10 @@ bool ParseFont(CChunkReader& r, uint32_t at, uint32_t index, uint32_t version, D
         // Glyphs are looked up by binary search over the table: it can hold no gaps.
         if (glyph == 0 && r.Ok())
             return r.Fail("glyph %u of font %u has no record", g, index);
+        // ... and must rise by code, or the search finds wrong glyphs.
+        const uint16_t code = r.U16(uint64_t(glyph) + kGlyph_Code);
+        if (g > 0 && r.Ok() && code <= r.U16(uint64_t(r.ListOffset(glyphs, g - 1)) + kGlyph_Code))
+            return r.Fail("glyph %u of font %u is out of order (code %u)", g, index, unsigned(code));
         const uint32_t pairs = r.U16(uint64_t(glyph) + kGlyph_KerningCount);
         f.glyphs[g] = r.Bytes(glyph, kGlyph_Size + uint64_t(pairs) * kGlyph_KerningPairSize);
         f.lineHeight = std::max<int32_t>(f.lineHeight, r.I16(uint64_t(glyph) + kGlyph_Height));

@@ -162,6 +162,9 @@ ALCdevice_host_capture::~ALCdevice_host_capture()
 
 bool ALCdevice_host_capture::SetUpBuffers(int hardwareRate, int frequencyWanted, int bufferSamples)
 {
+    // The host's capture thread writes into the ring: it is paused (which waits for a block being
+    // delivered) before the buffers change, and stays paused until recording starts again.
+    m_capture.Stop();
     FreeBuffers();
     if (hardwareRate < 1 || frequencyWanted < 1)
         return false;

@@ -219,8 +219,9 @@ int Resample(const MixerSource* source, float* out, int frames, int32_t step)
         const uint32_t total = fraction + static_cast<uint32_t>(step);
         position += total >> kFractionBits;
         fraction = total & kFractionMask;
+        // The frame just written lay inside the buffer: it counts, so the last frame is heard.
         if (position >= buffer->loopEnd && !Settle(source, buffer, position))
-            return i;
+            return i + 1;
         // Interpolation never looks into the next queued buffer.
         if (position + 1 < buffer->loopEnd)
             next = position + 1;

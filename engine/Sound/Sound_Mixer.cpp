@@ -924,20 +924,25 @@ ALuint Mixer_BufferFromWaveImage(const void* memory, int size)
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!haveFormat)
                 return 0;
+            const ALenum format = bits == 8 && channels == 1    ? AL_FORMAT_MONO8
+                                  : bits == 16 && channels == 1 ? AL_FORMAT_MONO16
+                                  : bits == 8 && channels == 2  ? AL_FORMAT_STEREO8
+                                  : bits == 16 && channels == 2 ? AL_FORMAT_STEREO16
+                                                                : 0;
+            if (format == 0)
+                return 0;
             ALuint name = 0;
             alGenBuffers(1, &name);
             if (alGetError() != AL_NO_ERROR)
                 return 0;
-            ALenum format = bits == 8 && channels == 1    ? AL_FORMAT_MONO8
-                            : bits == 16 && channels == 1 ? AL_FORMAT_MONO16
-                            : bits == 8 && channels == 2  ? AL_FORMAT_STEREO8
-                            : bits == 16 && channels == 2 ? AL_FORMAT_STEREO16
-                                                          : 0;
-            if (format == 0)
-                return 0;
             alBufferDataStatic(name, format, body, static_cast<ALsizei>(length),
                                static_cast<ALsizei>(rate > 0x7FFFFFFF ? 0 : rate));
-            return alGetError() == AL_NO_ERROR ? name : 0;
+            if (alGetError() == AL_NO_ERROR)
+                return name;
+            // The data was refused: the buffer made for it goes too.
+            alDeleteBuffers(1, &name);
+            alGetError();
+            return 0;
         }
         // The pad byte of an odd length may be missing at the very end of the image.
         offset += length;

@@ -176,6 +176,11 @@ void COggSyncGroup::MixMembers(int32_t count, bool loop)
         // Quiet members are not decoded at all; a seek puts them back in step once they are heard.
         if (!busy || !m.decoderOpen || !(m.previousGain >= 0.01f || gain >= 0.01f))
             continue;
+        // A group that does not loop plays each member once: past its length the member has ended.
+        if (!loop && m.streamLength > 0 && writtenPosition >= m.streamLength) {
+            CloseMember(m);
+            continue;
+        }
         m.finishedBuffers++;
         const int64_t target = m.streamLength == 0  ? writtenPosition
                                : m.streamLength < 0 ? 0

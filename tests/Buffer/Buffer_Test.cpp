@@ -66,6 +66,8 @@ TEST(Buffer, TypesEncodeAndReadBack)
         {buffer_s32, DynValue_Real(-2.7), {0xFE, 0xFF, 0xFF, 0xFF}, KIND_INT32, -2},
         {buffer_f16, DynValue_Real(1.0), {0x00, 0x3C}, KIND_REAL, 1.0},
         {buffer_f16, DynValue_Real(65520.0), {0x00, 0x7C}, KIND_REAL, INFINITY},
+        {buffer_f16, DynValue_Real(100000.0), {0x00, 0x7C}, KIND_REAL, INFINITY},
+        {buffer_f16, DynValue_Real(-131071.0), {0x00, 0xFC}, KIND_REAL, -INFINITY},
         {buffer_f16, DynValue_Real(1.0e-10), {0x00, 0x00}, KIND_REAL, 0.0},
         {buffer_f16, DynValue_Real(-0.333251953125), {0x55, 0xB5}, KIND_REAL, -0.333251953125},
         {buffer_f16, DynValue_Real(5.960464477539063e-08), {0x01, 0x00}, KIND_REAL, 5.960464477539063e-08},
@@ -103,6 +105,21 @@ TEST(Buffer, HalfPrecisionEdges)
     EXPECT_EQ(Buffer_FloatToHalf(-0.0f), 0x8000);
     EXPECT_EQ(Buffer_FloatToHalf(65504.0f), 0x7BFF);
     EXPECT_EQ(Buffer_FloatToHalf(6.103515625e-05f), 0x0400);  // smallest normal
+    // Past the largest half, including rounding up from below 2^16: infinity, never a NaN or a zero.
+    struct Case {
+        float value;
+        uint16_t half;
+    };
+    for (const Case& c : {Case{65519.0f, 0x7BFF}, Case{65520.0f, 0x7C00}, Case{65536.0f, 0x7C00},
+                          Case{100000.0f, 0x7C00}, Case{131071.0f, 0x7C00}, Case{131072.0f, 0x7C00},
+                          Case{-100000.0f, 0xFC00}, Case{3.0e38f, 0x7C00}})
+        EXPECT_EQ(Buffer_FloatToHalf(c.value), c.half) << c.value;
+    // Every float from 2^16 up to 2^17 (biased exponent 143), by its own bits.
+    for (uint32_t bits = 0x47800000u; bits < 0x48000000u; bits += 0x1FF) {
+        float f;
+        memcpy(&f, &bits, 4);
+        ASSERT_EQ(Buffer_FloatToHalf(f), 0x7C00) << f;
+    }
     // Every half that is a number decodes to a float that encodes back to it.
     for (uint32_t h = 0; h < 0x10000; ++h) {
         if ((h & 0x7C00) == 0x7C00)

@@ -269,6 +269,16 @@ TEST_F(BytecodeTest, DamagedBytecodeIsRefused)
              return "Data file corrupt: chunk VARI: reference at offset " + std::to_string(f.w.ChunkBody("VARI")) +
                     " of hp lies outside the code";
          }},
+        {"a variable id that would name a built-in", 17,
+         [&](const BytecodeFile& f, std::vector<uint8_t>& b) {
+             Put32(b, f.w.ChunkBody("VARI") + kVARI_HeaderSize + 8, uint32_t(-1));
+             return std::string("Data file corrupt: chunk VARI: variable hp has id -1, out of range");
+         }},
+        {"a variable id past the engine's ids", 17,
+         [&](const BytecodeFile& f, std::vector<uint8_t>& b) {
+             Put32(b, f.w.ChunkBody("VARI") + kVARI_HeaderSize + 8, 2147383648u);
+             return std::string("Data file corrupt: chunk VARI: variable hp has id 2147383648, out of range");
+         }},
         {"a lying function count", 17,
          [&](const BytecodeFile& f, std::vector<uint8_t>& b) {
              Put32(b, f.w.ChunkBody("FUNC"), 5000);

@@ -263,3 +263,33 @@ TEST_F(DataFileTest, RefusalWithoutEndingTheGame)
     EXPECT_EQ(g_DataFile.data, nullptr);
     EXPECT_EQ(g_DataFile.objectCount, 0u);
 }
+
+// A text whose preceding bytes spell a heap block's header marks is still the file's own: the memory
+// manager neither takes it for a block nor frees it, and the file itself stays a block.
+TEST_F(DataFileTest, ForgedBlockMarksBelowATextMakeNoBlock)
+{
+    CDataFileWriter w;
+    w.WriteGeneral(DFGeneral{});
+    // The marks sit 20 and 16 bytes below a block; here they end the text before the victim, which
+    // leaves 7 more characters, its NUL and the victim's length word between them and the victim.
+    w.AddString(std::string("\xDE\xC0\xAD\xDE\x0B\xB0\xAD\xBA", 8) + "1234567");
+    w.AddString("victim");
+    w.WriteStrings();
+    ASSERT_TRUE(Load(w.Finish()));
+    const char* victim = nullptr;
+    for (uint32_t i = 0; i < g_DataFile.stringCount; ++i)
+        if (const char* text = DataFile_String(i); text && std::strcmp(text, "victim") == 0)
+            victim = text;
+    ASSERT_NE(victim, nullptr);
+    uint32_t mark;
+    std::memcpy(&mark, victim - 20, 4);
+    ASSERT_EQ(mark, 0xDEADC0DEu);
+
+    EXPECT_TRUE(DataFile_Contains(victim));
+    EXPECT_FALSE(MemoryManager_IsAllocated(victim));
+    EXPECT_TRUE(MemoryManager_IsAllocated(g_DataFile.data));
+    const int64_t total = MemoryManager_Total();
+    MEM_FREE(victim);
+    EXPECT_EQ(MemoryManager_Total(), total);
+    EXPECT_STREQ(victim, "victim");
+}

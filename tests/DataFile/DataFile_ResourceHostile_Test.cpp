@@ -38,7 +38,7 @@ struct ResourceFile {
         w.WriteShaders({shader});
         DFFont font;
         font.name = "fnt";
-        font.glyphs = {{32, 0, 0, 4, 8, 4, 0, {}}};
+        font.glyphs = {{32, 0, 0, 4, 8, 4, 0, {}}, {65, 4, 0, 4, 8, 4, 0, {}}};
         w.WriteFonts({font});
         w.WriteTimeLines({{false, "tl", {{0, 1}}}});
         DFRoom room;
@@ -201,6 +201,12 @@ TEST_F(DataFileTest, DamagedResourceChunksAreRefused)
         {"glyph without a record", [](const ResourceFile& f, Bytes& b) {
              Put32(b, f.Entry("FONT") + kFONT_GlyphsSince17 + 4, 0);
              return Corrupt("FONT", "glyph 0 of font 0 has no record");
+         }},
+        {"glyphs out of order", [](const ResourceFile& f, Bytes& b) {
+             const uint32_t second = Get32(b, f.Entry("FONT") + kFONT_GlyphsSince17 + 8);
+             b[second + kGlyph_Code] = 31;
+             b[second + kGlyph_Code + 1] = 0;
+             return Corrupt("FONT", "glyph 1 of font 0 is out of order (code 31)");
          }},
         {"kerning pairs past the chunk", [](const ResourceFile& f, Bytes& b) {
              const uint32_t glyph = Get32(b, f.Entry("FONT") + kFONT_GlyphsSince17 + 4);

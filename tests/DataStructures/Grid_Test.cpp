@@ -1,6 +1,7 @@
 // Grids: clipping of rectangles and disks, the cell operations, region copies onto themselves,
 // extremes, searches, resizing and row sorting.
 #include "engine/Function/Function_Data_Structures/Ds_Grid.h"
+#include "engine/Support/Support_Random.h"
 #include "tests/DataStructures/DsTest.h"
 
 using Grid = DsTest;
@@ -119,6 +120,19 @@ TEST_F(Grid, ExtremesMeansAndSearches)
     EXPECT_EQ(g.ValueDiskExists(0, 0, 0.5, Value(7)), 0.0);
     EXPECT_EQ(g.ValueDiskX(1, 0, 0.5, Value(7)), 1.0);
 
+    // Cells (1, 0) and (0, 1) tie within the tolerance: column by column, (0, 1) is met first.
+    CDsGrid square(2, 2);
+    square.Cell(0, 0) = DynValue_Real(3);
+    square.Cell(1, 0) = DynValue_Real(7.000000001);
+    square.Cell(0, 1) = DynValue_Real(7);
+    square.Cell(1, 1) = DynValue_Real(1);
+    square.GetMax(best.v, 0, 0, 1, 1);
+    EXPECT_EQ(best.v.real, 7.0) << "ties keep the first cell, column by column";
+    EXPECT_EQ(square.ValueX(0, 0, 1, 1, Value(7)), 0.0);
+    EXPECT_EQ(square.ValueY(0, 0, 1, 1, Value(7)), 1.0);
+    square.GetDiskMax(best.v, 0.5, 0.5, 1.0);
+    EXPECT_EQ(best.v.real, 7.0);
+
     Value untouched(42);
     CDsGrid empty(0, 0);
     empty.GetMax(untouched.v, 0, 0, 5, 5);
@@ -199,4 +213,35 @@ TEST_F(Grid, SortingMovesWholeRows)
     for (int32_t y = 0; y < 64; ++y)
         strings += mixed.Cell(0, y).Kind() == KIND_STRING;
     EXPECT_EQ(strings, 22);
+}
+
+// The shuffle draws x1, x2, y1, y2 in that order, width x height x 8 times, and swaps the two cells;
+// replayed from the same seed, the draws give the one arrangement the grid must end in.
+TEST_F(Grid, ShuffleSwapsTheCellsOfItsDrawsInOrder)
+{
+    for (const auto& [width, height] : {std::pair{3, 2}, std::pair{2, 5}}) {
+        CDsGrid g(width, height);
+        Number(g);
+        const std::string numbered = Cells(g);
+        std::vector<std::vector<int>> expected(static_cast<size_t>(width), std::vector<int>(static_cast<size_t>(height)));
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < height; ++y)
+                expected[size_t(x)][size_t(y)] = x + 10 * y;
+        Random_Seed(1234);
+        for (int n = width * height * 8; n > 0; --n) {
+            const uint32_t x1 = Random_Int(width), x2 = Random_Int(width);
+            const uint32_t y1 = Random_Int(height), y2 = Random_Int(height);
+            std::swap(expected[x1][y1], expected[x2][y2]);
+        }
+        Random_Seed(1234);
+        g.Shuffle();
+        std::string want;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                want += std::to_string(expected[size_t(x)][size_t(y)]) + (x + 1 < width ? " " : "");
+            want += "|";
+        }
+        EXPECT_EQ(Cells(g), want) << width << " x " << height;
+        EXPECT_NE(want, numbered) << "the draws moved cells";
+    }
 }

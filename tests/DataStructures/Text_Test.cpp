@@ -78,6 +78,11 @@ TEST_F(Text, EveryKindRoundTripsOrComesBackUndefined)
     DynValue::SetIndexed(nested.v, Value("a"), 0);
     DynValue::SetIndexed(nested.v, Value(2), 2 * ARRAY_ROW_STRIDE + 2);
     list.Add(nested);
+    DynValue pointer = DynValue_Undefined();
+    pointer.kind = KIND_PTR;
+    pointer.i64 = 0x1122334455667788;
+    list.Add(pointer);
+    list.Add(Value(9));
 
     std::string text = WriteOf(list);
     EXPECT_TRUE(Printed("Attempting to WriteValue for unsupported type 6\n"));
@@ -85,7 +90,7 @@ TEST_F(Text, EveryKindRoundTripsOrComesBackUndefined)
     CDsList back;
     ASSERT_TRUE(back.Read(text.c_str(), false));
     EXPECT_TRUE(Printed("Attempting to ReadValue for unsupported type 6\n"));
-    ASSERT_EQ(back.Size(), 7);
+    ASSERT_EQ(back.Size(), 9);
     EXPECT_EQ(TextOf(back.m_elements[0]), "text");
     EXPECT_EQ(back.m_elements[1].i64, -5000000000);
     EXPECT_EQ(back.m_elements[2].kind, uint32_t(KIND_BOOL));
@@ -101,6 +106,10 @@ TEST_F(Text, EveryKindRoundTripsOrComesBackUndefined)
     EXPECT_EQ(array->rows[2].length, 3);
     EXPECT_EQ(TextOf(array->rows[0].elements[0]), "a");
     EXPECT_EQ(array->rows[2].elements[2].real, 2.0);
+    // A pointer's record is read past, never taken for an address.
+    EXPECT_EQ(back.m_elements[7].kind, uint32_t(KIND_UNDEFINED));
+    EXPECT_EQ(back.m_elements[7].i64, 0);
+    EXPECT_EQ(back.m_elements[8].real, 9.0);
 }
 
 TEST_F(Text, QueuesKeepTheirDeadSlots)
@@ -137,6 +146,13 @@ TEST_F(Text, PriorityQueuesGridsAndMapsRoundTrip)
     EXPECT_EQ(gridBack.m_height, 3);
     EXPECT_EQ(TextOf(gridBack.Cell(1, 2)), "corner");
     EXPECT_EQ(gridBack.Cell(0, 1).real, 5.0);
+    // A side of 0 reads as an empty grid, whatever the other side claims.
+    for (const char* empty : {"5A020000FFFFFF7F00000000", "5A02000000000000FFFFFF7F"}) {
+        ASSERT_TRUE(gridBack.Read(empty, false)) << empty;
+        EXPECT_EQ(gridBack.m_width, 0) << empty;
+        EXPECT_EQ(gridBack.m_height, 0) << empty;
+        EXPECT_EQ(WriteOf(gridBack), "5A0200000000000000000000");
+    }
 
     CDsMap map;
     map.Add(Value("name"), Value("orrery"));

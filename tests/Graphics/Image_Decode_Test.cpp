@@ -264,16 +264,23 @@ TEST(Image_Jpeg, DamagedFilesAreRefused)
         v = uint8_t(seed >> 16);
     }
     const Bytes good = EncodeJpeg(64, 64, JCS_GRAYSCALE, noise);
-    Bytes tooLarge = good;
-    for (size_t i = 2; i + 8 < tooLarge.size(); i++) {
-        if (tooLarge[i] == 0xFF && tooLarge[i + 1] == 0xC0) { // start of frame: height, then width
-            tooLarge[i + 5] = 0x4E;
-            tooLarge[i + 6] = 0x20;
-            tooLarge[i + 7] = 0x4E;
-            tooLarge[i + 8] = 0x20;
-            break;
+    // The same file claiming another size in its start of frame (height, then width).
+    const auto resized = [&](int height, int width) {
+        Bytes bytes = good;
+        for (size_t i = 2; i + 8 < bytes.size(); i++) {
+            if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+                bytes[i + 5] = uint8_t(height >> 8);
+                bytes[i + 6] = uint8_t(height);
+                bytes[i + 7] = uint8_t(width >> 8);
+                bytes[i + 8] = uint8_t(width);
+                break;
+            }
         }
-    }
+        return bytes;
+    };
+    const Bytes tooLarge = resized(20000, 20000);
+    // 2016 x 1377 blocks need at least that many bits: far more than the file has.
+    const Bytes tooLargeForItsData = resized(11011, 16128);
     struct Case {
         const char* name;
         Bytes bytes;
@@ -287,6 +294,8 @@ TEST(Image_Jpeg, DamagedFilesAreRefused)
         {"cut in the data", Bytes(good.begin(), good.begin() + long(good.size() * 3 / 5)),
          {"JPEG error: data ends early\n"}},
         {"too large", tooLarge, {"Image size 20000 x 20000 refused: each side must be 1 to 16384\n"}},
+        {"too large for its data", tooLargeForItsData,
+         {"JPEG error: 16128 x 11011 image cannot fit in " + std::to_string(good.size()) + " bytes\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -60,6 +60,25 @@ TEST_F(AudioSync, MembersStaySampleAlignedAtThePositionModuloTheirLength)
     EXPECT_EQ(Group(g)->restarts, 0);
 }
 
+// Without looping each member plays once and then ends; the group plays silence after the last.
+TEST_F(AudioSync, MembersOfAGroupThatDoesNotLoopEnd)
+{
+    const int32_t g = Audio_CreateSyncGroup(false);
+    Audio_PlayInSyncGroup(g, 0);
+    Audio_PlayInSyncGroup(g, 1);
+    Audio_StartSyncGroup(g);
+    COggSyncGroup* group = Group(g);
+    const std::vector<int32_t> out = Play(group, 64);   // 1.5 s
+    for (size_t i = 0; i < out.size(); i++) {
+        const float a = i < 44100 ? float(longTone[i]) : 0.0f;
+        const float b = i < 13230 ? float(shortTone[i]) : 0.0f;
+        ASSERT_EQ(out[i], Clip(a + b)) << i;
+    }
+    EXPECT_TRUE(Audio_SyncGroupIsPlaying(g));
+    EXPECT_EQ(group->members[0].busy, 0);
+    EXPECT_EQ(group->members[1].busy, 0);
+}
+
 TEST_F(AudioSync, ARaisedMemberJoinsAtTheGroupPositionWithARamp)
 {
     const int32_t g = Audio_CreateSyncGroup(true);

@@ -237,3 +237,35 @@ TEST(HostAudio, CaptureReadsTheMicrophone)
 }
 
 } // namespace
+
+namespace {
+
+// The host's capture thread writes into the ring buffer: new buffers pause it first, so no block
+// lands in the freed ring, and none reaches the new one until recording starts again.
+TEST(HostAudio, NewCaptureBuffersPauseTheHostFirst)
+{
+    const std::string path = testing::TempDir() + "mixer_input_pause_" + std::to_string(getpid()) + ".raw";
+    {
+        std::vector<int16_t> samples(48000, 1000);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+    }
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILEIN", path.c_str());
+    ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
+
+    ALCdevice_host_capture capture;
+    capture.startRecording();
+    ASSERT_TRUE(WaitFor([&] { return capture.availableSamples() > 0; }));
+    ASSERT_TRUE(capture.SetUpBuffers(16000, 16000, 32000));
+    EXPECT_EQ(capture.availableSamples(), 0);
+    // Many of the host's block periods pass: nothing arrives.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(capture.availableSamples(), 0);
+    capture.startRecording();
+    EXPECT_TRUE(WaitFor([&] { return capture.availableSamples() > 0; }));
+    capture.closeRecording();
+    std::filesystem::remove(path);
+}
+
+} // namespace

@@ -188,9 +188,9 @@ TEST_F(MixLoop, QueuedBuffersFollowEachOtherWithoutAGap)
     alSourceQueueBuffers(s, 2, buffers);
     alSourcePlay(s);
     std::vector<float> out = Mix(10);
-    const float expected[10] = {100, 200, 300, 400, 500, 600, 700, 0, 0, 0};
+    const float expected[10] = {100, 200, 300, 400, 500, 600, 700, 800, 0, 0};
     for (int i = 0; i < 10; i++)
-        EXPECT_EQ(out[i * 2], expected[i] / 32768.0f) << i;   // the very last frame is not played
+        EXPECT_EQ(out[i * 2], expected[i] / 32768.0f) << i;   // the very last frame is played too
     EXPECT_EQ(SourceInt(s, AL_SOURCE_STATE), AL_STOPPED);
     EXPECT_EQ(SourceInt(s, AL_BUFFERS_PROCESSED), 2);
     EXPECT_EQ(SourceInt(s, AL_BUFFER), 0);
@@ -295,6 +295,33 @@ TEST_F(MixLoop, SourcesStopAtTheirEndAndMaskedOnesMoveSilently)
     EXPECT_EQ(Record(once)->offset, 0u);
     EXPECT_EQ(SourceInt(once, AL_BUFFER), 1);   // a source without a queue keeps its buffer
     EXPECT_EQ(SourceInt(masked, AL_SAMPLE_OFFSET), 128);
+}
+
+// A one-shot sound is heard to its last frame, a sound of one frame included, at any speed.
+TEST_F(MixLoop, OneShotSoundsPlayTheirLastFrame)
+{
+    struct Case {
+        std::vector<int16_t> samples;
+        float pitch;
+        std::vector<float> heard;
+    };
+    const Case cases[] = {
+        {{1000}, 1.0f, {1000, 0, 0}},
+        {{1000, 2000, 3000}, 1.0f, {1000, 2000, 3000, 0}},
+        {{1000, 2000}, 0.5f, {1000, 1500, 2000, 2000, 0}},
+        {{1000, 2000, 3000, 4000}, 2.0f, {1000, 3000, 0}},
+    };
+    for (const Case& c : cases) {
+        ALuint s = FlatSource(Mono16(c.samples));
+        alSourcef(s, AL_PITCH, c.pitch);
+        alSourcePlay(s);
+        const std::vector<float> out = Mix(int(c.heard.size()));
+        for (size_t i = 0; i < c.heard.size(); i++)
+            EXPECT_EQ(out[i * 2], c.heard[i] / 32768.0f) << c.samples.size() << " frames at pitch " << c.pitch << ", frame " << i;
+        EXPECT_EQ(SourceInt(s, AL_SOURCE_STATE), AL_STOPPED);
+        alSourceStop(s);
+        alDeleteSources(1, &s);
+    }
 }
 
 TEST_F(MixLoop, OffsetsPastTheEndAreNeverRead)

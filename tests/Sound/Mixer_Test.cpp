@@ -314,6 +314,7 @@ TEST_F(MixerApi, WaveImages)
 
     std::vector<uint8_t> stereo8 = Wave({{"fmt ", Format(1, 2, 8000, 8)}, {"data", {128, 128}}});
     EXPECT_NE(Mixer_BufferFromWaveImage(stereo8.data(), static_cast<int>(stereo8.size())), 0u);
+    const MixerBuffer* last = context->buffersLast;
 
     std::vector<std::vector<uint8_t>> bad = {
         Wave({{"fmt ", Format(3, 1, 44100, 32)}, {"data", {0, 0, 0, 0}}}),   // float samples
@@ -332,6 +333,8 @@ TEST_F(MixerApi, WaveImages)
     EXPECT_EQ(Mixer_BufferFromWaveImage(cut.data(), static_cast<int>(cut.size())), 0u);
     EXPECT_EQ(Mixer_BufferFromWaveImage("RIFF", 4), 0u);
     alGetError();
+    // A refused image leaves no buffer behind.
+    EXPECT_EQ(context->buffersLast, last);
 }
 
 } // namespace

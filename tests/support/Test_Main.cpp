@@ -49,6 +49,15 @@ void PinGlDriver()
         dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
 }
 
+// The sanitizer runtime of this compiler guesses the bounds of a dynamic TLS block from the 16
+// bytes below it whenever the block starts 16 bytes into a page, which a heap block does now and
+// then; the leak check at exit then walks a made-up range and crashes. Only libraries loaded at run
+// time (Mesa, LLVM) have dynamic TLS, and their leaks are suppressed anyway, so it is not tracked.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+
 int main(int argc, char** argv)
 {
     // Tests never need a display or a sound card.

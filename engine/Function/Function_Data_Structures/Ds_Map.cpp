@@ -7,6 +7,7 @@
 #include "engine/Support/Support_Colour.h"
 #include "engine/Support/Support_Digest.h"
 
+#include <atomic>
 #include <bit>
 
 namespace {
@@ -32,6 +33,8 @@ DsMapNode* FirstNode(const DsHashTable* table)
             return table->buckets[b].first;
     return nullptr;
 }
+
+std::atomic<uint64_t> g_NextSerial{1};
 
 } // namespace
 
@@ -64,7 +67,7 @@ CDsMap::CDsMap() : CDsMap(kDefaultBuckets)
 {
 }
 
-CDsMap::CDsMap(int32_t buckets)
+CDsMap::CDsMap(int32_t buckets) : m_serial(g_NextSerial.fetch_add(1, std::memory_order_relaxed))
 {
     m_table = static_cast<DsHashTable*>(MEM_ALLOC(sizeof(DsHashTable)));
     m_table->buckets = static_cast<DsMapBucket*>(MEM_ALLOC(size_t(buckets) * sizeof(DsMapBucket)));

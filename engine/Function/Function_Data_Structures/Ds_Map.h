@@ -85,6 +85,9 @@ public:
     DsHashTable* m_table = nullptr;
     // Set while the map is being cleared or copied: marks that lead back to it are not followed.
     mutable bool m_busy = false;
+    // Never given to another map in this process: a handle's owner tells its map from a later one
+    // in the same slot (which may even reuse the address) by it.
+    const uint64_t m_serial;
 
 private:
     explicit CDsMap(int32_t buckets);

@@ -115,6 +115,13 @@ CDsMap* DsMap_GetMap(int32_t handle)
     return g_DsMapTable.Get(handle);
 }
 
+uint64_t DsMap_GetSerial(int32_t handle)
+{
+    DsMutexGuard lock;
+    const CDsMap* map = g_DsMapTable.Get(handle);
+    return map ? map->m_serial : 0;
+}
+
 void DsMap_DestroyNested(int32_t handle)
 {
     DsMutexGuard lock;

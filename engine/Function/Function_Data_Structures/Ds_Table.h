@@ -58,6 +58,8 @@ int32_t DsMap_AllocIndex();
 CDsList* DsList_GetList(int32_t handle);
 // The map of a handle, or null (no report). Reads the slot under DsMutex.
 CDsMap* DsMap_GetMap(int32_t handle);
+// The serial of a handle's map (CDsMap::m_serial), or 0 when the handle names none.
+uint64_t DsMap_GetSerial(int32_t handle);
 
 // Nested destruction through a mark: the handle's slot is emptied before its structure is
 // cleared, so a structure that names itself is met only once. Structures being cleared or

@@ -123,6 +123,10 @@ void ReadCurrentScalar(DynValue& value, CStream* stream, uint32_t kind)
 {
     switch (kind) {
     case KIND_PTR:
+        // An address from a text is no address: the record is skipped and reads as undefined, so
+        // nothing can ever follow it.
+        stream->ReadInt64();
+        break;
     case KIND_INT64:
         value.kind = kind;
         value.i64 = stream->ReadInt64();
@@ -371,7 +375,8 @@ void CDsGrid::Write(char** outText) const
     stream.WriteInteger(602);
     stream.WriteInteger(m_width);
     stream.WriteInteger(m_height);
-    for (int32_t x = 0; x < m_width; ++x)
+    // A grid with a side of 0 has no cells, however long its other side.
+    for (int32_t x = 0; m_height > 0 && x < m_width; ++x)
         for (int32_t y = 0; y < m_height; ++y)
             Ds_WriteValue(&stream, Cell(x, y));
     stream.ToHexString(outText);
@@ -387,6 +392,9 @@ bool CDsGrid::Read(const char* text, bool legacy)
     int32_t height = stream.ReadInteger();
     if (!SizeAllowed(width, height) || !stream.CheckCount(int64_t(width) * height, SmallestRecord(version)))
         return false;
+    // A side of 0 makes an empty grid: the other side is not kept, so no loop walks it.
+    if (width == 0 || height == 0)
+        width = height = 0;
     CDsGrid read(width, height);
     for (int32_t x = 0; x < width; ++x)
         for (int32_t y = 0; y < height; ++y)
