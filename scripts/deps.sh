@@ -11,7 +11,7 @@ packages=(
   libpng-dev libjpeg-dev libgif-dev zlib1g-dev
   libvorbisidec-dev libogg-dev
   libvorbis-dev  # the tone writer: stand-in game sounds and the Ogg test fixtures
-  libjson-c-dev libzip-dev libpcre2-dev
+  libjson-c-dev libzip-dev libpcre2-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

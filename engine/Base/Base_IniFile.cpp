@@ -4,6 +4,7 @@
 #include "engine/Code/Code_Value.h"
 #include "engine/Platform/Platform_LoadSave.h"
 #include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Support/Support_Console.h"
 #include <climits>
 
 #include <cstdlib>
@@ -23,6 +24,24 @@ char* CopyRange(const char* begin, const char* end)
 bool IsLineEnd(char c)
 {
     return c == '\r' || c == '\n';
+}
+
+bool HasLineEnd(const char* text)
+{
+    return text && std::strpbrk(text, "\r\n") != nullptr;
+}
+
+void FreeKey(IniKey* key)
+{
+    MEM_FREE(key->name);
+    MEM_FREE(key->value);
+    MEM_FREE(key);
+}
+
+// A value holding a double quote is quoted with apostrophes, so that it reads back whole.
+char QuoteFor(const char* value)
+{
+    return std::strchr(value, '"') ? '\'' : '"';
 }
 
 IniKey* FindKeyIn(const IniSection* section, const char* key)
@@ -58,9 +77,7 @@ CIniFile::~CIniFile()
     for (IniSection* s = m_firstSection; s;) {
         for (IniKey* k = s->keys; k;) {
             IniKey* next = k->next;
-            MEM_FREE(k->name);
-            MEM_FREE(k->value);
-            MEM_FREE(k);
+            FreeKey(k);
             k = next;
         }
         IniSection* next = s->next;
@@ -241,10 +258,13 @@ int32_t CIniFile::ReadInt(const char* section, const char* key, int32_t defaultV
 
 int32_t CIniFile::WriteString(const char* section, const char* key, const char* value)
 {
+    if (HasLineEnd(section) || HasLineEnd(key) || HasLineEnd(value))
+        return 0;
     m_changed = true;
     if (section && std::strcmp(section, "SYSTEM_COMMAND") == 0) {
-        // Commands, never stored. "INI_FILE_FLUSH" = "NOW" writes the file at once; writing the
-        // file back comes with the ini built-ins.
+        // Commands, never stored.
+        if (key && value && std::strcmp(key, "INI_FILE_FLUSH") == 0 && std::strcmp(value, "NOW") == 0)
+            MEM_FREE(Flush());
         return 1;
     }
     if (!section || !key)
@@ -267,4 +287,84 @@ int32_t CIniFile::WriteString(const char* section, const char* key, const char* 
     MEM_FREE(k->value);
     k->value = copy;
     return 1;
+}
+
+int32_t CIniFile::DeleteKey(const char* section, const char* key)
+{
+    IniSection* s = FindSection(section);
+    if (!s || !key)
+        return 0;
+    for (IniKey** link = &s->keys; *link; link = &(*link)->next) {
+        if (std::strcmp((*link)->name, key) == 0) {
+            IniKey* removed = *link;
+            *link = removed->next;
+            FreeKey(removed);
+            m_changed = true;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int32_t CIniFile::DeleteSection(const char* section)
+{
+    if (!section)
+        return 0;
+    for (IniSection** link = &m_firstSection; *link; link = &(*link)->next) {
+        if (std::strcmp((*link)->name, section) == 0) {
+            IniSection* removed = *link;
+            *link = removed->next;
+            for (IniKey* k = removed->keys; k;) {
+                IniKey* next = k->next;
+                FreeKey(k);
+                k = next;
+            }
+            MEM_FREE(removed->name);
+            MEM_FREE(removed);
+            m_changed = true;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+char* CIniFile::Flush()
+{
+    size_t size = 1;
+    for (const IniSection* s = m_firstSection; s; s = s->next) {
+        size += std::strlen(s->name) + 4;
+        for (const IniKey* k = s->keys; k; k = k->next)
+            size += std::strlen(k->name) + std::strlen(k->value) + 5;
+    }
+    char* text = static_cast<char*>(MEM_ALLOC_UNCLEARED(size));
+    char* p = text;
+    auto put = [&p](const char* part) {
+        const size_t n = std::strlen(part);
+        std::memcpy(p, part, n);
+        p += n;
+    };
+    for (const IniSection* s = m_firstSection; s; s = s->next) {
+        put("[");
+        put(s->name);
+        put("]\r\n");
+        for (const IniKey* k = s->keys; k; k = k->next) {
+            const char quote[2] = {QuoteFor(k->value), 0};
+            put(k->name);
+            put("=");
+            put(quote);
+            put(k->value);
+            put(quote);
+            put("\r\n");
+        }
+    }
+    *p = 0;
+    if (m_changed && m_fileName) {
+        if (LoadSave_WriteSaveFile(m_fileName, text, int32_t(p - text)))
+            m_changed = false;
+        else
+            DebugOutput("Unable to write ini file %s\n", m_fileName);
+    } else {
+        m_changed = false;
+    }
+    return text;
 }

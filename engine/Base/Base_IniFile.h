@@ -37,8 +37,17 @@ public:
     const char* ReadString(const char* section, const char* key, const char* defaultValue) const;
     // The value read as a decimal integer (text that is no number gives 0), or the default.
     int32_t ReadInt(const char* section, const char* key, int32_t defaultValue) const;
-    // Sets a value, adding the key and section as needed. 0 for a null section or key.
+    // Sets a value, adding the key and section as needed. 0 for a null section or key, and for a
+    // section, key or value holding a line end (it could not be read back as written). The
+    // section "SYSTEM_COMMAND" stores nothing: its key "INI_FILE_FLUSH" set to "NOW" flushes.
     int32_t WriteString(const char* section, const char* key, const char* value);
+    // Remove the key (the first section of that name) or the whole section; 1 when removed.
+    int32_t DeleteKey(const char* section, const char* key);
+    int32_t DeleteSection(const char* section);
+    // Renders the whole ini as text and, when it changed and has a file name, writes it to the
+    // save area. The flag is cleared once the file is written (or when there is no file to write);
+    // a failed write keeps it and is logged. The text is a new block for the caller to free.
+    char* Flush();
 
     const char* GetFileName() const { return m_fileName; }
     IniSection* GetFirstSection() const { return m_firstSection; }

@@ -9,7 +9,11 @@
 
 #include <json-c/json.h>
 
+#include <cctype>
+#include <climits>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -50,16 +54,23 @@ char* KeyText(const DynValue& key)
     return start ? start : String_Duplicate("");
 }
 
+// A new empty map under a fresh handle (the caller holds DsMutex).
+CDsMap* NewMap(int32_t* handle)
+{
+    *handle = DsMap_AllocIndex();
+    CDsMap* map = new CDsMap;
+    g_DsMapTable.slots[*handle] = map;
+    return map;
+}
+
 // A nested object or array read into a new marked map or list; the handle is given out and
 // filled at once, so nested ones take the next handles.
 DynValue NestedFromObject(json_object* json)
 {
     DsMutexGuard lock;
     if (json_object_is_type(json, json_type_object)) {
-        int32_t handle = DsMap_AllocIndex();
-        CDsMap* map = new CDsMap;
-        g_DsMapTable.slots[handle] = map;
-        Json_ObjectToMap(json, map);
+        int32_t handle;
+        Json_ObjectToMap(json, NewMap(&handle));
         DynValue value = DynValue_Real(handle);
         value.kind |= DS_MARK_MAP;
         return value;
@@ -106,7 +117,7 @@ json_object* Json_ValueToObject(const DynValue& value)
     case KIND_INT32:
         return json_object_new_int(value.i32);
     case KIND_INT64:
-        return json_object_new_int(int32_t(uint32_t(uint64_t(value.i64))));
+        return json_object_new_int64(value.i64);
     case KIND_BOOL:
         return json_object_new_boolean(value.i64 != 0);
     default:
@@ -151,9 +162,12 @@ void Json_ObjectToValue(json_object* json, DynValue& value)
     case json_type_double:
         value = DynValue_Real(json_object_get_double(json));
         break;
-    case json_type_int:
-        value = DynValue_Real(json_object_get_int(json));
+    case json_type_int: {
+        // Integers a real holds exactly as a 32-bit one come back as reals; wider ones stay whole.
+        const int64_t n = json_object_get_int64(json);
+        value = n >= INT32_MIN && n <= INT32_MAX ? DynValue_Real(double(n)) : DynValue_Int64(n);
         break;
+    }
     case json_type_string:
         value = DynValue_Undefined();
         Value_MakeString(value, json_object_get_string(json));
@@ -221,14 +235,101 @@ int32_t Json_DecodeToMap(const char* text, int32_t target)
     if (json_object_is_type(object, json_type_object)) {
         DsMutexGuard lock;
         if (target < 0) {
-            result = DsMap_AllocIndex();
-            CDsMap* map = new CDsMap;
-            g_DsMapTable.slots[result] = map;
-            Json_ObjectToMap(object, map);
+            Json_ObjectToMap(object, NewMap(&result));
         } else if (CDsMap* map = g_DsMapTable.Get(target)) {
             Json_ObjectToMap(object, map);
         }
     }
     json_object_put(object);
     return result;
+}
+
+namespace {
+
+// A new map whose one key "default" holds the value (taken over by the map).
+int32_t DefaultMap(DynValue& value)
+{
+    DsMutexGuard lock;
+    int32_t handle;
+    CDsMap* map = NewMap(&handle);
+    DynValue key = DynValue_Undefined();
+    Value_MakeString(key, "default");
+    map->Add(key, value);
+    key.Destroy();
+    value.kind &= KIND_MASK;
+    value.Destroy();
+    return handle;
+}
+
+int32_t DefaultTextMap(const char* text)
+{
+    DynValue value = DynValue_Undefined();
+    Value_MakeString(value, text);
+    return DefaultMap(value);
+}
+
+// Parses the whole text as one JSON value of the type; null when it is not one.
+json_object* ParseAs(const char* text, json_type type)
+{
+    json_object* json = json_tokener_parse(text);
+    if (json && !json_object_is_type(json, type)) {
+        json_object_put(json);
+        return nullptr;
+    }
+    return json;
+}
+
+} // namespace
+
+int32_t Json_DecodeText(const char* text)
+{
+    if (text[0] == '\xEF' && text[1] == '\xBB' && text[2] == '\xBF')
+        text += 3;
+    const char* first = text;
+    while (*first && isspace(static_cast<unsigned char>(*first)))
+        ++first;
+    const char* last = text + strlen(text);
+    while (last > first && isspace(static_cast<unsigned char>(last[-1])))
+        --last;
+    const char open = *first;
+    const char close = last > first ? last[-1] : 0;
+    // Text that is not a JSON object or array, or does not parse as one, is kept whole as the
+    // string under "default": it is never spliced into JSON text, so it cannot add keys.
+    if (open == '{' && close == '}') {
+        if (json_object* object = ParseAs(text, json_type_object)) {
+            int32_t handle;
+            {
+                DsMutexGuard lock;
+                Json_ObjectToMap(object, NewMap(&handle));
+            }
+            json_object_put(object);
+            return handle;
+        }
+    } else if (open == '[' && close == ']') {
+        if (json_object* array = ParseAs(text, json_type_array)) {
+            DynValue list = NestedFromObject(array);
+            json_object_put(array);
+            return DefaultMap(list);
+        }
+    }
+    return DefaultTextMap(text);
+}
+
+BUILTIN(F_JsonEncode)
+{
+    char* text = nullptr;
+    Json_EncodeMap(QVGI32(args, 0), &text);
+    Value_SetString(*result, text ? text : "");
+    MEM_FREE(text);
+}
+
+BUILTIN(F_JsonDecode)
+{
+    if (args[0].Kind() == KIND_STRING) {
+        Result_SetReal(result, Json_DecodeText(args[0].str && args[0].str->text ? args[0].str->text : ""));
+        return;
+    }
+    char text[512];
+    snprintf(text, sizeof text, "%.2f", QVGR(args, 0));
+    Result_SetReal(result, DefaultTextMap(text));
 }

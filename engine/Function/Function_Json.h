@@ -2,7 +2,7 @@
 // library: the one converter that json_encode, json_decode and the secure map save share.
 #pragma once
 
-#include "engine/Code/Code_Value.h"
+#include "engine/Function/Function_Common.h"
 
 #include <cstdint>
 
@@ -28,3 +28,10 @@ void Json_ObjectToMap(json_object* object, CDsMap* map);
 void Json_ArrayToList(json_object* array, CDsList* list);
 // A plain JSON value (not an object or an array) into a value that holds nothing.
 void Json_ObjectToValue(json_object* json, DynValue& value);
+
+// What json_decode makes of a text: a new map of the object's keys; for an array, or text that is
+// not JSON, a new map whose key "default" holds the list or the text.
+int32_t Json_DecodeText(const char* text);
+
+BUILTIN(F_JsonEncode);
+BUILTIN(F_JsonDecode);

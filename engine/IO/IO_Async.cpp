@@ -245,6 +245,15 @@ void Async_SetEventPerformer(AsyncEventPerformer performer)
     g_Performer = performer;
 }
 
+HTTP_REQ_CONTEXT* Async_FindEntry(int32_t id)
+{
+    for (HTTP_REQ_CONTEXT* p = g_Head; p; p = p->next) {
+        if (p->id == id)
+            return p;
+    }
+    return nullptr;
+}
+
 int32_t Async_CountQueued()
 {
     HttpLock lock;

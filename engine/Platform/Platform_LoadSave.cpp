@@ -200,37 +200,90 @@ bool LoadSave_BundleFileExists(const char* name)
     return LoadSave_BundlePath(path, sizeof path, name) == 0 && Host_IsReadableFile(path);
 }
 
-int32_t LoadSave_WriteSaveFile(const char* name, const void* bytes, int32_t length)
+void LoadSave_CreateSaveFolders(const char* name)
 {
-    if (length < 0 || (length > 0 && !bytes))
-        return 0;
     char path[LOADSAVE_PATH_SIZE];
     if (LoadSave_SavePath(path, sizeof path, name) != 0)
-        return 0;
+        return;
     std::string folder(path, strrchr(path, '/') - path);
     if (!folder.empty())
         FilePath_CreateDirectory(folder.data());
+}
+
+struct LoadSaveWriter {
+    std::string path;
+    std::string temporary;
+    int fd;
+    bool ok;
+};
+
+LoadSaveWriter* LoadSave_BeginWrite(const char* name)
+{
+    char path[LOADSAVE_PATH_SIZE];
+    if (LoadSave_SavePath(path, sizeof path, name) != 0)
+        return nullptr;
+    LoadSave_CreateSaveFolders(name);
 
     // Written beside the target and renamed over it: the old file stays whole until then.
     std::string temporary = std::string(path) + ".XXXXXX";
     int fd = mkstemp(temporary.data());
     if (fd < 0)
+        return nullptr;
+    return new LoadSaveWriter{path, temporary, fd, fchmod(fd, 0644) == 0};
+}
+
+bool LoadSave_WritePiece(LoadSaveWriter* writer, const void* bytes, size_t length)
+{
+    writer->ok = writer->ok && WriteAll(writer->fd, static_cast<const uint8_t*>(bytes), length);
+    return writer->ok;
+}
+
+bool LoadSave_Commit(LoadSaveWriter* writer)
+{
+    bool ok = writer->ok && fsync(writer->fd) == 0;
+    ok = close(writer->fd) == 0 && ok;
+    ok = ok && rename(writer->temporary.c_str(), writer->path.c_str()) == 0;
+    if (!ok)
+        unlink(writer->temporary.c_str());
+    delete writer;
+    return ok;
+}
+
+void LoadSave_Abandon(LoadSaveWriter* writer)
+{
+    if (!writer)
+        return;
+    close(writer->fd);
+    unlink(writer->temporary.c_str());
+    delete writer;
+}
+
+int32_t LoadSave_WriteSaveFile(const char* name, const void* bytes, int32_t length)
+{
+    if (length < 0 || (length > 0 && !bytes))
         return 0;
-    bool ok = fchmod(fd, 0644) == 0 && WriteAll(fd, static_cast<const uint8_t*>(bytes), size_t(length)) &&
-              fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temporary.c_str(), path) == 0;
-    if (!ok) {
-        unlink(temporary.c_str());
+    LoadSaveWriter* writer = LoadSave_BeginWrite(name);
+    if (!writer)
         return 0;
-    }
-    return 1;
+    LoadSave_WritePiece(writer, bytes, size_t(length));
+    return LoadSave_Commit(writer) ? 1 : 0;
 }
 
 bool LoadSave_DeleteSaveFile(const char* name)
 {
     char path[LOADSAVE_PATH_SIZE];
     return LoadSave_SavePath(path, sizeof path, name) == 0 && unlink(path) == 0;
+}
+
+int32_t LoadSave_CopyToSave(const char* source, const char* destination)
+{
+    uint32_t length = 0;
+    void* bytes = LoadSave_ReadSaveOrBundleFile(source, &length);
+    if (!bytes)
+        return -1;
+    int32_t written = length <= uint32_t(INT32_MAX) ? LoadSave_WriteSaveFile(destination, bytes, int32_t(length)) : 0;
+    MEM_FREE(bytes);
+    return written ? 0 : -2;
 }
 
 CIniFile* LoadSave_IniFilter(CIniFile* ini)

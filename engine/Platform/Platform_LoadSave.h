@@ -37,6 +37,16 @@ bool LoadSave_BundleFileExists(const char* name);
 // a temporary file that replaces the old one only once completely written, so a failed or cut
 // write leaves the previous file as it was. 1 when written, 0 otherwise.
 int32_t LoadSave_WriteSaveFile(const char* name, const void* bytes, int32_t length);
+// The same write in pieces: the pieces go to the temporary file, which replaces the file only when
+// committed. Begin answers null when the name is refused or no temporary file can be made; Commit
+// and Abandon free the writer (Commit answers whether the file was replaced).
+struct LoadSaveWriter;
+LoadSaveWriter* LoadSave_BeginWrite(const char* name);
+bool LoadSave_WritePiece(LoadSaveWriter* writer, const void* bytes, size_t length);
+bool LoadSave_Commit(LoadSaveWriter* writer);
+void LoadSave_Abandon(LoadSaveWriter* writer);
+// Creates the missing folders of the save-area path of a name (for writers that open it later).
+void LoadSave_CreateSaveFolders(const char* name);
 // Removes the save-area file; true when removed.
 bool LoadSave_DeleteSaveFile(const char* name);
 // Hook on the options file after loading; nothing to change on this platform.
@@ -73,3 +83,9 @@ int32_t LoadSave_Write(const void* memory, int32_t itemSize, int32_t count, Load
 // Writes the text with every line feed not preceded by a carriage return written as CR LF; the
 // bytes written.
 int32_t LoadSave_WriteString(LoadSaveFile* file, const char* text);
+// A read-only memory file over a copy of the bytes; never written anywhere.
+LoadSaveFile* LoadSave_OpenFromMemory(const void* bytes, int32_t length, bool text);
+// Copies a file (the save area's copy when there is one, else the bundle's) to a name in the save
+// area, creating its folders; the old destination stays whole until the copy is complete.
+// 0 when copied, -1 when the source cannot be read, -2 when the destination cannot be written.
+int32_t LoadSave_CopyToSave(const char* source, const char* destination);

@@ -174,3 +174,12 @@ int32_t LoadSave_WriteString(LoadSaveFile* file, const char* text)
     }
     return file->buffer->WriteBytes(converted.data(), 1, int32_t(std::min<size_t>(converted.size(), INT32_MAX)));
 }
+
+LoadSaveFile* LoadSave_OpenFromMemory(const void* bytes, int32_t length, bool text)
+{
+    length = std::max(length, 0);
+    IBuffer* buffer = new IBuffer(length, buffer_grow, 1);
+    if (length > 0)
+        buffer->CopyBytesIn(bytes, length, 0, length, 0, false, false, false);
+    return new LoadSaveFile{buffer, text, nullptr, false};
+}

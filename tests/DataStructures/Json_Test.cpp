@@ -91,7 +91,7 @@ TEST_F(Json, ValueKindsAndKeys)
     ASSERT_TRUE(json_object_object_get_ex(object, "1", &member));
     EXPECT_STREQ(json_object_get_string(member), "one");
     ASSERT_TRUE(json_object_object_get_ex(object, "2.50", &member));
-    EXPECT_EQ(json_object_get_int(member), 2) << "an int64 keeps its low 32 bits";
+    EXPECT_EQ(json_object_get_int64(member), 0x100000002) << "an int64 is written whole";
     ASSERT_TRUE(json_object_object_get_ex(object, "bool", &member));
     EXPECT_TRUE(json_object_is_type(member, json_type_boolean));
     ASSERT_TRUE(json_object_object_get_ex(object, "plain", &member));

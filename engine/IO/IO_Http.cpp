@@ -1,0 +1,312 @@
+// The HTTP transport over libcurl: one thread per transfer, bounded in redirects, time and size,
+// with TLS verification always on. Results go into the queue's entry under its lock.
+#include "engine/IO/IO_Http.h"
+
+#include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Support/Support_Console.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <strings.h>
+#include <thread>
+
+namespace {
+
+std::once_flag g_CurlReady;
+HttpLimits g_Limits = kHttpLimits;
+
+// Running transfers: their threads, and whether each has ended (so it can be joined).
+struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+};
+std::mutex g_WorkersMutex;
+std::vector<Worker> g_Workers;
+std::atomic<bool> g_Stopping{false};
+
+struct Transfer {
+    int32_t id;
+    std::string url;
+    std::string method;
+    HttpHeaders headers;
+    std::vector<uint8_t> body;
+    bool hasBody;
+    bool reportsProgress;
+    HttpLimits limits;
+    CURL* curl = nullptr;
+    std::vector<uint8_t> received;
+    std::string responseHeaders;
+    bool overLimit = false;
+};
+
+class AsyncLock {
+public:
+    AsyncLock() { Async_Lock(); }
+    ~AsyncLock() { Async_Unlock(); }
+    AsyncLock(const AsyncLock&) = delete;
+    AsyncLock& operator=(const AsyncLock&) = delete;
+};
+
+size_t OnBody(char* bytes, size_t size, size_t count, void* context)
+{
+    Transfer* transfer = static_cast<Transfer*>(context);
+    const size_t n = size * count;
+    if (int64_t(transfer->received.size() + n) > transfer->limits.responseBytes) {
+        transfer->overLimit = true;
+        return 0;
+    }
+    transfer->received.insert(transfer->received.end(), bytes, bytes + n);
+    if (transfer->reportsProgress) {
+        curl_off_t total = -1;
+        curl_easy_getinfo(transfer->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+        LoadSave_HttpProgress(transfer->id, int64_t(total), int64_t(n));
+    }
+    return n;
+}
+
+// Keeps the header lines of the last response only (a redirect's own headers are dropped).
+size_t OnHeader(char* bytes, size_t size, size_t count, void* context)
+{
+    Transfer* transfer = static_cast<Transfer*>(context);
+    const size_t n = size * count;
+    if (n >= 5 && strncmp(bytes, "HTTP/", 5) == 0)
+        transfer->responseHeaders.clear();
+    else
+        transfer->responseHeaders.append(bytes, n);
+    return n;
+}
+
+int OnProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return g_Stopping.load() ? 1 : 0;
+}
+
+bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.compare(0, strlen(prefix), prefix) == 0;
+}
+
+void Run(Transfer& transfer)
+{
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        LoadSave_HttpFinished(nullptr, 0, 0, "", transfer.id, nullptr);
+        return;
+    }
+    transfer.curl = curl;
+    curl_easy_setopt(curl, CURLOPT_URL, transfer.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    // A transfer that began on TLS stays on it.
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, StartsWith(transfer.url, "https://") ? "https" : "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long(transfer.limits.redirects));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(transfer.limits.connectMilliseconds));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(transfer.limits.totalMilliseconds));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(transfer.limits.responseBytes));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+
+    if (transfer.method == "GET") {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    } else if (transfer.method == "HEAD") {
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    } else if (transfer.method != "POST") {
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, transfer.method.c_str());
+    }
+    if (transfer.hasBody || transfer.method == "POST") {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(transfer.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, transfer.body.empty() ? "" : reinterpret_cast<const char*>(transfer.body.data()));
+    }
+    curl_slist* headerList = nullptr;
+    for (const auto& [name, value] : transfer.headers) {
+        if (strcasecmp(name.c_str(), "Content-Length") == 0)
+            continue;
+        // "Name;" is how curl sends a header with an empty value ("Name:" would remove it).
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        headerList = curl_slist_append(headerList, line.c_str());
+    }
+    if (headerList)
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
+
+    CURLcode code = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    char* effective = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective);
+    std::string finalUrl = effective ? effective : transfer.url;
+    curl_slist_free_all(headerList);
+    curl_easy_cleanup(curl);
+    transfer.curl = nullptr;
+
+    if (code == CURLE_OK) {
+        static const uint8_t kEmpty = 0;
+        const uint8_t* body = transfer.received.empty() ? &kEmpty : transfer.received.data();
+        LoadSave_HttpFinished(body, int64_t(transfer.received.size()), int32_t(status),
+                              transfer.responseHeaders.c_str(), transfer.id, finalUrl.c_str());
+        return;
+    }
+    DebugOutput("Download Error : %s\n", transfer.overLimit ? "response too large" : curl_easy_strerror(code));
+    if (status == 200) {
+        DebugOutput("http request failed yet has success response code\n");
+        status = 500;
+    }
+    LoadSave_HttpFinished(nullptr, 0, int32_t(status), "", transfer.id, finalUrl.c_str());
+}
+
+// Joins the threads that have ended (the caller holds the workers' lock).
+void ReapLocked()
+{
+    for (auto it = g_Workers.begin(); it != g_Workers.end();) {
+        if (it->done->load()) {
+            it->thread.join();
+            it = g_Workers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int32_t Start(const char* url, const char* method, const HttpHeaders& headers, const uint8_t* body, int64_t bodyLength,
+              bool reportsProgress, AsyncCompletion completion, AsyncCleanup cleanup, void* userData)
+{
+    std::call_once(g_CurlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    HTTP_REQ_CONTEXT* entry = new HTTP_REQ_CONTEXT(url, kHttpEntryBlock, completion, cleanup, userData, false);
+    auto transfer = std::make_unique<Transfer>();
+    transfer->id = entry->id;
+    transfer->url = url ? url : "";
+    transfer->method = method;
+    transfer->headers = headers;
+    transfer->hasBody = body != nullptr;
+    if (body && bodyLength > 0)
+        transfer->body.assign(body, body + bodyLength);
+    transfer->reportsProgress = reportsProgress;
+    transfer->limits = g_Limits;
+
+    std::lock_guard<std::mutex> lock(g_WorkersMutex);
+    ReapLocked();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    g_Workers.push_back(Worker{std::thread([t = std::move(transfer), done]() mutable {
+                                   Run(*t);
+                                   t.reset();
+                                   done->store(true);
+                               }),
+                               done});
+    return entry->id;
+}
+
+} // namespace
+
+void LoadSave_HttpSetLimits(const HttpLimits& limits)
+{
+    g_Limits = limits;
+}
+
+bool Http_IsToken(const char* text)
+{
+    if (!text || !*text)
+        return false;
+    for (const char* p = text; *p; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c <= 32 || c >= 127 || strchr("()<>@,;:\\\"/[]?={}", c))
+            return false;
+    }
+    return true;
+}
+
+bool Http_IsHeaderValue(const char* text)
+{
+    return text && !strpbrk(text, "\r\n");
+}
+
+int32_t LoadSave_HttpGet(const char* url, int32_t, AsyncCompletion completion, AsyncCleanup cleanup, void* userData)
+{
+    return Start(url, "GET", {}, nullptr, 0, true, completion, cleanup, userData);
+}
+
+int32_t LoadSave_HttpPost(const char* url, const char* body, AsyncCompletion completion, AsyncCleanup cleanup,
+                          void* userData)
+{
+    const HttpHeaders headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
+    const char* text = body ? body : "";
+    return Start(url, "POST", headers, reinterpret_cast<const uint8_t*>(text), int64_t(strlen(text)), false,
+                 completion, cleanup, userData);
+}
+
+int32_t LoadSave_HttpRequest(const char* url, const char* method, const HttpHeaders& headers, const uint8_t* body,
+                             AsyncCompletion completion, AsyncCleanup cleanup, void* userData, int32_t bodyLength)
+{
+    int64_t length = body && bodyLength < 0 ? int64_t(strlen(reinterpret_cast<const char*>(body))) : bodyLength;
+    return Start(url, method, headers, body, length, false, completion, cleanup, userData);
+}
+
+void LoadSave_HttpProgress(int32_t id, int64_t total, int64_t bytes)
+{
+    AsyncLock lock;
+    HTTP_REQ_CONTEXT* entry = Async_FindEntry(id);
+    if (!entry || entry->state == ASYNC_COMPLETE)
+        return;
+    entry->state = ASYNC_RECEIVING;
+    entry->received = int32_t(std::min<int64_t>(int64_t(entry->received) + bytes, INT32_MAX));
+    entry->total = int32_t(std::clamp<int64_t>(total, -1, INT32_MAX));
+}
+
+void LoadSave_HttpFinished(const uint8_t* bytes, int64_t length, int32_t status, const char* headers, int32_t id,
+                           const char* finalUrl)
+{
+    AsyncLock lock;
+    HTTP_REQ_CONTEXT* entry = Async_FindEntry(id);
+    if (!entry)
+        return;
+    entry->status = status;
+    LoadSave_ParseResponseHeaders(entry, headers);
+    if (finalUrl) {
+        MEM_FREE(entry->url);
+        entry->url = String_Duplicate(finalUrl);
+    }
+    MEM_FREE(entry->data);
+    entry->data = nullptr;
+    entry->capacity = 0;
+    entry->received = 0;
+    // The body is kept with a zero after it; the size cap keeps it within 32-bit sizes.
+    if (bytes && length >= 0 && length < INT32_MAX) {
+        entry->data = static_cast<uint8_t*>(MEM_ALLOC_UNCLEARED(size_t(length) + 1));
+        if (length > 0)
+            memcpy(entry->data, bytes, size_t(length));
+        entry->data[length] = 0;
+        entry->capacity = entry->received = int32_t(length + 1);
+    }
+    entry->state = ASYNC_COMPLETE;
+}
+
+void LoadSave_HttpStopAll()
+{
+    std::vector<Worker> workers;
+    {
+        std::lock_guard<std::mutex> lock(g_WorkersMutex);
+        workers.swap(g_Workers);
+    }
+    g_Stopping.store(true);
+    for (Worker& worker : workers)
+        worker.thread.join();
+    g_Stopping.store(false);
+}
+
+int32_t LoadSave_HttpRunning()
+{
+    std::lock_guard<std::mutex> lock(g_WorkersMutex);
+    ReapLocked();
+    return int32_t(g_Workers.size());
+}
