@@ -1,0 +1,288 @@
+// The HTTP built-ins and their transport against a loopback server: ids, the three kinds of
+// result with their maps, progress events, the refused requests and the transport's bounds.
+#include "engine/Function/Function_Data_Structures/Ds_Map.h"
+#include "engine/IO/IO_Http.h"
+#include "tests/File/File_Harness.h"
+#include "tests/File/Http_Server.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <future>
+
+namespace {
+
+class Http : public FileHarness {
+protected:
+    void SetUp() override
+    {
+        FileHarness::SetUp();
+        // Short bounds: a transfer that went wrong fails quickly instead of holding the test.
+        LoadSave_HttpSetLimits({3, 2000, 10000, int64_t(1) << 20});
+    }
+
+    // Runs queue passes until the event of that request (not a progress event) has been
+    // delivered; every delivery seen on the way is kept in `seen`.
+    Delivery WaitFor(double id)
+    {
+        const std::string wanted = Number(id);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            for (const Delivery& d : seen) {
+                auto status = d.values.find("status");
+                if (d.values.at("id") == wanted && status != d.values.end() && status->second != "1")
+                    return d;
+            }
+            if (std::chrono::steady_clock::now() >= deadline)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            for (const Delivery& d : Pass())
+                seen.push_back(d);
+        }
+        ADD_FAILURE() << "no event for request " << id;
+        return {};
+    }
+
+    static std::string Number(double x)
+    {
+        char text[32];
+        snprintf(text, sizeof text, "%g", x);
+        return text;
+    }
+
+    // The response headers of the event being delivered, read while it runs.
+    void RecordHeaders()
+    {
+        s_OnEvent = [this](int32_t) {
+            CDsMap* load = DsMap_GetMap(g_AsyncLoad);
+            const DsMapEntry* entry = load ? load->Find(Value("response_headers")) : nullptr;
+            CDsMap* headerMap = entry ? DsMap_GetMap(DynValue_ToInt32(entry->value)) : nullptr;
+            if (headerMap)
+                headerMap->ForEach([&](const DsMapEntry& e) { headers[Text(e.key)] = Text(e.value); });
+        };
+    }
+
+    std::vector<Delivery> seen;
+    std::map<std::string, std::string> headers;
+};
+
+void Answer(int connection, const LoopbackServer::Request& request)
+{
+    if (request.path == "/hello")
+        LoopbackServer::Send(connection, LoopbackServer::Response(200, "hello", "X-One: first\r\nX-One: second\r\n"));
+    else if (request.path == "/missing")
+        LoopbackServer::Send(connection, LoopbackServer::Response(404, "not here"));
+    else if (request.path == "/empty")
+        LoopbackServer::Send(connection, LoopbackServer::Response(200, ""));
+    else if (request.path == "/echo")
+        LoopbackServer::Send(connection, LoopbackServer::Response(201, request.method + ":" + request.body));
+    else if (request.path == "/moved")
+        LoopbackServer::Send(connection, LoopbackServer::Response(302, "", "Location: /hello\r\n"));
+    else if (request.path == "/to-ftp")
+        LoopbackServer::Send(connection, LoopbackServer::Response(302, "", "Location: ftp://127.0.0.1/x\r\n"));
+    else if (request.path == "/loop")
+        LoopbackServer::Send(connection, LoopbackServer::Response(302, "", "Location: /loop\r\n"));
+    else if (request.path == "/large")
+        LoopbackServer::Send(connection, LoopbackServer::Response(200, std::string(2 << 20, 'L')));
+    // Anything else: the connection closes with no answer at all.
+}
+
+} // namespace
+
+TEST_F(Http, StringResultsWithStatusAndHeaders)
+{
+    LoopbackServer server(Answer, 8);
+    RecordHeaders();
+    double first = Real("http_get", {server.Url("/hello")});
+    double second = Real("http_get", {server.Url("/missing")});
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(second, first + 1) << "ids count up";
+
+    Delivery hello = WaitFor(first);
+    EXPECT_EQ(hello.event, 62);
+    EXPECT_EQ(hello.values["result"], "hello");
+    EXPECT_EQ(hello.values["http_status"], "200");
+    EXPECT_EQ(hello.values["status"], "0");
+    EXPECT_EQ(hello.values["url"], server.Url("/hello"));
+    EXPECT_EQ(headers["X-One"], "first") << "a repeated header keeps its first value";
+    EXPECT_EQ(headers["Content-Length"], "5");
+
+    Delivery missing = WaitFor(second);
+    EXPECT_EQ(missing.values["http_status"], "404");
+    EXPECT_EQ(missing.values["result"], "not here");
+    EXPECT_EQ(missing.values["status"], "0");
+
+    // An empty body is a body; no answer at all is none.
+    Delivery empty = WaitFor(Real("http_get", {server.Url("/empty")}));
+    EXPECT_EQ(empty.values["status"], "0");
+    EXPECT_EQ(empty.values["result"], "");
+    Delivery none = WaitFor(Real("http_get", {server.Url("/hang-up")}));
+    EXPECT_EQ(none.values["status"], "-1");
+    EXPECT_EQ(none.values["result"], "");
+    EXPECT_EQ(none.values["http_status"], "0");
+    EXPECT_EQ(Async_CountQueued(), 0);
+}
+
+TEST_F(Http, ProgressArrivesWhileAGetDownloads)
+{
+    std::promise<void> progressSeen;
+    std::shared_future<void> seenFuture = progressSeen.get_future().share();
+    LoopbackServer server(
+        [seenFuture](int connection, const LoopbackServer::Request&) {
+            LoopbackServer::Send(connection, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n12345");
+            seenFuture.wait_for(std::chrono::seconds(5));
+            LoopbackServer::Send(connection, "67890");
+        },
+        1);
+    double id = Real("http_get", {server.Url("/slow")});
+    bool progressed = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!progressed && std::chrono::steady_clock::now() < deadline) {
+        for (const Delivery& d : Pass()) {
+            if (d.values.at("status") == "1") {
+                EXPECT_EQ(d.event, 62);
+                EXPECT_EQ(d.values.at("id"), Number(id));
+                EXPECT_EQ(d.values.at("contentLength"), "10");
+                EXPECT_EQ(d.values.at("sizeDownloaded"), "5");
+                progressed = true;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(progressed);
+    progressSeen.set_value();
+    EXPECT_EQ(WaitFor(id).values["result"], "1234567890");
+}
+
+TEST_F(Http, RequestsWithHeadersAndBodies)
+{
+    LoopbackServer server(Answer, 8);
+    // A declared Content-Length shorter than the buffer sends only that many bytes.
+    int32_t headerMap = int32_t(Real("ds_map_create"));
+    Call("ds_map_add", {headerMap, "Content-Length", 4});
+    Call("ds_map_add", {headerMap, "X-Game", "orrery"});
+    int32_t body = BufferWith("abcdefgh");
+    Delivery sent = WaitFor(Real("http_request", {server.Url("/echo"), "PUT", headerMap, body}));
+    EXPECT_EQ(sent.values["result"], "PUT:abcd");
+    EXPECT_EQ(sent.values["http_status"], "201");
+    LoopbackServer::Request request = server.Requests().back();
+    EXPECT_EQ(request.Header("Content-Length"), "4");
+    EXPECT_EQ(request.Header("X-Game"), "orrery");
+
+    // A string body goes whole; a script-given Content-Length never reaches the wire as given.
+    Call("ds_map_replace", {headerMap, "Content-Length", 99});
+    WaitFor(Real("http_request", {server.Url("/echo"), "POST", headerMap, "field=1"}));
+    EXPECT_EQ(server.Requests().back().body, "field=1");
+    EXPECT_EQ(server.Requests().back().Header("Content-Length"), "7");
+
+    Delivery posted = WaitFor(Real("http_post_string", {server.Url("/echo"), "a=b&c=d"}));
+    EXPECT_EQ(posted.values["result"], "POST:a=b&c=d");
+    EXPECT_EQ(server.Requests().back().Header("Content-Type"), "application/x-www-form-urlencoded");
+    Call("ds_map_destroy", {headerMap});
+}
+
+TEST_F(Http, AnEmptyBufferReceivesTheResponse)
+{
+    LoopbackServer server(Answer, 4);
+    int32_t target = int32_t(Buffer_Create(4, buffer_grow, 1));
+    Buffer_Get(target)->cursor = 2;
+    Delivery d = WaitFor(Real("http_request", {server.Url("/hello"), "GET", -1, target}));
+    EXPECT_EQ(d.values["status"], "0");
+    EXPECT_EQ(d.values["result"], "7");
+    EXPECT_EQ(d.values["contentLength"], "5");
+    EXPECT_EQ(d.values["sizeDownloaded"], "5");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(Buffer_Get(target)->data) + 2, 5), "hello");
+    EXPECT_EQ(Buffer_Get(target)->cursor, 7);
+
+    // A buffer index that names no buffer: the request goes out and delivers status -1.
+    Delivery lost = WaitFor(Real("http_request", {server.Url("/hello"), "GET", -1, 77}));
+    EXPECT_EQ(lost.values["status"], "-1");
+    EXPECT_EQ(lost.values["http_status"], "200");
+}
+
+TEST_F(Http, GetFileWritesThroughATemporaryFile)
+{
+    LoopbackServer server(Answer, 4);
+    double id = Real("http_get_file", {server.Url("/hello"), "downloads/new/hello.txt"});
+    EXPECT_TRUE(std::filesystem::is_directory(areas.save + "downloads/new")) << "the folder is made at once";
+    Delivery d = WaitFor(id);
+    EXPECT_EQ(d.values["status"], "0");
+    EXPECT_EQ(d.values["result"], areas.save + "downloads/new/hello.txt");
+    EXPECT_EQ(SaveFile("downloads/new/hello.txt"), "hello");
+
+    EXPECT_EQ(Real("http_get_file", {server.Url("/hello"), "../outside.txt"}), -1);
+    Delivery failed = WaitFor(Real("http_get_file", {server.Url("/hang-up"), "kept.txt"}));
+    EXPECT_EQ(failed.values["status"], "-1");
+    EXPECT_FALSE(SaveExists("kept.txt"));
+}
+
+TEST_F(Http, RefusedRequestsAreNeverQueued)
+{
+    LoopbackServer server(Answer, 1);
+    int32_t good = int32_t(Real("ds_map_create"));
+    Call("ds_map_add", {good, "X-Ok", "1"});
+    struct Case {
+        const char* label;
+        std::vector<Value> args;
+    };
+    auto headersWith = [](const char* key, const char* value) {
+        int32_t map = int32_t(Real("ds_map_create"));
+        Call("ds_map_add", {map, key, value});
+        return map;
+    };
+    const Case cases[] = {
+        {"ftp scheme", {"ftp://127.0.0.1/x"}},
+        {"capital prefix", {"HTTP://127.0.0.1/x"}},
+        {"file scheme", {"file:///etc/passwd"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Call("http_get", c.args).real(), -1) << c.label;
+    EXPECT_EQ(Real("http_post_string", {"gopher://x", "b"}), -1);
+    const std::string url = server.Url("/echo");
+    EXPECT_EQ(Real("http_request", {url, "GET", headersWith("X-Bad", "a\r\nInjected: 1"), ""}), -1);
+    EXPECT_EQ(Real("http_request", {url, "GET", headersWith("X-Bad", "a\nb"), ""}), -1);
+    EXPECT_EQ(Real("http_request", {url, "GET", headersWith("Bad Name", "v"), ""}), -1);
+    EXPECT_EQ(Real("http_request", {url, "GET", headersWith("Bad:Name", "v"), ""}), -1);
+    EXPECT_EQ(Real("http_request", {url, "GE T", good, ""}), -1);
+    EXPECT_EQ(Real("http_request", {url, "GET\r\nX: 1", good, ""}), -1);
+    EXPECT_EQ(Real("http_request", {"ftp://x", "GET", good, ""}), -1);
+    EXPECT_EQ(Async_CountQueued(), 0);
+    EXPECT_EQ(LoadSave_HttpRunning(), 0);
+    EXPECT_EQ(Text("http_get_request_crossorigin"), "");
+    Call("http_set_request_crossorigin", {"use-credentials"});
+}
+
+TEST_F(Http, TheTransportIsBounded)
+{
+    LoopbackServer server(Answer, 12);
+    Delivery moved = WaitFor(Real("http_get", {server.Url("/moved")}));
+    EXPECT_EQ(moved.values["result"], "hello");
+    EXPECT_EQ(moved.values["url"], server.Url("/hello")) << "the final address";
+
+    for (const char* path : {"/to-ftp", "/loop", "/large"}) {
+        Delivery d = WaitFor(Real("http_get", {server.Url(path)}));
+        EXPECT_EQ(d.values["status"], "-1") << path;
+        EXPECT_EQ(d.values["result"], "") << path;
+    }
+    // TLS is verified: a server that does not speak it (or has no trusted certificate) fails.
+    Delivery tls = WaitFor(Real("http_get", {server.Url("/hello", "https")}));
+    EXPECT_EQ(tls.values["status"], "-1");
+}
+
+TEST_F(Http, GameStopDropsRequestsInFlight)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    LoopbackServer server(
+        [released](int connection, const LoopbackServer::Request&) {
+            LoopbackServer::Send(connection, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n1");
+            released.wait_for(std::chrono::seconds(5));
+        },
+        1);
+    Real("http_get", {server.Url("/stalled")});
+    EXPECT_EQ(Async_CountQueued(), 1);
+    File_CloseAll();
+    EXPECT_EQ(LoadSave_HttpRunning(), 0);
+    EXPECT_EQ(Async_CountQueued(), 0);
+    EXPECT_TRUE(Pass().empty());
+    release.set_value();
+}
