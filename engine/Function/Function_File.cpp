@@ -395,22 +395,37 @@ BUILTIN(F_FileTextEoln)
         Result_SetReal(result, LoadSave_Eoln(file) ? 1.0 : 0.0);
 }
 
-// The text up to the line end, which stays unread. Every byte value is text: a 0xFF byte is kept.
-BUILTIN(F_FileTextReadString)
+namespace {
+
+// Takes bytes while `take` accepts them; the first byte refused stays unread. Every byte value
+// is text: a 0xFF byte is kept.
+template <typename Take>
+std::string TakeWhile(LoadSaveFile* file, Take take)
 {
-    LoadSaveFile* file = TextForReading(args);
-    if (!file)
-        return;
     std::string text;
     while (!LoadSave_Eof(file)) {
         int32_t c = LoadSave_GetChar(file);
-        if (c == '\r' || c == '\n') {
+        if (!take(c)) {
             LoadSave_Seek(file, -1, 1);
             break;
         }
         text += char(c);
     }
-    SetText(result, text);
+    return text;
+}
+
+bool NotLineEnd(int32_t c)
+{
+    return c != '\r' && c != '\n';
+}
+
+} // namespace
+
+// The text up to the line end, which stays unread.
+BUILTIN(F_FileTextReadString)
+{
+    if (LoadSaveFile* file = TextForReading(args))
+        SetText(result, TakeWhile(file, NotLineEnd));
 }
 
 BUILTIN(F_FileTextReadReal)
@@ -419,30 +434,21 @@ BUILTIN(F_FileTextReadReal)
     if (!file)
         return;
     // Blanks are passed even when no number follows them.
-    while (!LoadSave_Eof(file)) {
-        int32_t c = LoadSave_GetChar(file);
-        if (c != ' ' && (c < '\t' || c > '\r')) {
-            LoadSave_Seek(file, -1, 1);
-            break;
-        }
-    }
+    TakeWhile(file, [](int32_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
     double value = 0.0;
     LoadSave_ReadReal(file, &value);
     Result_SetReal(result, value);
 }
 
+// The text up to and with the next line feed (a lone CR does not end the line).
 BUILTIN(F_FileTextReadln)
 {
     LoadSaveFile* file = TextForReading(args);
     if (!file)
         return;
-    std::string text;
-    while (!LoadSave_Eof(file)) {
-        int32_t c = LoadSave_GetChar(file);
-        text += char(c);
-        if (c == '\n')
-            break;
-    }
+    std::string text = TakeWhile(file, [](int32_t c) { return c != '\n'; });
+    if (!LoadSave_Eof(file))
+        text += char(LoadSave_GetChar(file));
     SetText(result, text);
 }
 
