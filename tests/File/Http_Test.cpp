@@ -11,21 +11,27 @@
 
 namespace {
 
+// Bound of the transfers in these tests, and of the waits for them (well past it).
+constexpr int64_t kTransferMilliseconds = 10000;
+constexpr auto kWaitBound = std::chrono::seconds(60);
+
 class Http : public FileHarness {
 protected:
     void SetUp() override
     {
         FileHarness::SetUp();
         // Short bounds: a transfer that went wrong fails quickly instead of holding the test.
-        LoadSave_HttpSetLimits({3, 2000, 10000, int64_t(1) << 20});
+        LoadSave_HttpSetLimits({3, 2000, kTransferMilliseconds, int64_t(1) << 20});
     }
 
     // Runs queue passes until the event of that request (not a progress event) has been
-    // delivered; every delivery seen on the way is kept in `seen`.
+    // delivered; every delivery seen on the way is kept in `seen`. Every transfer ends within the
+    // transport's own time bound, so the wait gives up only well after that (a loaded machine
+    // may need much of it; TLS set-up under the sanitizers alone can take seconds).
     Delivery WaitFor(double id)
     {
         const std::string wanted = Number(id);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + kWaitBound;
         for (;;) {
             for (const Delivery& d : seen) {
                 auto status = d.values.find("status");
@@ -129,13 +135,13 @@ TEST_F(Http, ProgressArrivesWhileAGetDownloads)
     LoopbackServer server(
         [seenFuture](int connection, const LoopbackServer::Request&) {
             LoopbackServer::Send(connection, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n12345");
-            seenFuture.wait_for(std::chrono::seconds(5));
+            seenFuture.wait_for(kWaitBound);
             LoopbackServer::Send(connection, "67890");
         },
         1);
     double id = Real("http_get", {server.Url("/slow")});
     bool progressed = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTransferMilliseconds);
     while (!progressed && std::chrono::steady_clock::now() < deadline) {
         for (const Delivery& d : Pass()) {
             if (d.values.at("status") == "1") {
@@ -275,7 +281,7 @@ TEST_F(Http, GameStopDropsRequestsInFlight)
     LoopbackServer server(
         [released](int connection, const LoopbackServer::Request&) {
             LoopbackServer::Send(connection, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n1");
-            released.wait_for(std::chrono::seconds(5));
+            released.wait_for(kWaitBound);
         },
         1);
     Real("http_get", {server.Url("/stalled")});
