@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds, runs and tests with, when any is missing.
+# Installs the Debian packages the project builds, runs and tests with, when any is missing
+# (with --fuzz, also those of the fuzz targets).
 # Idempotent and quiet when everything is already there.
 set -euo pipefail
 
@@ -14,6 +15,11 @@ packages=(
   libjson-c-dev libzip-dev libpcre2-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+
+# --fuzz: also the compiler of the fuzz targets (clang with libFuzzer and the sanitizer runtimes).
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
