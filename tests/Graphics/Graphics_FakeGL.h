@@ -37,3 +37,25 @@ int FakeGL_Count(const std::string& name);
 // What the fake's queries answer.
 void FakeGL_SetStrings(const char* version, const char* extensions);
 void FakeGL_SetMaxTextureSize(int size);
+
+// One glDrawArrays with a copy of the vertices it drew from client memory (empty from a GL buffer).
+struct FakeDraw {
+    GLenum mode;
+    int count;
+    int stride;
+    std::vector<uint8_t> bytes;
+};
+const std::vector<FakeDraw>& FakeGL_Draws();
+
+// An active uniform of every program the fake links: its location is 100 + its position.
+struct FakeUniform {
+    std::string name;
+    GLenum type;
+    int size;
+};
+void FakeGL_SetActiveUniforms(const std::vector<FakeUniform>& uniforms);
+// Compiling a shader of that stage fails with the log; linking fails with the log. Empty: succeed.
+void FakeGL_FailCompile(GLenum stage, const char* log);
+void FakeGL_FailLink(const char* log);
+// What glReadPixels writes (zeros past the end).
+void FakeGL_SetReadPixels(const std::vector<uint8_t>& pixels);

@@ -31,7 +31,16 @@ void Gpu_ResetRenderer()
     GLTexture_Init();
     RenderTarget_Init();
     Texture_ResetTable();
-    g_DrawBatch = DrawBatch{};
+    Batch_Reset();
+    g_DrawBatch.flushCount = 0;
+    Shader_Init();
+    DefaultShader_ResetTable();
+    VertexFormat_InitTable();
+    Gfx_ResetMatrices();
+    Draw_ResetState();
+    D3DLights_Reset();
+    g_WhiteTextureId = -1;
+    g_FrameOpen = false;
     g_GLCaps = GLCapabilities{};
     g_DeviceInitialised = true;
     g_DisplayWidth = 640;
@@ -46,6 +55,9 @@ void Gpu_ResetRenderer()
 
 void Gpu_FreeRenderer()
 {
+    Shader_Init();
+    DefaultShader_ResetTable();
+    VertexFormat_FreeAll();
     Texture_FreeAll();
     GLTexture_Free();
 }
