@@ -255,8 +255,9 @@ void GetShaderiv(GLuint s, GLenum pname, GLint* out)
 // Active uniforms take locations 100, 101, ... in the order set; other names have none.
 GLint GetUniformLocation(GLuint, const GLchar* name)
 {
+    // As in GL, an array is also found by its name without "[0]".
     for (size_t i = 0; i < g_Uniforms.size(); ++i)
-        if (g_Uniforms[i].name == name)
+        if (g_Uniforms[i].name == name || g_Uniforms[i].name == std::string(name) + "[0]")
             return GLint(100 + i);
     return -1;
 }

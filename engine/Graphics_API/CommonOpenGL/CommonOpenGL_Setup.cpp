@@ -172,12 +172,13 @@ void Gfx_SetCullRectFromView(float x, float y, float w, float h, float angle)
         const float a = angle * kDegToRad;
         const float s = std::fabs(std::sin(a));
         const float c = std::fabs(std::cos(a));
-        const float rw = s * h + c * w;
-        const float rh = s * w + c * h;
-        r.left = int((w - rw) / 2.0f + x);
-        r.right = int((rw + w) / 2.0f + x);
-        r.top = int((h - rh) / 2.0f + y);
-        r.bottom = int((rh + h) / 2.0f + y);
+        // Whole pixels of turned extent: a cosine a hair above 0 must not widen the view by one.
+        const int rw = int(s * h + c * w);
+        const int rh = int(s * w + c * h);
+        r.left = int((w - float(rw)) / 2.0f + x);
+        r.right = int((float(rw) + w) / 2.0f + x);
+        r.top = int((h - float(rh)) / 2.0f + y);
+        r.bottom = int((float(rh) + h) / 2.0f + y);
     }
     Gfx_MarkCullRectDirty();
 }

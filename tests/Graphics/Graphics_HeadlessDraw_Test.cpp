@@ -1,0 +1,161 @@
+// The draw pipeline on a real GL ES context (Mesa, headless, 64 x 64): device start, quads and
+// shapes through the batch and the default programs, read back; PNG saving of the screen.
+#include "engine/Graphics_API/Graphics_API_PNG.h"
+#include "engine/Platform/Platform_LoadSave.h"
+#include "engine/Platform/Platform_MemoryManager.h"
+#include "platform/host/Host_Window.h"
+#include "tests/Graphics/Graphics_GpuFixture.h"
+#include "tests/support/Test_FileAreas.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kSize = 64;
+constexpr uint32_t kRed = 0xFF0000FFu;
+constexpr uint32_t kBlack = 0xFF000000u;
+
+void Capture(const char* text)
+{
+    Gpu_ConsoleLines().emplace_back(text);
+}
+
+class HeadlessDrawTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        HostWindowConfig config;
+        config.title = "draw";
+        config.width = kSize;
+        config.height = kSize;
+        config.headless = true;
+        ASSERT_TRUE(m_window.Open(config));
+        GL_SetEntryPoints(GL_RealEntryPoints());
+        Gpu_ResetRenderer();
+        Gpu_ConsoleLines().clear();
+        Console_SetCaptureHook(Capture);
+        g_DeviceInitialised = false;
+        g_DisplayWidth = kSize;
+        g_DisplayHeight = kSize;
+        RenderTarget_BindScreen(0, kSize, kSize);
+        ASSERT_EQ(GR_D3D_Init(nullptr, kSize, kSize, 0), 1);
+    }
+
+    void TearDown() override
+    {
+        Gfx_Shutdown();
+        Gfx_ReleaseDeviceObjects();
+        Gpu_FreeRenderer();
+        Console_SetCaptureHook(nullptr);
+        m_window.Close();
+    }
+
+    static std::vector<uint32_t> ReadBack()
+    {
+        uint8_t* block = Gfx_ReadScreenPixels(0, 0, kSize, kSize);
+        std::vector<uint32_t> pixels(size_t(kSize) * kSize);
+        std::memcpy(pixels.data(), block, pixels.size() * 4);
+        MEM_FREE(block);
+        return pixels;
+    }
+
+    // Every pixel inside [left, right) x [top, bottom) is `inside`, every other one `outside`.
+    static void ExpectBox(const std::vector<uint32_t>& pixels, int left, int top, int right, int bottom,
+                          uint32_t inside, uint32_t outside)
+    {
+        int wrong = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const bool in = x >= left && x < right && y >= top && y < bottom;
+                if (pixels[size_t(y) * kSize + x] != (in ? inside : outside) && wrong++ < 5)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex
+                                  << pixels[size_t(y) * kSize + x];
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+
+    CHostWindow m_window;
+};
+
+TEST_F(HeadlessDrawTest, DeviceStartsWithWhiteTextureAndDefaultPrograms)
+{
+    EXPECT_TRUE(g_DeviceInitialised);
+    EXPECT_EQ(g_WhiteTextureId, 0);
+    for (int e = 0; e < kDefaultProgramCount; ++e)
+        EXPECT_GE(g_DefaultPrograms[e], 0) << e;
+    for (const std::string& line : Gpu_ConsoleLines())
+        EXPECT_EQ(line.find("Error compiling"), std::string::npos) << line;
+    EXPECT_EQ(g_CullRect.left, 0);
+    EXPECT_EQ(g_CullRect.right, kSize);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(HeadlessDrawTest, RegionAndRectangleCoverExactlyTheirPixels)
+{
+    std::vector<uint8_t> red(32 * 32 * 4);
+    for (size_t i = 0; i < red.size(); i += 4) {
+        red[i] = 255;
+        red[i + 3] = 255;
+    }
+    const int page = Texture_CreateFromPixels(32, 32, red.data(), int(red.size()));
+
+    // Room area (96, 48)..(160, 112) on the screen: the region at (100, 50) with crop (4, 6) covers
+    // room (104, 56)..(114, 68), pixels (8, 8)..(18, 20).
+    Gfx_SetupLegacyView(96, 48, kSize, kSize, 0);
+    Draw_Clear(kBlack);
+    TexturePageRegion region{0, 0, 10, 12, 4, 6, 10, 12, 32, 32, int16_t(page)};
+    EXPECT_EQ(TexturePageRegion_Draw(&region, 100, 50), 1);
+    ExpectBox(ReadBack(), 8, 8, 18, 20, kRed, kBlack);
+
+    // A filled rectangle (0, 0)..(9, 9) is ten pixels each way.
+    Gfx_SetupLegacyView(0, 0, kSize, kSize, 0);
+    Draw_Clear(kBlack);
+    Draw_SetColour(0x00FF00);
+    Draw_Rectangle(false, 0, 0, 9, 9);
+    ExpectBox(ReadBack(), 0, 0, 10, 10, 0xFF00FF00u, kBlack);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(HeadlessDrawTest, CompileErrorKeepsTheDriversLog)
+{
+    char* error = nullptr;
+    EXPECT_EQ(ShaderProgram_Add("void main() { gl_Position = vec4(0.0); }", "void main() { undefined_thing; }", &error,
+                                0, nullptr),
+              -1);
+    ASSERT_NE(error, nullptr);
+    EXPECT_NE(std::string(error).find("undefined_thing"), std::string::npos) << error;
+    MEM_FREE(error);
+}
+
+TEST_F(HeadlessDrawTest, SavedScreenReadsBackRowForRow)
+{
+    TestFileAreas areas;
+    Gfx_SetupLegacyView(0, 0, kSize, kSize, 0);
+    Draw_Clear(kBlack);
+    // A different colour on every row, so a flipped or shifted image shows.
+    for (int y = 0; y < kSize; ++y) {
+        Draw_SetColour(Colour_Pack(uint8_t(y * 4), uint8_t(255 - y * 4), uint8_t(y)));
+        Draw_Rectangle(false, 0, float(y), kSize - 1, float(y));
+    }
+    uint8_t* block = Gfx_ReadScreenPixels(0, 0, kSize, kSize);
+    ASSERT_TRUE(write_png_file("shots/screen.png", block, kSize, kSize));
+    uint32_t length = 0;
+    void* file = LoadSave_ReadSaveFile("shots/screen.png", &length);
+    ASSERT_NE(file, nullptr);
+    int width = 0, height = 0;
+    uint8_t* decoded = PNG_Decode(static_cast<const uint8_t*>(file), length, &width, &height, false);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(width, kSize);
+    EXPECT_EQ(height, kSize);
+    EXPECT_EQ(std::memcmp(decoded, block, size_t(kSize) * kSize * 4), 0);
+    EXPECT_EQ(decoded[0], 0);
+    EXPECT_EQ(decoded[(size_t(kSize) * 10) * 4], 40);
+    PNG_FreeDecoded(decoded);
+    MEM_FREE(file);
+    MEM_FREE(block);
+}
+
+} // namespace
