@@ -6,6 +6,7 @@
 #include "engine/Code/Code_Link.h"
 #include "engine/Extension/Extension_Main.h"
 #include "engine/Graphics/Graphics_TextureGroup.h"
+#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Shader.h"
 #include "engine/Language/Language_Manager.h"
 #include "engine/Object/Object_Type.h"
 #include "engine/Option/Option_Main.h"
@@ -287,6 +288,7 @@ void ReleaseImage()
     Language_Free();
     EmbeddedImages_Free();
     TextureGroups_Free();
+    Shader_FreeAll();
     MemoryManager_SetLoadedImage(nullptr, 0);
     MEM_FREE(g_DataFile.data);
     FreeBlocks();
@@ -375,6 +377,7 @@ bool DataFile_ProcessChunks()
     Extension_Free();
     EmbeddedImages_Free();
     TextureGroups_Free();
+    Shader_FreeAll();
     if (!s.data)
         return false;
     Script_Init();
@@ -430,10 +433,10 @@ bool DataFile_ProcessChunks()
         case kTag_SPRT:
         case kTag_BGND:
         case kTag_PATH:
-        case kTag_SHDR:
         case kTag_FONT:
         case kTag_TMLN:
         case kTag_ROOM: break;
+        case kTag_SHDR: Shader_ReadChunk(s.shaders, s.shaderCount); break;
         case kTag_CODE: CODE_PatchOpcodes(s.code); break;
         case kTag_FUNC:
             if (s.functions.newLayout)

@@ -14,9 +14,7 @@ protected:
         m_pageA = GLTexture_CreateFromPixels(std::vector<uint8_t>(16, 255).data(), 2, 2, nullptr);
         m_pageB = GLTexture_CreateFromPixels(std::vector<uint8_t>(16, 128).data(), 2, 2, nullptr);
         // Room for every test's vertices, so only the cuts under test happen.
-        Batch_Alloc(PrimType_TriangleList, nullptr, 36, 1000);
-        Batch_Unreserve(1000);
-        Batch_Flush();
+        Gpu_WarmBatch();
         FakeGL_Clear();
     }
 

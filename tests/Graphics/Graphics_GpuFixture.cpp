@@ -53,6 +53,13 @@ void Gpu_ResetRenderer()
     g_SurfaceDepthEnabled = true;
 }
 
+void Gpu_WarmBatch()
+{
+    Batch_Alloc(PrimType_TriangleList, nullptr, 36, 1000);
+    Batch_Unreserve(1000);
+    Batch_Flush();
+}
+
 void Gpu_FreeRenderer()
 {
     Shader_Init();

@@ -30,6 +30,9 @@ bool Gpu_ConsoleHas(const std::string& line);
 
 // Puts every renderer module of this layer back to its start state (the device counts as initialised).
 void Gpu_ResetRenderer();
+// Grows the batch memory so that the vertices a test queues stay in one batch however the tests
+// before it left the memory.
+void Gpu_WarmBatch();
 // Destroys every texture and forgets the table.
 void Gpu_FreeRenderer();
 

@@ -14,6 +14,7 @@ protected:
     {
         GpuTest::SetUp();
         DefaultShader_BuildAll();
+        Gpu_WarmBatch();
         g_WhiteTextureId = Texture_CreateFromPixels(1, 1, std::vector<uint8_t>(4, 255).data(), 4);
         Batch_Flush();
         FakeGL_Clear();

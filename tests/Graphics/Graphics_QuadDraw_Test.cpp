@@ -12,6 +12,7 @@ protected:
     {
         GpuTest::SetUp();
         DefaultShader_BuildAll();
+        Gpu_WarmBatch();
         m_page = Texture_CreateFromPixels(64, 64, std::vector<uint8_t>(64 * 64 * 4, 255).data(), 64 * 64 * 4);
         Batch_Flush();
     }

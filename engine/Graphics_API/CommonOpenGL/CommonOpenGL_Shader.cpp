@@ -11,6 +11,7 @@
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics/Graphics_TextureDraw.h"
 #include "engine/Graphics/Graphics_Transform.h"
+#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Device.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Entry.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Textures.h"
 #include "engine/Platform/Platform_MemoryManager.h"
@@ -781,6 +782,11 @@ bool Shader_ReadChunk(const DataFileShader* shaders, uint32_t count)
 
 bool Shader_Load(CShaderResource* shader)
 {
+    // Without a GL device (a loader run before graphics start) there is no pipeline to build on.
+    if (!g_DeviceInitialised) {
+        DebugOutput("NOGL2!!! Shader_Load\n");
+        return false;
+    }
     const int index = ShaderProgram_Add(shader->glslesVertex, shader->glslesFragment, &shader->errorText,
                                         shader->attributeCount, shader->attributes);
     if (index < 0)
