@@ -5,10 +5,15 @@
 #include "engine/Code/Code_Arguments.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
+#include "engine/Graphics/Graphics_Surface.h"
+#include "engine/Graphics/Graphics_Texture.h"
+#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Functions.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_Convert.h"
 #include "engine/Support/Support_Text.h"
+
+#include <cstring>
 
 #define BUFFER_ARGS DynValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, DynValue* args
 
@@ -286,6 +291,48 @@ void buffer_sizeof(BUFFER_ARGS)
     SetReal(result, IBuffer::SizeOf(QVGI32(args, 0)));
 }
 
+// The surface of argument 1, or null after the fatal error.
+RenderSurface* CheckedSurface(const DynValue* args)
+{
+    const int32_t id = QVGI32(args, 1);
+    RenderSurface* surface = Surface_Find(id);
+    if (!surface)
+        Error_Fatal("surface does not exist %d", id);
+    return surface;
+}
+
+// Rows of 4 x width bytes from the offset, rows apart by the row gap, all inside the buffer.
+void buffer_get_surface(BUFFER_ARGS)
+{
+    IBuffer* buffer = CheckedBuffer(args, 0);
+    RenderSurface* surface = buffer ? CheckedSurface(args) : nullptr;
+    if (!surface)
+        return;
+    const int64_t offset = QVGI32(args, 3), gap = QVGI32(args, 4);
+    const int64_t w = surface->width, h = surface->height, pitch = 4 * w;
+    if (w <= 0 || h <= 0 || offset < 0 || gap < 0 || offset + (h - 1) * (pitch + gap) + pitch > buffer->size)
+        return;
+    uint8_t* pixels = Gfx_ReadTargetPixels(Texture_GetGL(surface->texture), 0, 0, int(w), int(h));
+    if (!pixels)
+        return;
+    for (int64_t row = 0; row < h; ++row)
+        std::memcpy(buffer->data + offset + row * (pitch + gap), pixels + row * pitch, size_t(pitch));
+    MEM_FREE(pixels);
+}
+
+void buffer_set_surface(BUFFER_ARGS)
+{
+    IBuffer* buffer = CheckedBuffer(args, 0);
+    RenderSurface* surface = buffer ? CheckedSurface(args) : nullptr;
+    if (!surface)
+        return;
+    const int64_t offset = QVGI32(args, 3);
+    const int64_t w = surface->width, h = surface->height;
+    if (w <= 0 || h <= 0 || offset < 0 || offset + 4 * w * h > buffer->size)
+        return;
+    Gfx_WriteTexturePixels(buffer->data + offset, Texture_GetGL(surface->texture), 0, 0, int(w), int(h));
+}
+
 void buffer_get_address(BUFFER_ARGS)
 {
     if (IBuffer* buffer = CheckedBuffer(args, 0)) {
@@ -357,8 +404,9 @@ void Buffer_RegisterFunctions()
     Code_Function_Add("buffer_base64_decode_ext", buffer_base64_decode_ext, 3);
     Code_Function_Add("buffer_sizeof", buffer_sizeof, 1);
     Code_Function_Add("buffer_get_address", buffer_get_address, 1);
-    // buffer_get_surface and buffer_set_surface join here once surfaces exist, then the three
-    // vertex-buffer conversions.
+    Code_Function_Add("buffer_get_surface", buffer_get_surface, 5);
+    Code_Function_Add("buffer_set_surface", buffer_set_surface, 5);
+    // The three vertex-buffer conversions join here.
     Code_Function_Add("buffer_compress", buffer_compress, 3);
     Code_Function_Add("buffer_decompress", buffer_decompress, 1);
 }

@@ -2,6 +2,7 @@
 #include "engine/Graphics/Graphics_Draw.h"
 
 #include "engine/Graphics/Graphics_Batch.h"
+#include "engine/Graphics/Graphics_Surface.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics/Graphics_Transform.h"
 #include "engine/Graphics/Graphics_VertexFormat.h"
@@ -272,7 +273,21 @@ void Draw_GetCornerColours(uint32_t colour, float alpha, uint32_t* out)
 void Draw_Clear(uint32_t colour)
 {
     Batch_Flush();
+    // A surface whose texture is larger than it gets one more row and column cleared, so sampling
+    // at its edge reads the clear colour.
+    const RenderSurface* surface = Surface_Find(Surface_GetTarget());
+    const GLTexture* texture = surface ? Texture_GetGL(surface->texture) : nullptr;
+    const bool widen = texture && g_ViewportX == 0 && g_ViewportY == 0 && g_ViewportWidth == surface->width &&
+                       g_ViewportHeight == surface->height &&
+                       (texture->width > surface->width || texture->height > surface->height);
+    if (!widen) {
+        Gfx_ClearTarget(colour, 0, 3, 1.0f);
+        return;
+    }
+    const int w = g_ViewportWidth, h = g_ViewportHeight;
+    Gfx_SetViewport(0, 0, std::min(w + 1, texture->width), std::min(h + 1, texture->height));
     Gfx_ClearTarget(colour, 0, 3, 1.0f);
+    Gfx_SetViewport(0, 0, w, h);
 }
 
 void Draw_ClearAlpha(uint32_t colour, float alpha)

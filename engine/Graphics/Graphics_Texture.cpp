@@ -2,6 +2,7 @@
 #include "engine/Graphics/Graphics_Texture.h"
 
 #include "engine/Graphics/Graphics_Bitmap32.h"
+#include "engine/Graphics/Graphics_Surface.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Textures.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 
@@ -197,4 +198,6 @@ void Texture_FreeAll()
         }
     }
     Texture_ResetTable();
+    // Surfaces name slots that are gone now.
+    Surface_DestroyMap();
 }

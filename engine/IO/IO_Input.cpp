@@ -124,12 +124,12 @@ void IO_Clear()
     g_Mouse[0].lastButton = 0;
 }
 
-int32_t Window_GetMouseX(int32_t device)
+int32_t IO_GetMouseRawX(int32_t device)
 {
     return ValidDevice(device) ? g_Mouse[device].x : 0;
 }
 
-int32_t Window_GetMouseY(int32_t device)
+int32_t IO_GetMouseRawY(int32_t device)
 {
     return ValidDevice(device) ? g_Mouse[device].y : 0;
 }

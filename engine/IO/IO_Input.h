@@ -33,6 +33,10 @@ void IO_SetMousePosition(int32_t device, int32_t x, int32_t y);
 // Empties the text; last character, last key and key become 0; device 0's buttons are cleared.
 void IO_Clear();
 
-// The device's position in room coordinates. Without views the room and the window coincide.
+// The device's position in window pixels as stored (0 for a device outside 0..9).
+int32_t IO_GetMouseRawX(int32_t device);
+int32_t IO_GetMouseRawY(int32_t device);
+
+// The device's position in room coordinates, through the view under it (the window module).
 int32_t Window_GetMouseX(int32_t device);
 int32_t Window_GetMouseY(int32_t device);
