@@ -3,12 +3,14 @@
 
 #include "engine/Code/Code_Value.h"
 #include "engine/Graphics/Graphics_Batch.h"
+#include "engine/Graphics/Graphics_Camera.h"
 #include "engine/Graphics/Graphics_Draw.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics/Graphics_Transform.h"
 #include "engine/Graphics/Graphics_VertexFormat.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Device.h"
 #include "engine/Runner/Runner_Form.h"
+#include "engine/Support/Support_Helpers.h"
 
 #include <cmath>
 
@@ -403,6 +405,10 @@ int TexturePageRegion_DrawTiled(TexturePageRegion* region, bool htile, bool vtil
         return 0;
     if (xscale < 0.0001f || yscale < 0.0001f)
         return 0;
+    // Through a camera that is not 2-D the culling rectangle says nothing about what is seen.
+    const CViewCamera* camera = g_CameraTable.GetActive();
+    if (LayerGameFlag && camera && !camera->Is2D())
+        htile = vtile = false;
     if (!htile && !vtile) {
         TexturePageRegion_DrawExt(region, colour, ox, oy, x, y, xscale, yscale, 0.0f, alpha);
         return 1;

@@ -2,6 +2,7 @@
 // conversions; cameras and their built-ins.
 #include "engine/Buffer/Buffer_Binary.h"
 #include "engine/Graphics/Graphics_Camera.h"
+#include "engine/Graphics/Graphics_Matrix.h"
 #include "engine/Graphics/Graphics_Surface.h"
 #include "engine/Graphics/Graphics_Window.h"
 #include "engine/Run/Run_Room.h"
@@ -252,6 +253,25 @@ TEST_F(CameraTest, CamerasSaveAndLoadThroughABuffer)
     EXPECT_EQ(camera->borderX, 5.0f);
     EXPECT_EQ(camera->borderY, 0.0f);
     EXPECT_NE(g_CameraTable.Find(0), nullptr);
+}
+
+TEST_F(CameraTest, TilingThroughATiltedCameraDrawsOneFrame)
+{
+    Gpu_WarmBatch();
+    const int page = Texture_CreateFromPixels(4, 4, std::vector<uint8_t>(64, 255).data(), 64);
+    TexturePageRegion region{0, 0, 4, 4, 0, 0, 4, 4, 4, 4, int16_t(page)};
+    g_CullRect = CullRect{0, 0, 100, 100};
+    CViewCamera* camera = g_CameraTable.CreateCamera();
+    float perspective[16];
+    Matrix_BuildPerspective(perspective, 1, 1, 1, 100);
+    camera->SetProjMatrix(perspective);
+    EXPECT_FALSE(camera->Is2D());
+    g_CameraTable.SetActive(camera->id);
+    LayerGameFlag = true;
+    EXPECT_EQ(TexturePageRegion_DrawTiled(&region, true, true, 0xFFFFFF, 0, 0, 0, 0, 1, 1, 1), 1);
+    EXPECT_EQ(g_DrawBatch.count, 6);
+    LayerGameFlag = false;
+    Batch_Reset();
 }
 
 } // namespace

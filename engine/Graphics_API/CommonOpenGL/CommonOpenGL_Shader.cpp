@@ -919,7 +919,12 @@ int Shader_BaseTextureStage()
     return g_BaseTextureStage;
 }
 
-bool ShaderUniform_SetInts(int uniform, int count, const int* values)
+namespace {
+
+// One vector of up to the uniform's components, after any pending selection; ints and floats
+// differ only in the upload.
+template <typename T>
+bool SetVector(int uniform, int count, const T* values, void (*upload)(int, int, int, const T*))
 {
     Batch_Flush();
     ShaderProgram* program = CurrentProgramForUpload();
@@ -929,22 +934,20 @@ bool ShaderUniform_SetInts(int uniform, int count, const int* values)
     if (count > u->components)
         count = u->components;
     if (count > 0)
-        GL_UploadIntVectors(u->location, count, 1, values);
+        upload(u->location, count, 1, values);
     return true;
+}
+
+} // namespace
+
+bool ShaderUniform_SetInts(int uniform, int count, const int* values)
+{
+    return SetVector(uniform, count, values, GL_UploadIntVectors);
 }
 
 bool ShaderUniform_SetFloats(int uniform, int count, const float* values)
 {
-    Batch_Flush();
-    ShaderProgram* program = CurrentProgramForUpload();
-    const ShaderUniformEntry* u = UniformOf(program, uniform);
-    if (!u)
-        return false;
-    if (count > u->components)
-        count = u->components;
-    if (count > 0)
-        GL_UploadFloatVectors(u->location, count, 1, values);
-    return true;
+    return SetVector(uniform, count, values, GL_UploadFloatVectors);
 }
 
 bool ShaderUniform_SetIntArray(int uniform, int count, const int* values)
