@@ -3,6 +3,7 @@
 
 #include "engine/Object/Object_Instance.h"
 #include "engine/Buffer/Buffer_Binary.h"
+#include "engine/Code/Code_Arguments.h"
 #include "engine/Run/Run_Room.h"
 
 CLayer* Layer_Create(CGameRoom* room, int32_t id)
@@ -104,5 +105,5 @@ bool Layers_LoadState(CGameRoom*, IBuffer* buffer)
     if (buffer->Read(buffer_s32, count) != 0)
         return false;
     // Layer records come with the layer module: until then a save holds none.
-    return count.Kind() == KIND_REAL && count.real == 0;
+    return QVGI32(&count, 0) == 0;
 }

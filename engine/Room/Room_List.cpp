@@ -67,12 +67,10 @@ int32_t AppendRoom(CGameRoom* room)
 
 void Room_ClearTable()
 {
-    // Forgotten, not released: the table of an earlier load was released at its end.
-    g_Rooms = nullptr;
-    g_Names = nullptr;
-    g_Count = 0;
-    g_Order = nullptr;
-    g_OrderCount = 0;
+    // A table an earlier load left (a game started again without shut-down) is released, not
+    // forgotten.
+    SetLength(0);
+    Room_SetOrder(nullptr, 0);
 }
 
 int32_t Room_LoadChunk(const DataFileRoom* rooms, uint32_t count)

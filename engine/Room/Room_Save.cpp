@@ -212,6 +212,7 @@ bool CGameRoom::LoadState(IBuffer* buffer, bool isCurrentRoom)
     if (!r.Ok() || !Layers_LoadState(this, buffer))
         return false;
 
+
     int32_t active = r.Count(kInstanceRecordMin);
     for (int32_t i = 0; i < active; ++i) {
         CGameInstance* instance = LoadInstance(r, isCurrentRoom);

@@ -12,9 +12,11 @@
 #include "engine/Run/Run_SaveGame.h"
 #include "engine/Run/Run_Services.h"
 #include "engine/Run/Run_Step.h"
+#include "engine/Runner/Runner_Start.h"
 #include "engine/Sound/Sound_Legacy.h"
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_Helpers.h"
+#include "engine/TimeLine/TimeLine_Main.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +75,11 @@ void ChooseWait(RunFrameState& s, int32_t speed, bool noRate, bool matchAllowed)
 void Run_Init()
 {
     Run_ResetFrameState();
+    Runner_SetModuleStep(kRunnerStep_TimeLinePrepare, TimeLine_Prepare);
+    Runner_SetModuleStep(kRunnerStep_RunStart, [] {
+        Run_Start();
+        return true;
+    });
     Async_SetEventPerformer(Run_PerformAsyncEvent);
     Sound_SetFrameRateQuery(Run_FrameRate);
 }

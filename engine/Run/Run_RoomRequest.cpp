@@ -79,7 +79,8 @@ void Command_GameEnd()
     if (!g_GameEndCodesDone) {
         g_GameEndCodesDone = true;
         const DataFileCodeList& list = g_DataFile.gmen;
-        CGameInstance* global = static_cast<CGameInstance*>(Variable_GlobalObject);
+        // Compiled code takes the global object where an instance stands, as the global code does.
+        CGameInstance* global = reinterpret_cast<CGameInstance*>(Variable_GlobalObject);
         for (uint32_t i = 0; i < list.count; ++i) {
             CCode code;
             code.Init(list.codes[i], false);

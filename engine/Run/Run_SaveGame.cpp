@@ -3,6 +3,7 @@
 
 #include "engine/Buffer/Buffer_Table.h"
 #include "engine/Code/Code_Value.h"
+#include "engine/Code/Code_ValueBinary.h"
 #include "engine/Object/Object_Instance.h"
 #include "engine/Object/Object_Type.h"
 #include "engine/Platform/Platform_LoadSave.h"
@@ -20,6 +21,7 @@
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_Helpers.h"
 #include "engine/Variable/Variable_Access.h"
+#include "engine/Variable/Variable_Names.h"
 
 #include <cstring>
 
@@ -96,6 +98,23 @@ void DeleteEveryInstance()
     }
 }
 
+// The global variables' block, read through without taking it: a block of another global count or
+// one cut short would end the game with a fatal error, so such a snapshot is refused as damaged.
+bool GlobalsReadWhole(IBuffer* buffer)
+{
+    const int32_t start = buffer->cursor;
+    SnapshotReader r(buffer);
+    bool whole = r.S32() == Code_Variable_GlobalCount() && r.Ok();
+    for (int32_t n = 0; whole && n < Code_Variable_GlobalCount(); ++n) {
+        DynValue value = DynValue_Undefined();
+        whole = DynValue_ReadFromBuffer(value, buffer);
+        value.Destroy();
+    }
+    whole = whole && r.Count(4) >= 0;
+    buffer->Seek(buffer_seek_start, start);
+    return whole;
+}
+
 // Reads the snapshot into the running game. False at the first item that does not read whole;
 // the game is then in an unknown state and the caller restores it.
 bool ApplySnapshot(IBuffer* buffer)
@@ -147,6 +166,8 @@ bool ApplySnapshot(IBuffer* buffer)
     if (!ok)
         return false;
 
+    if (!GlobalsReadWhole(buffer))
+        return false;
     Variable_LoadGame(buffer);
     if (Run_Services.loadCameras && !Run_Services.loadCameras(buffer))
         return false;

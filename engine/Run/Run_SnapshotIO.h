@@ -74,8 +74,7 @@ private:
     }
     double Real(int32_t type)
     {
-        const DynValue* v = Read(type);
-        return v->Kind() == KIND_REAL ? v->real : 0.0;
+        return QVGR(Read(type), 0);
     }
 
 public:
