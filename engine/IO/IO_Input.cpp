@@ -20,6 +20,14 @@ int32_t g_TextLength = 0;
 // Four bytes a code point at most, and the terminator.
 char g_TextUtf8[IO_KEYBOARD_STRING_MAX * 4 + 1];
 MouseDevice g_Mouse[IO_MOUSE_DEVICES];
+bool g_KeyHeld[IO_KEY_COUNT];
+bool g_KeyPressed[IO_KEY_COUNT];
+bool g_KeyReleased[IO_KEY_COUNT];
+
+bool ValidKey(int32_t key)
+{
+    return key >= 0 && key < IO_KEY_COUNT;
+}
 
 bool ValidDevice(int32_t device)
 {
@@ -114,8 +122,42 @@ void IO_SetMousePosition(int32_t device, int32_t x, int32_t y)
     g_Mouse[device].y = y;
 }
 
+IOUnslottedKeys IO_UnslottedKeys = {false, false, false};
+
+bool IO_KeyDown(int32_t key)
+{
+    return ValidKey(key) && g_KeyHeld[key];
+}
+
+bool IO_KeyPressed(int32_t key)
+{
+    return ValidKey(key) && g_KeyPressed[key];
+}
+
+bool IO_KeyReleased(int32_t key)
+{
+    return ValidKey(key) && g_KeyReleased[key];
+}
+
+void IO_KeyClear(int32_t key)
+{
+    IO_SetKeyState(key, false, false, false);
+}
+
+void IO_SetKeyState(int32_t key, bool held, bool pressed, bool released)
+{
+    if (!ValidKey(key))
+        return;
+    g_KeyHeld[key] = held;
+    g_KeyPressed[key] = pressed;
+    g_KeyReleased[key] = released;
+}
+
 void IO_Clear()
 {
+    for (int32_t k = 0; k < IO_KEY_COUNT; ++k)
+        IO_SetKeyState(k, false, false, false);
+    IO_UnslottedKeys = {false, false, false};
     IO_SetKeyboardString(nullptr);
     g_LastChar = 0;
     g_LastKey = 0;

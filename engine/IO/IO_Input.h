@@ -30,7 +30,24 @@ void IO_SetMouseLastButton(int32_t button, int32_t device);
 // The device's position in window pixels, as the touch layer stores it.
 void IO_SetMousePosition(int32_t device, int32_t x, int32_t y);
 
-// Empties the text; last character, last key and key become 0; device 0's buttons are cleared.
+// The key state of the step, which the input update rebuilds at its start: held, went down in this
+// step, went up in this step. Keys outside 0 to 255 answer false.
+bool IO_KeyDown(int32_t key);
+bool IO_KeyPressed(int32_t key);
+bool IO_KeyReleased(int32_t key);
+void IO_KeyClear(int32_t key);
+// Sets one key's three flags (the input update, and tests).
+void IO_SetKeyState(int32_t key, bool held, bool pressed, bool released);
+// Keys that have no entry of their own in the tables (codes above 255, typed characters on the
+// arrow keys' codes) still count for vk_anykey through these.
+struct IOUnslottedKeys {
+    bool down;
+    bool pressed;
+    bool released;
+};
+extern IOUnslottedKeys IO_UnslottedKeys;
+
+// Empties the text; the key tables and the unslotted flags clear; last character, last key and key become 0; device 0's buttons are cleared.
 void IO_Clear();
 
 // The device's position in window pixels as stored (0 for a device outside 0..9).

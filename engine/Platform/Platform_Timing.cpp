@@ -10,6 +10,8 @@ namespace {
 
 // Set once at start-up, before any other thread reads the clock.
 int64_t g_Origin = 0;
+// A stand-in clock (tests); null for the monotonic clock.
+const TimingClock* g_Clock = nullptr;
 
 // The monotonic clock already counts nanoseconds: no tick factor to get wrong.
 int64_t MonotonicMicroseconds()
@@ -28,7 +30,14 @@ void Timing_Init()
 
 int64_t Timing_Time()
 {
+    if (g_Clock)
+        return g_Clock->now();
     return MonotonicMicroseconds() - g_Origin;
+}
+
+void Timing_SetClock(const TimingClock* clock)
+{
+    g_Clock = clock;
 }
 
 int64_t Timing_StartTime()
@@ -40,6 +49,10 @@ void Timing_Sleep(int64_t microseconds)
 {
     if (microseconds <= 0)
         return;
+    if (g_Clock) {
+        g_Clock->wait(microseconds);
+        return;
+    }
     // usleep may wake early; sleep again for whatever the clock says is left.
     int64_t end = Timing_Time() + microseconds;
     for (int64_t left = microseconds; left > 0; left = end - Timing_Time())
@@ -48,7 +61,17 @@ void Timing_Sleep(int64_t microseconds)
 
 void Timing_Spin(int64_t microseconds)
 {
+    if (microseconds <= 0)
+        return;
+    if (g_Clock) {
+        g_Clock->wait(microseconds);
+        return;
+    }
+    // Sleeping through all but the last millisecond keeps the microsecond precision without
+    // holding a whole core for the length of the wait.
     int64_t end = Timing_Time() + microseconds;
+    if (microseconds > 1000)
+        Timing_Sleep(microseconds - 1000);
     while (Timing_Time() < end) {
     }
 }

@@ -18,3 +18,26 @@ void Collision_RemoveFromTree(CGameInstance* instance)
 void Collision_UpdateInTree(CGameInstance*, int32_t, int32_t, int32_t, int32_t)
 {
 }
+
+void Collision_OnCreate(CGameInstance*)
+{
+}
+
+void Collision_RebuildTree(bool clearTracked)
+{
+    if (clearTracked)
+        Collision_TreeAllInstances = false;
+}
+
+void Collision_ResetTree()
+{
+}
+
+bool Collision_TreeInUse()
+{
+    return false;
+}
+
+void HandleCollision()
+{
+}

@@ -3,7 +3,6 @@
 
 #include "engine/Object/Object_Instance.h"
 #include "engine/Platform/Platform_MemoryManager.h"
-#include "engine/Room/Room_Layer.h"
 
 InstancePendingList PendingObjectChangeList;
 InstancePendingList PendingActivationList;
@@ -54,57 +53,27 @@ void InstancePendingList::Free()
     count = 0;
 }
 
-void CGameRoom::UnlinkActive(CGameInstance* instance)
-{
-    if (instance->previous)
-        instance->previous->next = instance->next;
-    else if (firstActive == instance)
-        firstActive = instance->next;
-    if (instance->next)
-        instance->next->previous = instance->previous;
-    else if (lastActive == instance)
-        lastActive = instance->previous;
-    instance->next = instance->previous = nullptr;
-    --activeCount;
-}
-
-void CGameRoom::InsertActiveByDepth(CGameInstance* instance)
-{
-    CGameInstance* after = lastActive;
-    while (after && instance->depth < after->listDepth)
-        after = after->previous;
-    instance->previous = after;
-    instance->next = after ? after->next : firstActive;
-    if (instance->next)
-        instance->next->previous = instance;
-    else
-        lastActive = instance;
-    if (after)
-        after->next = instance;
-    else
-        firstActive = instance;
-    instance->listDepth = instance->depth;
-    ++activeCount;
-}
-
-void CGameRoom::AppendActive(CGameInstance* instance)
-{
-    instance->next = nullptr;
-    instance->previous = lastActive;
-    if (lastActive)
-        lastActive->next = instance;
-    else
-        firstActive = instance;
-    lastActive = instance;
-    ++activeCount;
-}
-
 void Run_RemoveFromActivatedList(CGameInstance* instance)
 {
-    // The room's deactivated list is the room module's to tidy.
-    PendingActivationList.Remove(instance);
+    if (PendingActivationList.Remove(instance) && Run_CurrentRoom) {
+        // An instance deleted while its activation change waits may still stand in the room's
+        // deactivated list; its links are only trusted once the list is seen to hold it.
+        CGameRoom* room = Run_CurrentRoom;
+        for (CGameInstance* i = room->firstDeactivated; i; i = i->next) {
+            if (i == instance) {
+                room->UnlinkInstance(instance);
+                break;
+            }
+        }
+    }
     PendingDepthChangeList.Remove(instance);
     PendingObjectChangeList.Remove(instance);
+}
+
+void Run_ClearPendingLists()
+{
+    PendingObjectChangeList.count = 0;
+    PendingDepthChangeList.count = 0;
 }
 
 void Run_FreePendingLists()
@@ -114,41 +83,3 @@ void Run_FreePendingLists()
     PendingDepthChangeList.Free();
 }
 
-CGameRoom::~CGameRoom()
-{
-    if (caption)
-        MEM_FREE(caption);
-    caption = nullptr;
-    Layer_FreeAll(this);
-}
-
-CGameRoom& CGameRoom::operator=(CGameRoom&& other)
-{
-    if (this == &other)
-        return *this;
-    if (caption)
-        MEM_FREE(caption);
-    Layer_FreeAll(this);
-    persistent = other.persistent;
-    firstActive = other.firstActive;
-    lastActive = other.lastActive;
-    activeCount = other.activeCount;
-    activeChanged = other.activeChanged;
-    deactivatedChanged = other.deactivatedChanged;
-    caption = other.caption;
-    speed = other.speed;
-    width = other.width;
-    height = other.height;
-    backgroundColour = other.backgroundColour;
-    showBackgroundColour = other.showBackgroundColour;
-    for (int32_t i = 0; i < ROOM_RECORDS; ++i) {
-        backgrounds[i] = other.backgrounds[i];
-        views[i] = other.views[i];
-    }
-    viewsEnabled = other.viewsEnabled;
-    physicsWorld = other.physicsWorld;
-    layers = other.layers;
-    other.caption = nullptr;
-    other.layers = nullptr;
-    return *this;
-}

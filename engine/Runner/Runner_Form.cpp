@@ -11,6 +11,7 @@
 #include "engine/Object/Object_Type.h"
 #include "engine/Option/Option_Main.h"
 #include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Room/Room_List.h"
 #include "engine/Runner/Runner_FormLayout.h"
 #include "engine/Runner/Runner_FormReader.h"
 #include "engine/Runner/Runner_Start.h"
@@ -19,6 +20,7 @@
 #include "engine/Sound/Sound_Legacy.h"
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_Helpers.h"
+#include "engine/TimeLine/TimeLine_Main.h"
 #include "engine/Variable/Variable_Access.h"
 #include "engine/Variable/Variable_Names.h"
 
@@ -251,11 +253,12 @@ void TakeHeader()
 }
 
 // The header as the chunk loop hands it on: the room module takes the id counters and the room
-// order from g_DataFile.general here, and with the collector on its runtime starts.
+// order from it, and with the collector on its runtime starts.
 void GEN8_Load()
 {
     g_DataFile.version = g_DataFile.general.version;
     TakeWindow();
+    Room_LoadOrder(g_DataFile.general);
 }
 
 // Every region's page number becomes the texture id of that page. It runs after the whole loop, so
@@ -381,7 +384,9 @@ bool DataFile_ProcessChunks()
     if (!s.data)
         return false;
     Script_Init();
+    TimeLine_Reset();
     Object_InitHash();
+    Room_ClearTable();
     Code_Link_NameVariables();
     Variable_CreateGlobalObject();
     Sound_ClearTable();
@@ -429,13 +434,13 @@ bool DataFile_ProcessChunks()
                 Wave_Init(s.audio, s.audioCount);
             break;
         // The resource modules build their tables here from the records: sprites
-        // (g_DataFile.sprites), backgrounds, paths, shaders, fonts, time lines and rooms.
+        // (g_DataFile.sprites), backgrounds, paths, shaders and fonts.
         case kTag_SPRT:
         case kTag_BGND:
         case kTag_PATH:
-        case kTag_FONT:
-        case kTag_TMLN:
-        case kTag_ROOM: break;
+        case kTag_FONT: break;
+        case kTag_TMLN: TimeLine_Load(s.timeLines, s.timeLineCount); break;
+        case kTag_ROOM: Room_LoadChunk(s.rooms, s.roomCount); break;
         case kTag_SHDR: Shader_ReadChunk(s.shaders, s.shaderCount); break;
         case kTag_CODE: CODE_PatchOpcodes(s.code); break;
         case kTag_FUNC:

@@ -173,7 +173,7 @@ protected:
         Path_FreeAll();
         Background_FreeAll();
         PhysicsFixture_FreeAll();
-        Room_FreeList();
+        Room_FreeAll();
         Run_GameState_Free();
         IO_Clear();
         Font_TexturePageSize = 1024;

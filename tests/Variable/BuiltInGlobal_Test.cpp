@@ -91,7 +91,8 @@ TEST_F(BuiltInGlobalTest, ArgumentsOfTheRunningCall)
 TEST_F(BuiltInGlobalTest, RoomRequests)
 {
     CGameInstance* self = Make(-100);
-    Room_SetCount(5);
+    for (int32_t i = 0; i < 5; ++i)
+        Room_Add();
     Run_PendingTransitionKind = 3;
     EXPECT_EQ(SetReal(self, "room", 2.5), 1);
     EXPECT_EQ(Run_RoomRequest, 2);
@@ -111,6 +112,7 @@ TEST_F(BuiltInGlobalTest, RoomRequests)
     EXPECT_EQ(SetReal(self, "transition_kind", 2), 1);
     EXPECT_EQ(s_Console, "BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn "
                          "SV_TransitionKind() .\n");
+    Room_FreeAll();
 }
 
 TEST_F(BuiltInGlobalTest, RoomSpeedWithAndWithoutLayers)

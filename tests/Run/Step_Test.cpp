@@ -1,0 +1,212 @@
+// One step over the headless world: the order of the passes, the pass stamp, alarms, time-line
+// moments, room requests inside a step, and the animation advance.
+#include "tests/Run/Run_World.h"
+
+#include "engine/Run/Run_RoomRequest.h"
+
+using namespace runworld;
+using Log = std::vector<std::string>;
+
+namespace {
+
+class StepTest : public RunWorld {};
+
+TEST_F(StepTest, GameStartRunsCreateGameStartCreationCodeAndRoomStartInOrder)
+{
+    Boot();
+    EXPECT_EQ(TakeLog(), (Log{"14.0 100001", "0.0 100001", "14.0 100002", "0.0 100002", "7.2 100001", "7.2 100002",
+                              "-2.-1 0", "7.4 100001", "7.4 100002"}));
+    EXPECT_EQ(Run_CurrentRoomIndex, A);
+    EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{kLogger1, kKeeper}));
+    EXPECT_EQ(Event_CurrentType, 0);
+    EXPECT_EQ(Event_CurrentObject, -1);
+}
+
+TEST_F(StepTest, OneStepRunsThePassesInTheirOrder)
+{
+    Boot();
+    TakeLog();
+    EXPECT_EQ(RunFrames(1), 1);
+    // Begin step, the keyboard pass (no key: vk_nokey of each kind), step, end step; each pass walks
+    // the objects in list order and each object's instances.
+    EXPECT_EQ(TakeLog(), (Log{"3.1 100001", "3.1 100002", "5.0 100001", "5.0 100002", "9.0 100001", "9.0 100002",
+                              "10.0 100001", "10.0 100002", "3.0 100001", "3.0 100002", "3.2 100001",
+                              "3.2 100002"}));
+    EXPECT_EQ(Run_StepCounter, 1);
+}
+
+TEST_F(StepTest, AnInstanceMadeInBeginStepMissesThatPassOnly)
+{
+    Boot();
+    TakeLog();
+    int32_t made = -1;
+    g_OnEvent = [&](CGameInstance* self, int32_t type, int32_t number) {
+        if (type == EVENT_STEP && number == 1 && self->id == kLogger1 && made < 0)
+            made = Run_CurrentRoom->CreateInstance(Logger, 5, 5)->id;
+    };
+    RunFrames(1);
+    EXPECT_EQ(made, kLastId + 1);
+    EXPECT_EQ(Of(TakeLog(), made), (Log{"5.0", "9.0", "10.0", "3.0", "3.2"}));
+    EXPECT_EQ(Run_LastInstanceId, kLastId + 1);
+}
+
+TEST_F(StepTest, AlarmsCountDownAndFireOnReachingZero)
+{
+    Boot();
+    CGameInstance* logger = Instance_Find(kLogger1);
+    logger->alarm[0] = 1;
+    logger->alarm[1] = 0;
+    TakeLog();
+    RunFrames(1);
+    Log log = Of(TakeLog(), kLogger1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "2.0"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "2.1"), 0) << "an alarm at 0 goes to -1 without its event";
+    EXPECT_EQ(logger->alarm[0], 0);
+    EXPECT_EQ(logger->alarm[1], -1);
+    RunFrames(1);
+    log = Of(TakeLog(), kLogger1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "2.0"), 0);
+    EXPECT_EQ(logger->alarm[0], -1);
+
+    // An alarm event that sets itself again runs once more in the next step.
+    logger->alarm[0] = 1;
+    g_OnEvent = [](CGameInstance* self, int32_t type, int32_t number) {
+        if (type == EVENT_ALARM && number == 0 && self->alarm[0] == 0 && Run_StepCounter < 6)
+            self->alarm[0] = 1;
+    };
+    RunFrames(2);
+    log = Of(TakeLog(), kLogger1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "2.0"), 2);
+}
+
+TEST_F(StepTest, RoomGotoInAnAlarmSkipsTheRestOfTheStepAndTheDraw)
+{
+    Boot();
+    int32_t draws = 0;
+    static int32_t* s_Draws = nullptr;
+    s_Draws = &draws;
+    Run_Services.drawRoom = [] { ++*s_Draws; };
+    bool presented = true;
+    static bool* s_Presented = nullptr;
+    s_Presented = &presented;
+    Run_Services.endFrame = [](bool present) { *s_Presented = present; };
+    Instance_Find(kLogger1)->alarm[0] = 1;
+    g_OnEvent = [](CGameInstance*, int32_t type, int32_t number) {
+        if (type == EVENT_ALARM && number == 0)
+            Command_RoomGoto(B);
+    };
+    TakeLog();
+    RunFrames(1);
+    EXPECT_EQ(draws, 0);
+    EXPECT_FALSE(presented) << "a frame with a room index pending is not shown";
+    // Room end in A (the room's deletion cleans up what stays behind), then B's instance is made
+    // and the persistent Keeper carried: no create event for it, the same id, and room start for both.
+    EXPECT_EQ(TakeLog(), (Log{"3.1 100001", "3.1 100002", "2.0 100001", "7.5 100001", "7.5 100002", "12.0 100001",
+                              "14.0 100003",
+                              "0.0 100003", "7.4 100003", "7.4 100002"}));
+    EXPECT_EQ(Run_CurrentRoomIndex, B);
+    EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{kLoggerB, kKeeper}));
+    EXPECT_EQ(Instance_Find(kLogger1), nullptr);
+    EXPECT_EQ(Run_RoomRequest, ROOM_REQUEST_NONE);
+    RunFrames(1);
+    EXPECT_EQ(draws, 1);
+    EXPECT_TRUE(presented);
+}
+
+TEST_F(StepTest, TimeLineMomentsRunAsThePositionPassesThem)
+{
+    Boot();
+    CGameInstance* logger = Instance_Find(kLogger1);
+    InstancePathRecord* record = logger->PathRecord();
+    record->timeline_index = 0;
+    record->timeline_position = 9.5f;
+    record->timeline_speed = 1;
+    logger->flags |= INSTANCE_TIMELINE_RUNNING;
+    TakeLog();
+    RunFrames(1);
+    Log log = Of(TakeLog(), kLogger1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "100000.10"), 1);
+    EXPECT_EQ(log[1], "100000.10") << "the time-line pass follows begin step";
+    EXPECT_FLOAT_EQ(record->timeline_position, 10.5f);
+
+    // Speed 0 after the game moved the position from 3 to 12: the moment at 10 runs once.
+    record->timeline_speed = 0;
+    record->timelinePreviousPosition = 3;
+    record->timeline_position = 12;
+    RunFrames(1);
+    log = Of(TakeLog(), kLogger1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "100000.10"), 1);
+    EXPECT_FLOAT_EQ(record->timelinePreviousPosition, 12);
+    RunFrames(1);
+    log = Of(TakeLog(), kLogger1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "100000.10"), 0);
+
+    // A moment that moves the position keeps it there; looping wraps past the last moment.
+    record->timeline_speed = 1;
+    record->timeline_position = 19.5f;
+    g_OnEvent = [](CGameInstance* self, int32_t type, int32_t) {
+        if (type == EVENT_TIMELINE)
+            self->pathRecord->timeline_position = 0;
+    };
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(record->timeline_position, 0);
+    g_OnEvent = nullptr;
+    logger->flags |= INSTANCE_TIMELINE_LOOPS;
+    record->timeline_position = 20.5f;
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(record->timeline_position, 0);
+    record->timeline_position = 19;
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(record->timeline_position, 20) << "the last moment's time itself does not wrap";
+}
+
+TEST_F(StepTest, AnimationEndsWrapOnceAndRunTheirEvent)
+{
+    Boot();
+    CGameInstance* anim = Run_CurrentRoom->CreateInstance(Anim, 0, 0);
+    // No sprite: 0 frames, so every step wraps and runs the event.
+    anim->image_speed = 0;
+    TakeLog();
+    RunFrames(2);
+    EXPECT_EQ(Of(TakeLog(), anim->id), (Log{"7.7", "7.7"}));
+    EXPECT_FLOAT_EQ(anim->image_index, 0);
+    anim->image_speed = 2.5f;
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(anim->image_index, 2.5f) << "n = 0: the index drops by nothing";
+}
+
+TEST_F(StepTest, GameEndAndAbortRequestsEndTheGameAfterTheFrame)
+{
+    Boot();
+    bool presented = false;
+    static bool* s_Presented = nullptr;
+    s_Presented = &presented;
+    Run_Services.endFrame = [](bool present) { *s_Presented = present; };
+    ChainedGameFlag = true;
+    g_OnEvent = [](CGameInstance* self, int32_t type, int32_t number) {
+        if (type == EVENT_STEP && number == 0 && self->id == kLogger1)
+            Command_GameEnd();
+    };
+    TakeLog();
+    EXPECT_EQ(RunFrames(5), 1);
+    ChainedGameFlag = false;
+    EXPECT_TRUE(presented) << "the last frame is still shown";
+    EXPECT_FALSE(Run_FrameState.gameRunning);
+    EXPECT_EQ(Run_RoomRequest, ROOM_REQUEST_END_GAME);
+    Log log = TakeLog();
+    EXPECT_EQ(log.back(), "3.0 100002") << "the step stops after the pass that asked";
+}
+
+TEST_F(StepTest, AnUnknownRoomAbortsTheGame)
+{
+    Boot();
+    g_OnEvent = [](CGameInstance*, int32_t type, int32_t number) {
+        if (type == EVENT_STEP && number == 1)
+            Command_RoomGoto(99);
+    };
+    EXPECT_EQ(RunFrames(3), 1);
+    EXPECT_EQ(Run_RoomRequest, ROOM_REQUEST_ABORT);
+    EXPECT_NE(std::string(Error_GetLast()).find("Unexisting room number: 99"), std::string::npos);
+}
+
+} // namespace
