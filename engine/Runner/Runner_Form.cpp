@@ -5,6 +5,7 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Link.h"
 #include "engine/Extension/Extension_Main.h"
+#include "engine/Font/Font_Main.h"
 #include "engine/Graphics/Graphics_TextureGroup.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Shader.h"
 #include "engine/Language/Language_Manager.h"
@@ -18,6 +19,7 @@
 #include "engine/Script/Script_Main.h"
 #include "engine/Sound/Sound_Audio.h"
 #include "engine/Sound/Sound_Legacy.h"
+#include "engine/Sprite/Sprite_Main.h"
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_Helpers.h"
 #include "engine/TimeLine/TimeLine_Main.h"
@@ -288,6 +290,8 @@ void ReleaseImage()
 {
     DataFileDebugInfo debug = g_DataFile.debug;
     // These tables point into the image.
+    Sprite_FreeNames();
+    Font_FreeAll();
     Language_Free();
     EmbeddedImages_Free();
     TextureGroups_Free();
@@ -383,8 +387,10 @@ bool DataFile_ProcessChunks()
     Shader_FreeAll();
     if (!s.data)
         return false;
+    Sprite_Init();
     Script_Init();
     TimeLine_Reset();
+    Font_Init();
     Object_InitHash();
     Room_ClearTable();
     Code_Link_NameVariables();
@@ -434,11 +440,11 @@ bool DataFile_ProcessChunks()
                 Wave_Init(s.audio, s.audioCount);
             break;
         // The resource modules build their tables here from the records: sprites
-        // (g_DataFile.sprites), backgrounds, paths, shaders and fonts.
-        case kTag_SPRT:
+        // (g_DataFile.sprites), backgrounds, paths, shaders, fonts, time lines and rooms.
+        case kTag_SPRT: Sprite_Load(s.sprites, s.spriteCount, s.general.major); break;
+        case kTag_FONT: Font_Load(s.fonts, s.fontCount); break;
         case kTag_BGND:
-        case kTag_PATH:
-        case kTag_FONT: break;
+        case kTag_PATH: break;
         case kTag_TMLN: TimeLine_Load(s.timeLines, s.timeLineCount); break;
         case kTag_ROOM: Room_LoadChunk(s.rooms, s.roomCount); break;
         case kTag_SHDR: Shader_ReadChunk(s.shaders, s.shaderCount); break;
