@@ -377,6 +377,8 @@ bool DataFile_ProcessChunks()
     TextureGroups_Free();
     if (!s.data)
         return false;
+    if (!Code_Link_LayOut())
+        return false;
     Script_Init();
     Object_InitHash();
     Code_Link_NameVariables();
