@@ -145,7 +145,12 @@ TEST_F(ApiTest, RealsCompareWithinTheEpsilonAndAreTrueAboveOneHalf)
         EXPECT_EQ(bool(value), expected) << value.real();
     EXPECT_EQ((Value(-7) % Value(3)).real(), -1);
     EXPECT_EQ(ErrorOf([] { Value(1) % Value(0); }), "unable to mod by 0");
-    EXPECT_EQ(ErrorOf([] { Value("a") + Value(1); }), "unable to add a number to string");
+    // The engine's operator reports and goes on (the left value unchanged).
+    Test_ClearErrors();
+    Test_SetThrowOnFatal(false);
+    EXPECT_EQ((Value("a") + Value(1)).v.Kind(), KIND_STRING);
+    ASSERT_EQ(Test_Errors().size(), 1u);
+    EXPECT_EQ(Test_Errors()[0], "unable to add a number to string");
 }
 
 TEST_F(ApiTest, MissingArgumentRaisesItsIndex)
