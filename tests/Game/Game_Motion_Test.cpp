@@ -120,7 +120,7 @@ TEST_F(MotionTest, SpdDirScalesWithTheFrameRate)
 TEST_F(MotionTest, HeightStepsWithGravityFloorAndBounce)
 {
     CGameInstance* i = Create(gworld::Mover, 0, 0);
-    auto Z = [&](double z, double zspd, std::initializer_list<Value> args) {
+    auto Z = [&](double z, double zspd, const std::vector<Value>& args) {
         Set(i, "z", z);
         Set(i, "zspd", zspd);
         return Script("ApplyZMotion", i, args).real();

@@ -257,7 +257,7 @@ void GameWorld::SetGlobal(const char* name, const game::Value& value)
     game::Slot(Variable_GlobalObject, Id(name)) = value;
 }
 
-game::Value GameWorld::Call(const char* name, CGameInstance* self, std::initializer_list<game::Value> args)
+game::Value GameWorld::Call(const char* name, CGameInstance* self, const std::vector<game::Value>& args)
 {
     for (const CodeTableEntry& f : game::Game_Functions()) {
         if (std::string(f.name) != name)

@@ -45,8 +45,8 @@ protected:
     static void SetGlobal(const char* name, const game::Value& value);
 
     // Calls a registered game function with self and other = instance.
-    static game::Value Call(const char* name, CGameInstance* self, std::initializer_list<game::Value> args = {});
-    static game::Value Script(const char* script, CGameInstance* self, std::initializer_list<game::Value> args = {})
+    static game::Value Call(const char* name, CGameInstance* self, const std::vector<game::Value>& args = {});
+    static game::Value Script(const char* script, CGameInstance* self, const std::vector<game::Value>& args = {})
     {
         return Call(("qxs_Script_" + std::string(script)).c_str(), self, args);
     }
