@@ -1,5 +1,6 @@
 // The facade game code is written against: the whole boundary between the game and the engine.
-// Game sources include this header (and the resource constants) and nothing deeper.
+// Game sources include this header and the resource constants ("standin/Standin_Resources.h":
+// obj_block, spr_WhitePixel ...) and nothing deeper.
 //
 //   QXS_VAR(xspd);                       a variable the file uses, resolved by name at load
 //   QXS_BUILTIN(lengthdir_x);            a built-in the file calls, resolved by name at load
@@ -34,6 +35,10 @@ namespace game {
 
 class Value;
 class Slot;
+
+// The engine's constants for no instance and every instance.
+constexpr int32_t noone = -4;
+constexpr int32_t all = -3;
 
 // ---- values
 

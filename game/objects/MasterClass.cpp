@@ -1,6 +1,6 @@
 // The root object of the game, MasterClass, and its two small companions: doorsToVisit, which only
 // inherits, and PauseDelayObj, which ends another instance's hit pause after a delay.
-#include "game/api/Game_Resources.h"
+#include "standin/Standin_Resources.h"
 #include "game/scripts/Deactivation.h"
 #include "game/scripts/Layers.h"
 

@@ -1,7 +1,7 @@
 // Line, oval and ground tests.
 #include "game/scripts/GroundTests.h"
 
-#include "game/api/Game_Resources.h"
+#include "standin/Standin_Resources.h"
 
 namespace game {
 namespace {
@@ -25,8 +25,8 @@ QXS_SCRIPT(OnGround)
     QXS_LINE(); if (argument_count() > 0) px = arg(0);
     QXS_LINE(); if (argument_count() > 1) py = arg(1);
     QXS_LINE(); Value ground = 0;
-    QXS_LINE(); if (self[object_index] == char_ || object_get_parent(self[object_index]) == enemy) ground = self[floorZ];
-    QXS_LINE(); return (self[z] <= ground && position_meeting(px, py, SafePlatform)) ? 1 : 0;
+    QXS_LINE(); if (self[object_index] == obj_char || object_get_parent(self[object_index]) == obj_enemy) ground = self[floorZ];
+    QXS_LINE(); return (self[z] <= ground && position_meeting(px, py, obj_SafePlatform)) ? 1 : 0;
 }
 
 } // namespace game

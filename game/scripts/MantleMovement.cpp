@@ -1,6 +1,6 @@
 // The collision-aware mover: walks an instance one pixel at a time, x axis first, against walls,
 // heights, cliffs and enemies, sliding the player and citizens around corners.
-#include "game/api/Game_Resources.h"
+#include "standin/Standin_Resources.h"
 #include "game/scripts/FrameHelpers.h"
 #include "game/scripts/Motion.h"
 
@@ -51,9 +51,9 @@ QXS_SCRIPT(MantleMovementReturn)
     QXS_LINE(); self[xc] -= sx;
     QXS_LINE(); self[yc] -= sy;
 
-    QXS_LINE(); const bool isChar = self[object_index] == char_;
-    QXS_LINE(); const bool isEnemy = object_get_parent(self[object_index]) == enemy;
-    QXS_LINE(); const bool canDoSlopes = isChar || self[object_index] == Citizen;
+    QXS_LINE(); const bool isChar = self[object_index] == obj_char;
+    QXS_LINE(); const bool isEnemy = object_get_parent(self[object_index]) == obj_enemy;
+    QXS_LINE(); const bool canDoSlopes = isChar || self[object_index] == obj_Citizen;
     QXS_LINE(); const bool noClip = bool(global[editorNoClip]) && isChar;
     QXS_LINE(); bool cliffBlocks = false;
     QXS_LINE(); if (isEnemy && !self[flying]) cliffBlocks = bool(self[cliffBlock]);
@@ -69,26 +69,26 @@ QXS_SCRIPT(MantleMovementReturn)
         QXS_LINE(); bool pass = true;
         QXS_LINE(); if (self[z] > 0) {
             // Only the wall instance_place reports is compared: a mover above its height passes.
-            QXS_LINE(); Value b = instance_place(px, py, block);
+            QXS_LINE(); Value b = instance_place(px, py, obj_block);
             QXS_LINE(); if (b != noone && self[z] < of(b)[zheight]) pass = false;
         } else {
-            QXS_LINE(); if (place_meeting(px, py, block)) pass = false;
+            QXS_LINE(); if (place_meeting(px, py, obj_block)) pass = false;
         }
         QXS_LINE(); if ((cliffBlocks && pass && self[z] == 0) ||
-                        (self[object_index] == enemy && self[lockedToSafePlatform])) {
-            QXS_LINE(); if (collision_point(self[x] + 8 * stepX, self[y] + 8 * stepY, SafePlatform, true, false) == noone) {
+                        (self[object_index] == obj_enemy && self[lockedToSafePlatform])) {
+            QXS_LINE(); if (collision_point(self[x] + 8 * stepX, self[y] + 8 * stepY, obj_SafePlatform, true, false) == noone) {
                 QXS_LINE(); pass = false;
             } else {
-                QXS_LINE(); if (IsType(self[id], enemy) && self[lockedToSafePlatform]) pass = false;
+                QXS_LINE(); if (IsType(self[id], obj_enemy) && self[lockedToSafePlatform]) pass = false;
             }
         }
         QXS_LINE(); if (isChar && pass) {
             QXS_LINE(); if (self[dashing] > 5 && self[powerUpDashDamage]) {
                 // The power-up dash goes through enemies.
-            } else if (place_meeting(self[x], self[y], enemy)) {
+            } else if (place_meeting(self[x], self[y], obj_enemy)) {
                 // Already overlapping one: no test.
             } else {
-                QXS_LINE(); self[col] = instance_place(px, py, enemy);
+                QXS_LINE(); self[col] = instance_place(px, py, obj_enemy);
                 QXS_LINE(); if (self[col] != noone && !of(self[col])[canPass] && abs(of(self[col])[z] - self[z]) < 8) {
                     QXS_LINE(); pass = false;
                     QXS_LINE(); slideAllowed = false;
@@ -105,7 +105,7 @@ QXS_SCRIPT(MantleMovementReturn)
                 QXS_LINE(); while (i != 3) {
                     QXS_LINE(); Value qx = axis == kAxisY ? px + i : px;
                     QXS_LINE(); Value qy = axis == kAxisX ? py + i : py;
-                    QXS_LINE(); if (!place_meeting(qx, qy, block) && position_meeting(qx, qy, SafePlatform)) {
+                    QXS_LINE(); if (!place_meeting(qx, qy, obj_block) && position_meeting(qx, qy, obj_SafePlatform)) {
                         QXS_LINE(); if (axis == kAxisX) self[y] += sign(i); else self[x] += sign(i);
                         QXS_LINE(); if (std::abs(i) > 1) progress = false;
                         break;
@@ -116,7 +116,7 @@ QXS_SCRIPT(MantleMovementReturn)
             }
         }
         // An instance stuck in a static wall may walk out of it; never out of a moving one.
-        QXS_LINE(); if (!pass && place_meeting(self[x], self[y], block) && !place_meeting(self[x], self[y], MovingBlock))
+        QXS_LINE(); if (!pass && place_meeting(self[x], self[y], obj_block) && !place_meeting(self[x], self[y], obj_MovingBlock))
             pass = true;
         QXS_LINE(); if ((pass && progress) || noClip) {
             QXS_LINE(); if (axis == kAxisX) self[x] += s; else self[y] += s;

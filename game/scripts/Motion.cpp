@@ -2,7 +2,7 @@
 // height. None of them tests walls on the plane.
 #include "game/scripts/Motion.h"
 
-#include "game/api/Game_Resources.h"
+#include "standin/Standin_Resources.h"
 #include "game/scripts/GroundTests.h"
 
 namespace game {
@@ -99,7 +99,7 @@ QXS_SCRIPT(ApplyZMotion)
     QXS_LINE(); if (argument_count() > 1) {
         QXS_LINE(); ground = arg(1);
     } else {
-        QXS_LINE(); Value under = collision_point(self[x], self[y], SafePlatform, false, false);
+        QXS_LINE(); Value under = collision_point(self[x], self[y], obj_SafePlatform, false, false);
         QXS_LINE(); if (under != noone) ground = of(under)[z];
     }
     QXS_LINE(); if (argument_count() > 2) bounce = arg(2);

@@ -1,6 +1,6 @@
 // The simple mover, which stops at the first wall and lets the mover react in a user event, and the
 // ride on a moving platform.
-#include "game/api/Game_Resources.h"
+#include "standin/Standin_Resources.h"
 #include "game/scripts/Motion.h"
 
 namespace game {
@@ -58,7 +58,7 @@ QXS_SCRIPT(MoveWithPlatform)
     QXS_LINE(); Value dy = 0;
     QXS_LINE(); if (argument_count() > 0) dx = arg(0);
     QXS_LINE(); if (argument_count() > 1) dy = arg(1);
-    QXS_LINE(); Value p = collision_point(self[x] + dx, self[y] + dy, MovingPlatform, false, true);
+    QXS_LINE(); Value p = collision_point(self[x] + dx, self[y] + dy, obj_MovingPlatform, false, true);
     QXS_LINE(); if (p != noone) {
         QXS_LINE(); self[x] += of(p)[x] - of(p)[lastX];
         QXS_LINE(); self[y] += of(p)[y] - of(p)[lastY];

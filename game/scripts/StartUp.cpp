@@ -2,7 +2,7 @@
 // until the preferences are loaded.
 #include "game/scripts/StartUp.h"
 
-#include "game/api/Game_Resources.h"
+#include "standin/Standin_Resources.h"
 
 namespace game {
 namespace {

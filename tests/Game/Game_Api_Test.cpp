@@ -8,7 +8,7 @@
 #include "engine/Support/Support_Console.h"
 #include "game/api/Game_Link.h"
 #include "game/api/Game_Registry.h"
-#include "game/api/Game_Resources.h"
+#include "standin/Standin_Resources.h"
 #include "game/scripts/Motion.h"
 #include "tools/datafile/DataFile_Writer.h"
 
@@ -184,12 +184,12 @@ TEST_F(ApiTest, ErrorReportListsTheGameFunctionsWithTheirLines)
 
 TEST_F(ApiTest, WithOverAParentVisitsDescendantsAndRestoresSelfAndOther)
 {
-    CGameInstance* caller = Create(game::doorsToVisit, 0, 0);
+    CGameInstance* caller = Create(obj_doorsToVisit, 0, 0);
     CGameInstance* a = Create(gworld::Mover, 0, 0);
     CGameInstance* b = Create(gworld::Walker, 0, 0);
     for (CGameInstance* i : {caller, a, b})
         Set(i, "visits", 0);
-    Value result = Script("TestWith", caller, {game::MasterClass});
+    Value result = Script("TestWith", caller, {obj_MasterClass});
     EXPECT_EQ(result.real(), 1);
     EXPECT_EQ(g_WithSeen.size(), 3u);
     for (const auto& [self, other] : g_WithSeen)
@@ -199,10 +199,10 @@ TEST_F(ApiTest, WithOverAParentVisitsDescendantsAndRestoresSelfAndOther)
     EXPECT_EQ(Real(b, "visits"), 1);
 
     // break leaves the loop with self and other back; return leaves the function.
-    Script("TestWith", caller, {game::MasterClass, 1});
+    Script("TestWith", caller, {obj_MasterClass, 1});
     EXPECT_EQ(g_WithSeen.size(), 1u);
     EXPECT_EQ(g_AfterWith, std::make_pair(caller->id, caller->id));
-    EXPECT_EQ(Script("TestWith", caller, {game::MasterClass, 2}).real(), 5);
+    EXPECT_EQ(Script("TestWith", caller, {obj_MasterClass, 2}).real(), 5);
     EXPECT_EQ(ScriptFrameHead, nullptr);
     EXPECT_EQ(GameFrame::Current(), nullptr);
 }

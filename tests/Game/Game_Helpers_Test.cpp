@@ -3,7 +3,7 @@
 #include "tests/Game/Game_World.h"
 
 #include "engine/Code/Code_Error.h"
-#include "game/api/Game_Resources.h"
+#include "standin/Standin_Resources.h"
 #include "game/scripts/FrameHelpers.h"
 #include "tests/Game/Game_StandIns.h"
 
@@ -139,12 +139,12 @@ TEST_F(HelpersTest, ApproachAnglesAndMembership)
 TEST_F(HelpersTest, TypeTestsAndDistancesBetweenInstances)
 {
     GameFrame frame("test", self, self, 0, nullptr);
-    EXPECT_EQ(IsType(gworld::Walker, game::enemy).real(), 1);
-    EXPECT_EQ(IsType(game::enemy, gworld::Walker).real(), 0);
-    EXPECT_EQ(IsType(game::MovingBlock, game::PathFindObstacle).real(), 1);
+    EXPECT_EQ(IsType(gworld::Walker, obj_enemy).real(), 1);
+    EXPECT_EQ(IsType(obj_enemy, gworld::Walker).real(), 0);
+    EXPECT_EQ(IsType(obj_MovingBlock, obj_PathFindObstacle).real(), 1);
     CGameInstance* walker = Create(gworld::Walker, 30, 40);
-    EXPECT_EQ(IsType(walker->id, game::MasterClass).real(), 1);
-    EXPECT_EQ(IsType(-4, game::MasterClass).real(), 0);
+    EXPECT_EQ(IsType(walker->id, obj_MasterClass).real(), 1);
+    EXPECT_EQ(IsType(-4, obj_MasterClass).real(), 0);
 
     Value far = DistanceBetween(-4, walker->id);
     EXPECT_EQ(far.v.Kind(), KIND_INT64);

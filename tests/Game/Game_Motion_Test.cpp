@@ -2,7 +2,7 @@
 // instances of a test room: walls of the block family, ground of the SafePlatform family.
 #include "tests/Game/Game_World.h"
 
-#include "game/api/Game_Resources.h"
+#include "standin/Standin_Resources.h"
 
 #include <string>
 
@@ -34,7 +34,7 @@ protected:
         tile = Sprite(16, 16);
     }
 
-    CGameInstance* Wall(double x, double y, int32_t object = game::block, double zheight = 10000)
+    CGameInstance* Wall(double x, double y, int32_t object = obj_block, double zheight = 10000)
     {
         CGameInstance* w = Create(object, x, y, tile);
         Set(w, "zheight", zheight);
@@ -43,7 +43,7 @@ protected:
     // Ground under the whole test area.
     CGameInstance* Ground(double x = -256, double y = -256, int32_t w = 512, int32_t h = 512)
     {
-        CGameInstance* g = Create(game::SafePlatform, x, y, Sprite(w, h));
+        CGameInstance* g = Create(obj_SafePlatform, x, y, Sprite(w, h));
         Set(g, "z", 0);
         return g;
     }
@@ -188,7 +188,7 @@ TEST_F(MotionTest, MantlePassesOverLowWallsWhenHighEnough)
     const double cases[][3] = {{20, 16, 1}, {20, 10000, 0}, {0, 16, 0}};
     for (const auto& c : cases) {
         CGameInstance* m = Mover(gworld::Mover, 100, 100);
-        CGameInstance* w = Wall(116, 100, game::block, c[1]);
+        CGameInstance* w = Wall(116, 100, obj_block, c[1]);
         Set(m, "z", c[0]);
         Mantle(m, 1, 0);
         EXPECT_EQ(m->x, 100 + c[2]) << c[0] << " over " << c[1];
@@ -231,7 +231,7 @@ TEST_F(MotionTest, StuckInAStaticWallWalksOutButNotOfAMovingOne)
     EXPECT_EQ(m->x, 1);
 
     CGameInstance* n = Mover(gworld::Mover, 200, 0);
-    Wall(204, 0, game::MovingBlock);
+    Wall(204, 0, obj_MovingBlock);
     EXPECT_EQ(Mantle(n, 1, 0), 2);
     EXPECT_EQ(n->x, 200);
 }
@@ -241,10 +241,10 @@ TEST_F(MotionTest, PlayerAndCitizenSlideAroundCorners)
     Ground();
     // {object, wall y, x after, y after}: the free path is one pixel up (wall from row 15), or two (row 14).
     const double cases[][4] = {
-        {game::char_, 15, 1, -1},
-        {game::Citizen, 15, 0, -1},
-        {game::char_, 14, 0, -1},
-        {game::Citizen, 14, 0, -1},
+        {obj_char, 15, 1, -1},
+        {obj_Citizen, 15, 0, -1},
+        {obj_char, 14, 0, -1},
+        {obj_Citizen, 14, 0, -1},
         {gworld::Mover, 15, 0, 0},
     };
     for (const auto& c : cases) {
@@ -261,7 +261,7 @@ TEST_F(MotionTest, PlayerAndCitizenSlideAroundCorners)
 
 TEST_F(MotionTest, NoClipTakesThePlayerThroughWalls)
 {
-    CGameInstance* player = Mover(game::char_, 0, 0);
+    CGameInstance* player = Mover(obj_char, 0, 0);
     Wall(16, 0);
     SetGlobal("editorNoClip", 1);
     EXPECT_EQ(Mantle(player, 3, 0), 0);
@@ -278,7 +278,7 @@ TEST_F(MotionTest, SimpleMoverStopsAtTheFirstWallAndRaisesAUserEvent)
     Set(b, "xc", 0);
     Set(b, "yc", 0);
     Wall(17, 0);
-    EXPECT_EQ(Script("movement", b, {3, 3, game::block}).real(), 1);
+    EXPECT_EQ(Script("movement", b, {3, 3, obj_block}).real(), 1);
     EXPECT_EQ(b->x, 1);
     EXPECT_EQ(b->y, 0);
     EXPECT_EQ(g_UserEvents, std::vector<std::string>{"user0"});
@@ -286,17 +286,17 @@ TEST_F(MotionTest, SimpleMoverStopsAtTheFirstWallAndRaisesAUserEvent)
     CGameInstance* c = Create(gworld::Bouncer, 100, 100, tile);
     Set(c, "xc", 0);
     Set(c, "yc", 0);
-    EXPECT_EQ(Script("movement", c, {0, -2, game::block}).real(), 0);
+    EXPECT_EQ(Script("movement", c, {0, -2, obj_block}).real(), 0);
     EXPECT_EQ(c->y, 98);
     Wall(100, 82);
-    EXPECT_EQ(Script("movement", c, {0, -2, game::block}).real(), 2);
+    EXPECT_EQ(Script("movement", c, {0, -2, obj_block}).real(), 2);
     EXPECT_EQ(c->y, 98);
     EXPECT_EQ(g_UserEvents, (std::vector<std::string>{"user0", "user1"}));
 
     SetGlobal("dt_factor", 0.5);
     std::vector<float> xs;
     for (int k = 0; k < 4; ++k) {
-        Script("movement", c, {1, 0, game::block});
+        Script("movement", c, {1, 0, obj_block});
         xs.push_back(c->x);
     }
     EXPECT_EQ(xs, (std::vector<float>{100, 101, 101, 102}));
@@ -304,7 +304,7 @@ TEST_F(MotionTest, SimpleMoverStopsAtTheFirstWallAndRaisesAUserEvent)
 
 TEST_F(MotionTest, RidersMoveWithThePlatformUnderThem)
 {
-    CGameInstance* platform = Create(game::MovingPlatform, 0, 0, Sprite(32, 32));
+    CGameInstance* platform = Create(obj_MovingPlatform, 0, 0, Sprite(32, 32));
     Set(platform, "lastX", -2);
     Set(platform, "lastY", 1);
     CGameInstance* rider = Create(gworld::Mover, 10, 10);

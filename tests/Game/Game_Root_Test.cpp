@@ -2,7 +2,7 @@
 // and the delayed end of a hit pause.
 #include "tests/Game/Game_World.h"
 
-#include "game/api/Game_Resources.h"
+#include "standin/Standin_Resources.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST_F(RootTest, DepthLayerFollowsY)
 
 TEST_F(RootTest, DeactivationSizeComesFromTheSpriteAndScale)
 {
-    CGameInstance* bare = Create(game::doorsToVisit, 0, 0);
+    CGameInstance* bare = Create(obj_doorsToVisit, 0, 0);
     EXPECT_EQ(Real(bare, "deact_W"), 0);
     EXPECT_EQ(Real(bare, "deactLimit"), 1024000);
 
@@ -61,7 +61,7 @@ TEST_F(RootTest, PauseDelayReleasesInTheStepItsTimeRunsOut)
         SetGlobal("dt_factor", c[1]);
         CGameInstance* target = Create(gworld::Mover, 0, 0);
         Set(target, "pause", -1);
-        CGameInstance* delay = Create(game::PauseDelayObj, 0, 0);
+        CGameInstance* delay = Create(obj_PauseDelayObj, 0, 0);
         const int32_t delayId = delay->id;
         Set(delay, "obj", target->id);
         Set(delay, "time", c[0]);
@@ -80,7 +80,7 @@ TEST_F(RootTest, PauseDelayWakesADeactivatedInstanceAndSkipsAMissingOne)
 {
     CGameInstance* target = Create(gworld::Mover, 0, 0);
     target->SetDeactivated(true);
-    CGameInstance* delay = Create(game::PauseDelayObj, 0, 0);
+    CGameInstance* delay = Create(obj_PauseDelayObj, 0, 0);
     Set(delay, "obj", target->id);
     Set(delay, "time", 0);
     Set(delay, "amt", 2);
@@ -89,7 +89,7 @@ TEST_F(RootTest, PauseDelayWakesADeactivatedInstanceAndSkipsAMissingOne)
     EXPECT_EQ(Real(target, "pause"), 2);
 
     for (double missing : {-4.0, -999999.0, 100999.0}) {
-        CGameInstance* orphan = Create(game::PauseDelayObj, 0, 0);
+        CGameInstance* orphan = Create(obj_PauseDelayObj, 0, 0);
         const int32_t orphanId = orphan->id;
         Set(orphan, "obj", missing);
         Set(orphan, "time", 0);

@@ -23,7 +23,7 @@
 #include "engine/Variable/Variable_Names.h"
 #include "game/api/Game_Link.h"
 #include "game/api/Game_Registry.h"
-#include "game/api/Game_Resources.h"
+#include "standin/Standin_Resources.h"
 #include "tests/Game/Game_StandIns.h"
 #include "tools/datafile/DataFile_Writer.h"
 
@@ -39,22 +39,22 @@ struct WorldObject {
 
 // The game's objects these tests meet, at their indices, and the test objects.
 const WorldObject kObjects[] = {
-    {game::MasterClass, "MasterClass", -100},
-    {game::doorsToVisit, "doorsToVisit", game::MasterClass},
-    {game::PauseDelayObj, "PauseDelayObj", game::MasterClass},
-    {game::enemy, "enemy", game::MasterClass},
-    {game::MovingBlock, "MovingBlock", game::block},
-    {game::PathFindObstacle, "PathFindObstacle", game::MasterClass},
-    {game::CrushBlock, "CrushBlock", game::MovingBlock},
-    {game::MovingPlatform, "MovingPlatform", game::ProtectionPlatform},
-    {game::Citizen, "Citizen", game::MasterClass},
-    {game::block, "block", game::PathFindObstacle},
-    {game::SafePlatform, "SafePlatform", game::MasterClass},
-    {game::ProtectionPlatform, "ProtectionPlatform", game::SafePlatform},
-    {game::char_, "char", game::MasterClass},
-    {gworld::Mover, "Mover", game::MasterClass},
-    {gworld::Walker, "Walker", game::enemy},
-    {gworld::Bouncer, "Bouncer", game::MasterClass},
+    {obj_MasterClass, "MasterClass", -100},
+    {obj_doorsToVisit, "doorsToVisit", obj_MasterClass},
+    {obj_PauseDelayObj, "PauseDelayObj", obj_MasterClass},
+    {obj_enemy, "enemy", obj_MasterClass},
+    {obj_MovingBlock, "MovingBlock", obj_block},
+    {obj_PathFindObstacle, "PathFindObstacle", obj_MasterClass},
+    {obj_CrushBlock, "CrushBlock", obj_MovingBlock},
+    {obj_MovingPlatform, "MovingPlatform", obj_ProtectionPlatform},
+    {obj_Citizen, "Citizen", obj_MasterClass},
+    {obj_block, "block", obj_PathFindObstacle},
+    {obj_SafePlatform, "SafePlatform", obj_MasterClass},
+    {obj_ProtectionPlatform, "ProtectionPlatform", obj_SafePlatform},
+    {obj_char, "char", obj_MasterClass},
+    {gworld::Mover, "Mover", obj_MasterClass},
+    {gworld::Walker, "Walker", obj_enemy},
+    {gworld::Bouncer, "Bouncer", obj_MasterClass},
 };
 
 const std::map<std::string, uint32_t> kEventTypes = {
