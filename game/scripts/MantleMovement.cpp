@@ -10,8 +10,6 @@ namespace {
 QXS_VAR(x);
 QXS_VAR(y);
 QXS_VAR(z);
-QXS_VAR(xc);
-QXS_VAR(yc);
 QXS_VAR(id);
 QXS_VAR(object_index);
 QXS_VAR(flying);
@@ -22,7 +20,6 @@ QXS_VAR(powerUpDashDamage);
 QXS_VAR(col);
 QXS_VAR(zheight);
 QXS_VAR(canPass);
-QXS_VAR(dt_factor);
 QXS_VAR(editorNoClip);
 QXS_BUILTIN(round);
 QXS_BUILTIN(sign);
@@ -44,12 +41,9 @@ QXS_SCRIPT(MantleMovementReturn)
 {
     QXS_LINE(); Value dx = arg(0);
     QXS_LINE(); Value dy = arg(1);
-    QXS_LINE(); self[xc] += dx * global[dt_factor];
-    QXS_LINE(); self[yc] += dy * global[dt_factor];
-    QXS_LINE(); Value sx = round(self[xc]);
-    QXS_LINE(); Value sy = round(self[yc]);
-    QXS_LINE(); self[xc] -= sx;
-    QXS_LINE(); self[yc] -= sy;
+    QXS_LINE(); const MotionPixels carried = Motion_Carry(dx, dy);
+    const Value& sx = carried.sx;
+    const Value& sy = carried.sy;
 
     QXS_LINE(); const bool isChar = self[object_index] == obj_char;
     QXS_LINE(); const bool isEnemy = object_get_parent(self[object_index]) == obj_enemy;

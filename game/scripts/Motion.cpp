@@ -19,6 +19,9 @@ QXS_VAR(yshift);
 QXS_VAR(spd);
 QXS_VAR(dir);
 QXS_VAR(dt_factor);
+QXS_VAR(xc);
+QXS_VAR(yc);
+QXS_BUILTIN(round);
 QXS_BUILTIN(lengthdir_x);
 QXS_BUILTIN(lengthdir_y);
 QXS_BUILTIN(point_distance);
@@ -28,6 +31,17 @@ QXS_BUILTIN(abs);
 QXS_BUILTIN(collision_point);
 
 } // namespace
+
+MotionPixels Motion_Carry(const Value& dx, const Value& dy)
+{
+    Instance& self = GameFrame::Current()->self;
+    self[xc] += dx * global[dt_factor];
+    self[yc] += dy * global[dt_factor];
+    MotionPixels pixels{round(self[xc]), round(self[yc])};
+    self[xc] -= pixels.sx;
+    self[yc] -= pixels.sy;
+    return pixels;
+}
 
 QXS_SCRIPT(SetMotion)
 {

@@ -17,4 +17,12 @@ QXS_DECLARE_SCRIPT(mantlemovement)
 QXS_DECLARE_SCRIPT(movement)
 QXS_DECLARE_SCRIPT(MoveWithPlatform)
 
+// The movers' carry on the running instance: the request, scaled by the frame-rate factor, joins the
+// sub-pixel remainders xc and yc, and the whole pixels (rounded half to even) leave them.
+struct MotionPixels {
+    Value sx;
+    Value sy;
+};
+MotionPixels Motion_Carry(const Value& dx, const Value& dy);
+
 } // namespace game

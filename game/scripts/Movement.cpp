@@ -8,12 +8,8 @@ namespace {
 
 QXS_VAR(x);
 QXS_VAR(y);
-QXS_VAR(xc);
-QXS_VAR(yc);
 QXS_VAR(lastX);
 QXS_VAR(lastY);
-QXS_VAR(dt_factor);
-QXS_BUILTIN(round);
 QXS_BUILTIN(sign);
 QXS_BUILTIN(abs);
 QXS_BUILTIN(place_meeting);
@@ -28,12 +24,9 @@ QXS_SCRIPT(movement)
     QXS_LINE(); Value dx = arg(0);
     QXS_LINE(); Value dy = arg(1);
     QXS_LINE(); Value wall = arg(2);
-    QXS_LINE(); self[xc] += dx * global[dt_factor];
-    QXS_LINE(); self[yc] += dy * global[dt_factor];
-    QXS_LINE(); Value sx = round(self[xc]);
-    QXS_LINE(); Value sy = round(self[yc]);
-    QXS_LINE(); self[xc] -= sx;
-    QXS_LINE(); self[yc] -= sy;
+    QXS_LINE(); const MotionPixels carried = Motion_Carry(dx, dy);
+    const Value& sx = carried.sx;
+    const Value& sy = carried.sy;
     QXS_LINE(); for (int32_t i = 0, n = abs(sx).i32(); i < n; ++i) {
         QXS_LINE(); if (place_meeting(self[x] + sign(dx), self[y], wall)) {
             QXS_LINE(); event_user(0);

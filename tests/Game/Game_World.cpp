@@ -107,8 +107,6 @@ std::vector<uint8_t> WriteWorld()
     return writer.Finish();
 }
 
-CGameRoom g_Room;
-
 int32_t Id(const char* name)
 {
     return Code_Variable_AddInstanceName(name);
@@ -134,10 +132,8 @@ void GameWorld::SetUp()
     Builtins_RegisterMath();
     Builtins_RegisterMisc();
     GameStandIns_Register();
+    StartWorld(0, nullptr, nullptr);
     Game_InstallLink();
-    g_Room = CGameRoom{};
-    Run_CurrentRoom = &g_Room;
-    Run_RoomRequest = ROOM_REQUEST_NONE;
     Run_LastInstanceId = 100000;
 
     bytes = WriteWorld();
@@ -163,35 +159,13 @@ void GameWorld::SetUp()
 
 void GameWorld::TearDown()
 {
-    Instance_FreeAll();
-    Run_CurrentRoom = nullptr;
-    g_Room = CGameRoom{};
-    Run_FreePendingLists();
-    Object_FreeEventLists();
-    Object_FreeAll();
-    Variable_FreeGlobalObject();
-    ScriptObject_FreeAll();
-    Script_Free();
-    DataFile_Release();
-    Code_ClearTable();
+    StopWorld();
     Game_RemoveLink();
-    Code_Variable_Reset();
-    Variable_BuiltIn_Free();
     Code_Function_Clear();
     Sprite_FreeAll();
     Variable_FreeGlobalFlags();
-    Error_ClearAbort();
-    Error_Location = {0, 0, -1, 0, -1, nullptr, false};
-    Error_Services = {};
-    g_ErrorOccurred = false;
-    g_RuntimeErrorOccurred = false;
-    g_ErrorProbe = false;
-    Run_RoomRequest = ROOM_REQUEST_NONE;
-    g_ErrorHeadless = false;
     LayerGameFlag = false;
-    Console_SetCaptureHook(nullptr);
-    Test_SetThrowOnFatal(true);
-    Test_ClearErrors();
+    ResetErrorState();
     ScriptFrameHead = nullptr;
 }
 
@@ -212,7 +186,7 @@ CGameInstance* GameWorld::Create(int32_t object, double x, double y, int32_t spr
     int32_t id = ++Run_LastInstanceId;
     auto* instance = new CGameInstance(id, object, true, float(x), float(y));
     InstanceIdTable->Insert(id, instance);
-    g_Room.InsertActiveByDepth(instance);
+    room.InsertActiveByDepth(instance);
     if (sprite >= 0)
         instance->SetSpriteIndex(sprite);
     PerformEvent_Instance(instance, instance, EVENT_PRECREATE, 0);
@@ -226,10 +200,10 @@ void GameWorld::Step(int32_t n)
     for (int32_t i = 0; i < n; ++i) {
         PerformEvent_All(EVENT_STEP, 0);
         CGameInstance* next = nullptr;
-        for (CGameInstance* instance = g_Room.firstActive; instance; instance = next) {
+        for (CGameInstance* instance = room.firstActive; instance; instance = next) {
             next = instance->next;
             if (instance->flags & INSTANCE_DESTROYED) {
-                g_Room.UnlinkActive(instance);
+                room.UnlinkActive(instance);
                 InstanceIdTable->Remove(instance->id);
                 delete instance;
             }

@@ -7,7 +7,7 @@
 //   Bouncer (442) <- MasterClass     records its user events 0 and 1 (Game_Motion_Test)
 #pragma once
 
-#include "tests/support/Test_Support.h"
+#include "tests/support/Test_GameWorld.h"
 
 #include "game/api/Game_Api.h"
 
@@ -25,7 +25,7 @@ constexpr int32_t Bouncer = 442;
 
 } // namespace gworld
 
-class GameWorld : public testing::Test {
+class GameWorld : public GameWorldTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -56,6 +56,4 @@ protected:
     {
         return Test_FatalText(call);
     }
-
-    std::vector<uint8_t> bytes;
 };
