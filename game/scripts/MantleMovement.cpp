@@ -30,14 +30,31 @@ QXS_BUILTIN(instance_place);
 QXS_BUILTIN(position_meeting);
 QXS_BUILTIN(collision_point);
 
+QXS_VAR(overCrissCross);
+QXS_VAR(_isChar);
+QXS_VAR(_isEnemy);
+QXS_VAR(_canDoSlopes);
+QXS_VAR(_noClip);
+QXS_VAR(_cliffBlock);
+QXS_VAR(_overBlock);
+QXS_VAR(_underBlock);
+QXS_VAR(_repeats);
+
 // Axis codes of the result.
 constexpr int32_t kAxisX = 2;
 constexpr int32_t kAxisY = 1;
 
+// How a variant differs from the mover: the two without callers keep the working values on the
+// mover, and the older one reads its arguments again, with their check, in the slide search.
+struct MantleVariant {
+    bool keepWorkingValues;
+    bool checkArgumentsInSlide;
+};
+
 } // namespace
 
-// (dx, dy): 0 when no sub-step failed, 2 when an x one did and no y one, 1 when a y one did.
-QXS_SCRIPT(MantleMovementReturn)
+// The mover of the running script: (dx, dy) are its two arguments.
+static Value Mantle(GameFrame& qxsFrame, Instance& self, const MantleVariant& variant)
 {
     QXS_LINE(); Value dx = arg(0);
     QXS_LINE(); Value dy = arg(1);
@@ -53,6 +70,17 @@ QXS_SCRIPT(MantleMovementReturn)
     QXS_LINE(); if (isEnemy && !self[flying]) cliffBlocks = bool(self[cliffBlock]);
     QXS_LINE(); Value result = 0;
     QXS_LINE(); bool slideAllowed = true;
+    QXS_LINE(); if (variant.keepWorkingValues) {
+        QXS_LINE(); self[_isChar] = isChar;
+        QXS_LINE(); self[_isEnemy] = isEnemy;
+        QXS_LINE(); self[_canDoSlopes] = canDoSlopes;
+        QXS_LINE(); self[_noClip] = noClip;
+        QXS_LINE(); self[_cliffBlock] = cliffBlocks ? self[cliffBlock].get() : Value(0);
+        QXS_LINE(); if (isChar || isEnemy) {
+            QXS_LINE(); self[_overBlock] = self[overCrissCross];
+            QXS_LINE(); self[_underBlock] = !self[overCrissCross];
+        }
+    }
 
     // One sub-step toward the neighbouring pixel; false ends the axis for this call.
     auto subStep = [&](int32_t axis, const Value& s) -> bool {
@@ -97,6 +125,10 @@ QXS_SCRIPT(MantleMovementReturn)
                 // the mover one pixel toward it.
                 QXS_LINE(); int32_t i = 1;
                 QXS_LINE(); while (i != 3) {
+                    QXS_LINE(); if (variant.checkArgumentsInSlide) {
+                        QXS_LINE(); arg(0);
+                        QXS_LINE(); arg(1);
+                    }
                     QXS_LINE(); Value qx = axis == kAxisY ? px + i : px;
                     QXS_LINE(); Value qy = axis == kAxisX ? py + i : py;
                     QXS_LINE(); if (!place_meeting(qx, qy, obj_block) && position_meeting(qx, qy, obj_SafePlatform)) {
@@ -121,11 +153,13 @@ QXS_SCRIPT(MantleMovementReturn)
     };
 
     QXS_LINE(); int32_t repeats = abs(sx).i32();
+    QXS_LINE(); if (variant.keepWorkingValues) self[_repeats] = repeats;
     QXS_LINE(); Value s = sign(dx);
     QXS_LINE(); for (int32_t i = 0; i < repeats; ++i) {
         QXS_LINE(); if (!subStep(kAxisX, s)) break;
     }
     QXS_LINE(); repeats = abs(sy).i32();
+    QXS_LINE(); if (variant.keepWorkingValues) self[_repeats] = repeats;
     QXS_LINE(); s = sign(dy);
     QXS_LINE(); for (int32_t i = 0; i < repeats; ++i) {
         QXS_LINE(); if (!subStep(kAxisY, s)) break;
@@ -133,6 +167,24 @@ QXS_SCRIPT(MantleMovementReturn)
     QXS_LINE(); self[x] = round(self[x]);
     QXS_LINE(); self[y] = round(self[y]);
     QXS_LINE(); return result;
+}
+
+// (dx, dy): 0 when no sub-step failed, 2 when an x one did and no y one, 1 when a y one did.
+QXS_SCRIPT(MantleMovementReturn)
+{
+    QXS_LINE(); return Mantle(qxsFrame, self, MantleVariant{false, false});
+}
+
+// The same moves and results; the working values stay on the mover. Its trace lines went to the log
+// script, which discards them in this build.
+QXS_SCRIPT(MantleMovementReturn_debug)
+{
+    QXS_LINE(); return Mantle(qxsFrame, self, MantleVariant{true, false});
+}
+
+QXS_SCRIPT(__MantleMovementReturn_old)
+{
+    QXS_LINE(); return Mantle(qxsFrame, self, MantleVariant{true, true});
 }
 
 QXS_SCRIPT(mantlemovement)

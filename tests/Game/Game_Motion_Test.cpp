@@ -259,6 +259,29 @@ TEST_F(MotionTest, PlayerAndCitizenSlideAroundCorners)
     }
 }
 
+TEST_F(MotionTest, VariantsMoveAlikeAndKeepTheirWorkingValues)
+{
+    Ground();
+    for (const char* script : {"MantleMovementReturn", "MantleMovementReturn_debug", "__MantleMovementReturn_old"}) {
+        CGameInstance* m = Mover(obj_char, 0, 0);
+        Set(m, "overCrissCross", 0);
+        CGameInstance* w = Wall(16, 15);
+        EXPECT_EQ(Script(script, m, {2, 0}).real(), 2) << script;
+        EXPECT_EQ(m->x, 1) << script;
+        EXPECT_EQ(m->y, -1) << script;
+        if (std::string(script) != "MantleMovementReturn") {
+            const std::pair<const char*, double> kept[] = {{"_isChar", 1},     {"_isEnemy", 0},   {"_canDoSlopes", 1},
+                                                           {"_noClip", 0},     {"_cliffBlock", 0}, {"_overBlock", 0},
+                                                           {"_underBlock", 1}, {"_repeats", 0}};
+            for (const auto& [name, value] : kept)
+                EXPECT_EQ(Real(m, name), value) << script << " " << name;
+        }
+        m->flags |= INSTANCE_DESTROYED;
+        w->flags |= INSTANCE_DESTROYED;
+        Step();
+    }
+}
+
 TEST_F(MotionTest, NoClipTakesThePlayerThroughWalls)
 {
     CGameInstance* player = Mover(obj_char, 0, 0);
