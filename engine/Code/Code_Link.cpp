@@ -16,8 +16,19 @@ CodeLinkRecord* g_Record = nullptr;
 bool* g_MissingReported = nullptr;
 int32_t g_GlobalCount = 0;
 int32_t g_InstanceCount = 0;
+CodeLinkLayout g_Layout = nullptr;
 
 } // namespace
+
+void Code_Link_SetLayout(CodeLinkLayout layout)
+{
+    g_Layout = layout;
+}
+
+bool Code_Link_LayOut()
+{
+    return g_Layout ? g_Layout() : true;
+}
 
 void Code_Link_Set(CodeLinkRecord* record)
 {

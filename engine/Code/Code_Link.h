@@ -61,6 +61,13 @@ void Code_Link_CheckIndex(int32_t codeIndex, const char* owner);
 DynValue* Code_Link_Call(const CodeTableEntry* entry, CGameInstance* self, CGameInstance* other, DynValue* result,
                          int32_t argc, DynValue** args);
 
+// The compiled game lays its code table out in the data file's code order once the first pass has
+// read the file's records, before any code index is bound. The game installs the step; false (after
+// its error) stops the load. Without one the table stays as the record gave it.
+typedef bool (*CodeLinkLayout)();
+void Code_Link_SetLayout(CodeLinkLayout layout);
+bool Code_Link_LayOut();
+
 // Load steps. Before the chunks are read: size the variable name tables and name the declared
 // variables. After every chunk: give every variable reference its id and every function reference
 // its registry index; a function reference that names no built-in or extension function ends

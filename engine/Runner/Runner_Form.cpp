@@ -387,6 +387,8 @@ bool DataFile_ProcessChunks()
     Shader_FreeAll();
     if (!s.data)
         return false;
+    if (!Code_Link_LayOut())
+        return false;
     Sprite_Init();
     Script_Init();
     TimeLine_Reset();

@@ -1,4 +1,183 @@
-// The facade game code is written against.
+// The facade game code is written against: the parts that are not inline.
 #include "game/api/Game_Api.h"
 
+#include "engine/Code/Code_Call.h"
+#include "engine/Code/Code_Error.h"
+#include "engine/Variable/Variable_Access.h"
+#include "engine/Variable/Variable_Names.h"
+#include "game/api/Game_Registry.h"
+
 ScriptFrame* ScriptFrameHead = nullptr;
+
+namespace game {
+
+std::vector<CodeTableEntry>& Game_Functions()
+{
+    static std::vector<CodeTableEntry> functions;
+    return functions;
+}
+
+std::vector<VariableRef*>& Game_VariableRefs()
+{
+    static std::vector<VariableRef*> refs;
+    return refs;
+}
+
+std::vector<FunctionRef*>& Game_FunctionRefs()
+{
+    static std::vector<FunctionRef*> refs;
+    return refs;
+}
+
+GameFunction::GameFunction(const char* name, CompiledFunction function)
+{
+    Game_Functions().push_back({name, function});
+}
+
+GameVar::GameVar(const char* name) : m_ref{name, -1}
+{
+    Game_VariableRefs().push_back(&m_ref);
+}
+
+Builtin::Builtin(const char* name) : m_ref{name, -1}
+{
+    Game_FunctionRefs().push_back(&m_ref);
+}
+
+namespace {
+
+// The argument pointers of a call: most calls take a few, some many.
+class ArgumentPointers {
+public:
+    ArgumentPointers(int32_t argc, Value* args)
+        : m_pointers(argc <= kInline ? m_inline : new DynValue*[size_t(argc)])
+    {
+        for (int32_t i = 0; i < argc; ++i)
+            m_pointers[i] = &args[i].v;
+    }
+    ~ArgumentPointers()
+    {
+        if (m_pointers != m_inline)
+            delete[] m_pointers;
+    }
+    ArgumentPointers(const ArgumentPointers&) = delete;
+    ArgumentPointers& operator=(const ArgumentPointers&) = delete;
+    DynValue** get() { return m_pointers; }
+
+private:
+    static constexpr int32_t kInline = 16;
+    DynValue* m_inline[kInline];
+    DynValue** m_pointers;
+};
+
+CGameInstance* RunningSelf()
+{
+    const GameFrame* f = GameFrame::Current();
+    return f ? f->self.p : nullptr;
+}
+
+CGameInstance* RunningOther()
+{
+    const GameFrame* f = GameFrame::Current();
+    return f ? f->other.p : nullptr;
+}
+
+} // namespace
+
+Value Builtin::Call(int32_t argc, Value* args) const
+{
+    ArgumentPointers pointers(argc, args);
+    Value result;
+    VM_CallBuiltin(RunningSelf(), RunningOther(), &result.v, argc, m_ref.index, pointers.get());
+    return result;
+}
+
+Value Game_CallCompiled(CompiledFunction function, int32_t argc, Value* args)
+{
+    ArgumentPointers pointers(argc, args);
+    Value result(0.0);
+    function(RunningSelf(), RunningOther(), &result.v, argc, pointers.get());
+    return result;
+}
+
+Value Game_MissingArgument(int32_t n)
+{
+    Error_Fatal("referencing argument index out of range %d", n);
+    // Only reached while errors are probed: the game reads argument 0 in its place.
+    const GameFrame* f = GameFrame::Current();
+    if (f && f->argc > 0)
+        return Value(*f->args[0]);
+    return Value();
+}
+
+Value Value::operator[](const Value& index) const
+{
+    DynValue* element = const_cast<DynValue&>(v).ArrayElement(index.i32());
+    if (!element || element == &v)
+        return Value();
+    return Value(*element);
+}
+
+Value Slot::GetBuiltin() const
+{
+    Value value;
+    Variable_GetValue(m_object, m_id, ARRAY_NO_INDEX, value.v);
+    return value;
+}
+
+void Slot::SetBuiltin(const Value& value)
+{
+    Variable_SetValue(m_object, m_id, ARRAY_NO_INDEX, value.v);
+}
+
+void Slot::Set(const Value& index, const Value& value)
+{
+    if (m_slot) {
+        DynValue::SetIndexed(*m_slot, value.v, index.i32());
+        return;
+    }
+    Variable_SetValue(m_object, m_id, index.i32(), value.v);
+}
+
+Slot GlobalScope::operator[](const GameVar& var) const
+{
+    if (!Variable_GlobalObject)
+        Variable_CreateGlobalObject();
+    return Slot(Variable_GlobalObject, var.id());
+}
+
+Value TargetSlot::get() const
+{
+    Value value;
+    if (m_checked)
+        Variable_GetOfTargetOrError(m_target, m_id, ARRAY_NO_INDEX, &value.v);
+    else
+        Variable_GetOfTarget(m_target, m_id, ARRAY_NO_INDEX, value.v);
+    return value;
+}
+
+TargetSlot& TargetSlot::operator=(const Value& value)
+{
+    if (m_checked)
+        Variable_SetOfTargetChecked(m_target, m_id, ARRAY_NO_INDEX, value.v);
+    else
+        Variable_SetOfTarget(m_target, m_id, ARRAY_NO_INDEX, value.v);
+    return *this;
+}
+
+WithLoop::WithLoop(const Value& target) : m_frame(GameFrame::Current()), m_iterator{}, m_more(false)
+{
+    m_more = WithIterator_Begin(&m_iterator, &m_frame->self.p, &m_frame->other.p, target.i32()) >= 1;
+}
+
+WithLoop::~WithLoop()
+{
+    WithIterator_End(&m_iterator, &m_frame->self.p, &m_frame->other.p);
+}
+
+void WithLoop::Next()
+{
+    m_more = WithIterator_Next(&m_iterator, &m_frame->self.p);
+}
+
+} // namespace game

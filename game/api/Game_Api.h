@@ -1,12 +1,545 @@
 // The facade game code is written against: the whole boundary between the game and the engine.
+// Game sources include this header and the resource constants ("standin/Standin_Resources.h":
+// obj_block, spr_WhitePixel ...) and nothing deeper.
+//
+//   QXS_VAR(xspd);                       a variable the file uses, resolved by name at load
+//   QXS_BUILTIN(lengthdir_x);            a built-in the file calls, resolved by name at load
+//   QXS_SCRIPT(AddMotion) { ... }        a script: registers qxs_Script_AddMotion
+//   QXS_EVENT(MasterClass, Create, 0)    an object event: registers qxs_Object_MasterClass_Create_0
+//
+// Inside a body `self` and `other` are the running instances, `arg(n)` reads argument n with the
+// engine's range check, `self[xspd]` is a variable of self, `global[ENUM]` a global one, `of(id)[x]`
+// a variable of another target, and `WITH (target) { ... }` visits instances. Values follow the
+// engine's rules: reals compare within the math epsilon and count as true above 0.5.
 #pragma once
 
 #include "engine/Code/Code_CallStack.h"
+#include "engine/Code/Code_Link.h"
+#include "engine/Code/Code_Operators.h"
+#include "engine/Code/Code_Value.h"
+#include "engine/Code/Code_With.h"
+#include "engine/Object/Object_Instance.h"
+
+#include <cmath>
+#include <cstdint>
 
 // The head of the debug call stack; the link record hands its address to the engine.
 extern ScriptFrame* ScriptFrameHead;
 
-// Every compiled function opens with QXS_FRAME("qxs_Script_<name>") and marks each statement with
-// QXS_LINE(), which records the line of the game's own source file.
+// Compiled functions of hand-written engine tests mark their frames with these; game functions get
+// their frame from QXS_SCRIPT / QXS_EVENT and mark lines with QXS_LINE() alike.
 #define QXS_FRAME(name) ScriptFrameScope qxsFrame(ScriptFrameHead, name)
 #define QXS_LINE() qxsFrame.SetLine(__LINE__)
+
+namespace game {
+
+class Value;
+class Slot;
+
+// The engine's constants for no instance and every instance.
+constexpr int32_t noone = -4;
+constexpr int32_t all = -3;
+
+// ---- values
+
+// An owned DynValue: a temporary or a local of game code, freed on every way out.
+class Value {
+public:
+    DynValue v;
+
+    Value() : v(DynValue_Undefined()) {}
+    Value(double x) : v(DynValue_Real(x)) {}
+    Value(int x) : v(DynValue_Real(x)) {}
+    Value(const char* text) : v(DynValue_Undefined()) { Value_MakeString(v, text); }
+    // A copy of an engine value.
+    explicit Value(const DynValue& d) { Copy(d); }
+    Value(const Value& other) { Copy(other.v); }
+    Value(Value&& other) noexcept
+    {
+        if (other.v.IsReferenceKind())
+            v.MoveFrom(other.v);
+        else
+            v = other.v;
+    }
+    ~Value() { v.Destroy(); }
+    Value& operator=(const Value& other)
+    {
+        if (!v.IsReferenceKind() && !other.v.IsReferenceKind())
+            v = other.v;
+        else
+            v.Assign(other.v);
+        return *this;
+    }
+    Value& operator=(Value&& other) noexcept
+    {
+        if (this != &other) {
+            v.Destroy();
+            v.MoveFrom(other.v);
+        }
+        return *this;
+    }
+
+    // Takes over an engine value that the caller owned (a result of the engine's operators).
+    static Value Take(DynValue d)
+    {
+        Value taken;
+        taken.v.MoveFrom(d);
+        return taken;
+    }
+    static Value Int64(int64_t x) { return Take(DynValue_Int64(x)); }
+    static Value Bool(bool b) { return Take(DynValue_Bool(b)); }
+
+    bool IsReal() const { return v.kind == KIND_REAL; }
+    bool IsUndefined() const { return v.Kind() == KIND_UNDEFINED; }
+    // Native forms, with the engine's conversion errors for a wrong kind.
+    double real() const { return IsReal() ? v.real : DynValue_ToReal(v); }
+    int32_t i32() const { return DynValue_ToInt32(v); }
+    explicit operator bool() const { return IsReal() ? v.real > 0.5 : DynValue_ToBool(v); }
+
+    // Element i of an array value (a copy), with the engine's index errors.
+    Value operator[](const Value& index) const;
+
+    Value& operator+=(const Value& r);
+    Value& operator-=(const Value& r);
+    Value& operator*=(const Value& r);
+    Value& operator/=(const Value& r);
+
+private:
+    // A value that holds no reference is copied bit for bit, as the engine's copy does.
+    void Copy(const DynValue& d)
+    {
+        if (d.IsReferenceKind())
+            v.InitCopy(d);
+        else
+            v = d;
+    }
+};
+
+// Both operands plain reals: the engine's operators give exactly the native result there.
+inline bool Game_BothReal(const DynValue& a, const DynValue& b)
+{
+    return a.kind == KIND_REAL && b.kind == KIND_REAL;
+}
+
+inline Value operator+(const Value& a, const Value& b)
+{
+    return Game_BothReal(a.v, b.v) ? Value(a.v.real + b.v.real) : Value::Take(DynValue_Add(a.v, b.v));
+}
+inline Value operator-(const Value& a, const Value& b)
+{
+    return Game_BothReal(a.v, b.v) ? Value(a.v.real - b.v.real) : Value::Take(DynValue_Sub(a.v, b.v));
+}
+inline Value operator*(const Value& a, const Value& b)
+{
+    return Game_BothReal(a.v, b.v) ? Value(a.v.real * b.v.real) : Value::Take(DynValue_Mul(a.v, b.v));
+}
+inline Value operator/(const Value& a, const Value& b)
+{
+    return Game_BothReal(a.v, b.v) ? Value(a.v.real / b.v.real) : Value::Take(DynValue_Div(a.v, b.v));
+}
+// `mod`: the remainder with the sign of the dividend; 0 stops the game with "unable to mod by 0".
+inline Value operator%(const Value& a, const Value& b)
+{
+    if (Game_BothReal(a.v, b.v) && b.v.real != 0)
+        return Value(std::fmod(a.v.real, b.v.real));
+    return Value::Take(DynValue_Mod(a.v, b.v));
+}
+inline Value operator-(const Value& a)
+{
+    return a.IsReal() ? Value(-a.v.real) : Value::Take(DynValue_Negate(a.v));
+}
+// `div`: both sides truncated to whole numbers, the quotient truncated.
+inline Value div(const Value& a, const Value& b)
+{
+    return Value::Take(DynValue_IntDiv(a.v, b.v));
+}
+
+inline Value& Value::operator+=(const Value& r)
+{
+    if (Game_BothReal(v, r.v))
+        v.real += r.v.real;
+    else
+        v.AddAssign(r.v);
+    return *this;
+}
+inline Value& Value::operator-=(const Value& r)
+{
+    if (Game_BothReal(v, r.v))
+        v.real -= r.v.real;
+    else
+        v.SubAssign(r.v);
+    return *this;
+}
+inline Value& Value::operator*=(const Value& r)
+{
+    if (Game_BothReal(v, r.v))
+        v.real *= r.v.real;
+    else
+        v.MulAssign(r.v);
+    return *this;
+}
+inline Value& Value::operator/=(const Value& r)
+{
+    if (Game_BothReal(v, r.v))
+        v.real /= r.v.real;
+    else
+        v.DivAssign(r.v);
+    return *this;
+}
+
+// The three-way comparison of compiled code: equality never raises conversion errors, ordering
+// does. Two numbers differing by no more than the math epsilon are equal; a NaN difference too.
+inline int32_t Game_Compare(const DynValue& a, const DynValue& b, bool raise)
+{
+    const uint32_t ka = a.Kind(), kb = b.Kind();
+    if ((ka == KIND_REAL || ka == KIND_BOOL) && (kb == KIND_REAL || kb == KIND_BOOL)) {
+        const double d = a.real - b.real;
+        if (d != d || std::fabs(d) <= MathEpsilon)
+            return 0;
+        return d < 0 ? -1 : 1;
+    }
+    return DynValue_Compare(a, b, raise, MathEpsilon);
+}
+
+inline bool operator==(const Value& a, const Value& b) { return Game_Compare(a.v, b.v, false) == 0; }
+inline bool operator!=(const Value& a, const Value& b) { return Game_Compare(a.v, b.v, false) != 0; }
+inline bool operator<(const Value& a, const Value& b) { return Game_Compare(a.v, b.v, true) < 0; }
+inline bool operator<=(const Value& a, const Value& b) { return Game_Compare(a.v, b.v, true) <= 0; }
+inline bool operator>(const Value& a, const Value& b) { return Game_Compare(a.v, b.v, true) > 0; }
+inline bool operator>=(const Value& a, const Value& b) { return Game_Compare(a.v, b.v, true) >= 0; }
+
+// ---- variables
+
+// A variable name the game code uses, declared in its own source file (QXS_VAR) and given its id
+// by the loader: a built-in variable's index, or 100000 + the slot of a user variable.
+class GameVar {
+public:
+    explicit GameVar(const char* name);
+    GameVar(const GameVar&) = delete;
+    GameVar& operator=(const GameVar&) = delete;
+    int32_t id() const { return m_ref.id; }
+    const char* name() const { return m_ref.name; }
+
+private:
+    VariableRef m_ref;
+};
+
+// One variable of one object: a user variable is its slot; a built-in one goes through the
+// engine's getter and setter. Assigning to a Slot writes the variable.
+class Slot {
+public:
+    Slot(CScriptObject* object, int32_t id) : m_object(object), m_id(id), m_slot(nullptr)
+    {
+        const int32_t n = id - 100000;
+        if (n >= 0) {
+            // Instances keep their variables in the slot map; the global object may hold an array.
+            m_slot = (object->slots && n < object->slotCapacity) ? &object->slots[n] : object->GetSlot(n);
+        }
+    }
+
+    Value get() const
+    {
+        if (m_slot)
+            return Value(*m_slot);
+        return GetBuiltin();
+    }
+    operator Value() const { return get(); }
+    double real() const { return (m_slot && m_slot->kind == KIND_REAL) ? m_slot->real : get().real(); }
+    explicit operator bool() const { return (m_slot && m_slot->kind == KIND_REAL) ? m_slot->real > 0.5 : bool(get()); }
+    Value operator[](const Value& index) const { return get()[index]; }
+
+    Slot& operator=(const Value& value)
+    {
+        if (!m_slot)
+            SetBuiltin(value);
+        else if (!m_slot->IsReferenceKind() && !value.v.IsReferenceKind())
+            *m_slot = value.v;
+        else
+            m_slot->Assign(value.v);
+        return *this;
+    }
+    Slot& operator=(const Slot& other) { return *this = other.get(); }
+    // Writes element index of the variable (making it an array when it is none).
+    void Set(const Value& index, const Value& value);
+
+    Slot& operator+=(const Value& r)
+    {
+        if (m_slot && Game_BothReal(*m_slot, r.v))
+            m_slot->real += r.v.real;
+        else if (m_slot)
+            m_slot->AddAssign(r.v);
+        else
+            SetBuiltin(get() + r);
+        return *this;
+    }
+    Slot& operator-=(const Value& r)
+    {
+        if (m_slot && Game_BothReal(*m_slot, r.v))
+            m_slot->real -= r.v.real;
+        else if (m_slot)
+            m_slot->SubAssign(r.v);
+        else
+            SetBuiltin(get() - r);
+        return *this;
+    }
+    Slot& operator*=(const Value& r)
+    {
+        if (m_slot && Game_BothReal(*m_slot, r.v))
+            m_slot->real *= r.v.real;
+        else if (m_slot)
+            m_slot->MulAssign(r.v);
+        else
+            SetBuiltin(get() * r);
+        return *this;
+    }
+    Slot& operator/=(const Value& r)
+    {
+        if (m_slot && Game_BothReal(*m_slot, r.v))
+            m_slot->real /= r.v.real;
+        else if (m_slot)
+            m_slot->DivAssign(r.v);
+        else
+            SetBuiltin(get() / r);
+        return *this;
+    }
+
+private:
+    Value GetBuiltin() const;
+    void SetBuiltin(const Value& value);
+
+    CScriptObject* m_object;
+    int32_t m_id;
+    DynValue* m_slot;   // the user variable's slot, null for a built-in variable
+};
+
+// An instance game code holds: self, other, or one a `with` visits.
+class Instance {
+public:
+    CGameInstance* p;
+    Slot operator[](const GameVar& var) const { return Slot(p, var.id()); }
+};
+
+// The global variables (`global.<name>`).
+struct GlobalScope {
+    Slot operator[](const GameVar& var) const;
+};
+inline constexpr GlobalScope global{};
+
+// A variable of another target (an instance id, an object index or `all`). The checked form stops
+// the game with "Unable to find any instance for object index ..." when no instance is selected;
+// the silent form reads nothing (undefined) and writes nothing.
+class TargetSlot {
+public:
+    TargetSlot(int32_t target, int32_t id, bool checked) : m_target(target), m_id(id), m_checked(checked) {}
+    Value get() const;
+    operator Value() const { return get(); }
+    double real() const { return get().real(); }
+    explicit operator bool() const { return bool(get()); }
+    TargetSlot& operator=(const Value& value);
+    TargetSlot& operator=(const TargetSlot& other) { return *this = other.get(); }
+    TargetSlot& operator+=(const Value& r) { return *this = get() + r; }
+    TargetSlot& operator-=(const Value& r) { return *this = get() - r; }
+
+private:
+    int32_t m_target;
+    int32_t m_id;
+    bool m_checked;
+};
+
+class Target {
+public:
+    Target(int32_t target, bool checked) : m_target(target), m_checked(checked) {}
+    TargetSlot operator[](const GameVar& var) const { return TargetSlot(m_target, var.id(), m_checked); }
+
+private:
+    int32_t m_target;
+    bool m_checked;
+};
+
+// `target.name` in its checked and its silent form.
+inline Target of(const Value& target) { return Target(target.i32(), true); }
+inline Target of_silent(const Value& target) { return Target(target.i32(), false); }
+
+// ---- frames and arguments
+
+// The running game function: its call-stack frame, its self and other (which `with` changes) and
+// its arguments. Pushed on every way in, popped on every way out.
+class GameFrame {
+public:
+    GameFrame(const char* name, CGameInstance* s, CGameInstance* o, int32_t n, DynValue** a)
+        : self{s}, other{o}, argc(n), args(a), m_previous(s_Current)
+    {
+        m_frame.previous = ScriptFrameHead;
+        m_frame.name = name;
+        m_frame.line = 0;
+        ScriptFrameHead = &m_frame;
+        s_Current = this;
+    }
+    ~GameFrame()
+    {
+        ScriptFrameHead = m_frame.previous;
+        s_Current = m_previous;
+    }
+    GameFrame(const GameFrame&) = delete;
+    GameFrame& operator=(const GameFrame&) = delete;
+
+    void SetLine(int32_t line) { m_frame.line = line; }
+    static GameFrame* Current() { return s_Current; }
+
+    Instance self;
+    Instance other;
+    int32_t argc;
+    DynValue** args;
+
+private:
+    ScriptFrame m_frame;
+    GameFrame* m_previous;
+    static inline GameFrame* s_Current = nullptr;
+};
+
+// "referencing argument index out of range %d"; when errors are only probed, argument 0 in its place.
+Value Game_MissingArgument(int32_t n);
+
+// Argument n of the running function.
+inline Value arg(int32_t n)
+{
+    const GameFrame* f = GameFrame::Current();
+    if (n >= 0 && n < f->argc)
+        return Value(*f->args[n]);
+    return Game_MissingArgument(n);
+}
+inline int32_t argument_count()
+{
+    return GameFrame::Current()->argc;
+}
+
+// ---- calls
+
+// A built-in function the game code calls, declared in its own source file (QXS_BUILTIN) and
+// resolved by name at load; a name that names no built-in stops the start.
+class Builtin {
+public:
+    explicit Builtin(const char* name);
+    Builtin(const Builtin&) = delete;
+    Builtin& operator=(const Builtin&) = delete;
+
+    // Calls it with copies of the arguments on the running self and other, into a fresh result.
+    template <typename... A>
+    Value operator()(const A&... a) const
+    {
+        if constexpr (sizeof...(A) == 0) {
+            return Call(0, nullptr);
+        } else {
+            Value args[] = {Value(a)...};
+            return Call(int32_t(sizeof...(A)), args);
+        }
+    }
+    Value Call(int32_t argc, Value* args) const;
+    int32_t index() const { return m_ref.index; }
+
+private:
+    FunctionRef m_ref;
+};
+
+Value Game_CallCompiled(CompiledFunction function, int32_t argc, Value* args);
+
+// A direct call of another game function with copies of the arguments, on the running self and other.
+template <typename... A>
+Value CallScript(CompiledFunction function, const A&... a)
+{
+    if constexpr (sizeof...(A) == 0) {
+        return Game_CallCompiled(function, 0, nullptr);
+    } else {
+        Value args[] = {Value(a)...};
+        return Game_CallCompiled(function, int32_t(sizeof...(A)), args);
+    }
+}
+
+// ---- with
+
+// `with (target)`: each selected instance becomes self in turn and the old self other; both are
+// restored when the loop ends by any way (break, return, an error passing through).
+class WithLoop {
+public:
+    explicit WithLoop(const Value& target);
+    ~WithLoop();
+    WithLoop(const WithLoop&) = delete;
+    WithLoop& operator=(const WithLoop&) = delete;
+
+    struct Cursor {
+        WithLoop* loop;
+        bool operator!=(const Cursor&) const { return loop->m_more; }
+        void operator++() { loop->Next(); }
+        int operator*() const { return 0; }
+    };
+    Cursor begin() { return Cursor{this}; }
+    Cursor end() { return Cursor{this}; }
+
+private:
+    void Next();
+
+    GameFrame* m_frame;
+    WithIterator m_iterator;
+    bool m_more;
+};
+
+#define WITH(target) for ([[maybe_unused]] int qxsWith : ::game::WithLoop(target))
+
+// ---- registration
+
+// Every game function registers itself by its name; the link record is built from these.
+struct GameFunction {
+    GameFunction(const char* name, CompiledFunction function);
+};
+
+} // namespace game
+
+// Declarations of a game source file: the variables and built-ins it uses.
+#define QXS_VAR(name) static ::game::GameVar name{#name}
+#define QXS_BUILTIN(name) static ::game::Builtin name{#name}
+
+#define QXS_COMPILED_SIGNATURE(fn) \
+    DynValue* fn(CGameInstance* qxsSelf, CGameInstance* qxsOther, DynValue* qxsResult, int32_t qxsArgc, DynValue** qxsArgs)
+
+// A script: its compiled entry, its registration, and the body that follows the macro.
+#define QXS_SCRIPT(name) QXS_FUNCTION_RETURNING(qxs_Script_##name)
+// An object event: QXS_EVENT(MasterClass, Create, 0), QXS_EVENT(MasterClass, Other, 40).
+#define QXS_EVENT(object, event, number) QXS_FUNCTION_VOID(qxs_Object_##object##_##event##_##number)
+// The creation code of a room.
+#define QXS_ROOM(room) QXS_FUNCTION_VOID(qxs_Room_##room##_Create)
+
+// A declaration of a script of another source file, callable as Name(arguments...).
+#define QXS_DECLARE_SCRIPT(name)                                               \
+    QXS_COMPILED_SIGNATURE(qxs_Script_##name);                                 \
+    template <typename... A>                                                   \
+    inline ::game::Value name(const A&... a)                                   \
+    {                                                                          \
+        return ::game::CallScript(qxs_Script_##name, a...);                    \
+    }
+
+#define QXS_FUNCTION_RETURNING(fn)                                                                       \
+    static ::game::Value fn##_Body(::game::GameFrame& qxsFrame, ::game::Instance& self,                  \
+                                   ::game::Instance& other);                                             \
+    QXS_COMPILED_SIGNATURE(fn)                                                                           \
+    {                                                                                                    \
+        ::game::GameFrame qxsFrame(#fn, qxsSelf, qxsOther, qxsArgc, qxsArgs);                          \
+        ::game::Value qxsReturned = fn##_Body(qxsFrame, qxsFrame.self, qxsFrame.other);                  \
+        qxsResult->Assign(qxsReturned.v);                                                                \
+        return qxsResult;                                                                                \
+    }                                                                                                    \
+    static ::game::GameFunction fn##_Registered(#fn, fn);                                                \
+    static ::game::Value fn##_Body([[maybe_unused]] ::game::GameFrame& qxsFrame,                        \
+                                   [[maybe_unused]] ::game::Instance& self,                              \
+                                   [[maybe_unused]] ::game::Instance& other)
+
+#define QXS_FUNCTION_VOID(fn)                                                                            \
+    static void fn##_Body(::game::GameFrame& qxsFrame, ::game::Instance& self, ::game::Instance& other); \
+    QXS_COMPILED_SIGNATURE(fn)                                                                           \
+    {                                                                                                    \
+        ::game::GameFrame qxsFrame(#fn, qxsSelf, qxsOther, qxsArgc, qxsArgs);                          \
+        fn##_Body(qxsFrame, qxsFrame.self, qxsFrame.other);                                              \
+        return qxsResult;                                                                                \
+    }                                                                                                    \
+    static ::game::GameFunction fn##_Registered(#fn, fn);                                                \
+    static void fn##_Body([[maybe_unused]] ::game::GameFrame& qxsFrame,                                 \
+                          [[maybe_unused]] ::game::Instance& self, [[maybe_unused]] ::game::Instance& other)

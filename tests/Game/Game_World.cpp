@@ -1,0 +1,248 @@
+// The harness of the game tests.
+#include "tests/Game/Game_World.h"
+
+#include "engine/Code/Code_CodeObject.h"
+#include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Function/Function_Math.h"
+#include "engine/Function/Function_Misc.h"
+#include "engine/Object/Object_Event.h"
+#include "engine/Object/Object_EventLists.h"
+#include "engine/Object/Object_Type.h"
+#include "engine/Option/Option_Main.h"
+#include "engine/Run/Run_GameState.h"
+#include "engine/Run/Run_Room.h"
+#include "engine/Run/Run_RoomRequest.h"
+#include "engine/Runner/Runner_Form.h"
+#include "engine/Script/Script_Main.h"
+#include "engine/Sprite/Sprite_Main.h"
+#include "engine/Support/Support_Console.h"
+#include "engine/Support/Support_Helpers.h"
+#include "engine/Variable/Variable_Access.h"
+#include "engine/Variable/Variable_BuiltIn.h"
+#include "engine/Variable/Variable_Names.h"
+#include "game/api/Game_Link.h"
+#include "game/api/Game_Registry.h"
+#include "standin/Standin_Resources.h"
+#include "tests/Game/Game_StandIns.h"
+#include "tools/datafile/DataFile_Writer.h"
+
+#include <map>
+
+namespace {
+
+struct WorldObject {
+    int32_t index;
+    const char* name;
+    int32_t parent;
+};
+
+// The game's objects these tests meet, at their indices, and the test objects.
+const WorldObject kObjects[] = {
+    {obj_MasterClass, "MasterClass", -100},
+    {obj_doorsToVisit, "doorsToVisit", obj_MasterClass},
+    {obj_PauseDelayObj, "PauseDelayObj", obj_MasterClass},
+    {obj_enemy, "enemy", obj_MasterClass},
+    {obj_MovingBlock, "MovingBlock", obj_block},
+    {obj_PathFindObstacle, "PathFindObstacle", obj_MasterClass},
+    {obj_CrushBlock, "CrushBlock", obj_MovingBlock},
+    {obj_MovingPlatform, "MovingPlatform", obj_ProtectionPlatform},
+    {obj_Citizen, "Citizen", obj_MasterClass},
+    {obj_block, "block", obj_PathFindObstacle},
+    {obj_SafePlatform, "SafePlatform", obj_MasterClass},
+    {obj_ProtectionPlatform, "ProtectionPlatform", obj_SafePlatform},
+    {obj_char, "char", obj_MasterClass},
+    {gworld::Mover, "Mover", obj_MasterClass},
+    {gworld::Walker, "Walker", obj_enemy},
+    {gworld::Bouncer, "Bouncer", obj_MasterClass},
+};
+
+const std::map<std::string, uint32_t> kEventTypes = {
+    {"Create", EVENT_CREATE}, {"Destroy", EVENT_DESTROY}, {"Alarm", EVENT_ALARM},  {"Step", EVENT_STEP},
+    {"Other", EVENT_OTHER},   {"Draw", EVENT_DRAW},       {"CleanUp", EVENT_CLEANUP}, {"PreCreate", EVENT_PRECREATE},
+};
+
+// The data file: every registered script, and the objects with every registered event of theirs,
+// code indices in registration order.
+std::vector<uint8_t> WriteWorld()
+{
+    std::vector<DFScript> scripts;
+    std::vector<DFObject> objects;
+    int32_t count = 0;
+    for (const WorldObject& o : kObjects)
+        count = std::max(count, o.index + 1);
+    objects.resize(size_t(count));
+    for (DFObject& o : objects)
+        o.hole = true;
+    for (const WorldObject& o : kObjects) {
+        objects[size_t(o.index)].hole = false;
+        objects[size_t(o.index)].name = o.name;
+        objects[size_t(o.index)].parent = o.parent;
+    }
+    int32_t code = 0;
+    for (const CodeTableEntry& f : game::Game_Functions()) {
+        const std::string name = f.name;
+        if (name.rfind("qxs_Script_", 0) == 0) {
+            scripts.push_back({false, name.substr(11), code++});
+            continue;
+        }
+        if (name.rfind("qxs_Object_", 0) != 0)
+            continue;
+        // qxs_Object_<object>_<Event>_<number>: object names may hold underscores.
+        const size_t numberAt = name.rfind('_');
+        const size_t eventAt = name.rfind('_', numberAt - 1);
+        const std::string object = name.substr(11, eventAt - 11);
+        const std::string event = name.substr(eventAt + 1, numberAt - eventAt - 1);
+        for (const WorldObject& o : kObjects) {
+            if (object == o.name && kEventTypes.count(event))
+                objects[size_t(o.index)].events.push_back(
+                    {kEventTypes.at(event), uint32_t(std::stoul(name.substr(numberAt + 1))), code++});
+        }
+    }
+    CDataFileWriter writer;
+    writer.WriteGeneral(DFGeneral{});
+    writer.WriteScripts(scripts);
+    writer.WriteObjects(objects);
+    writer.WriteStrings();
+    return writer.Finish();
+}
+
+int32_t Id(const char* name)
+{
+    return Code_Variable_AddInstanceName(name);
+}
+
+} // namespace
+
+void GameWorld::SetUp()
+{
+    Test_ClearErrors();
+    g_ErrorHeadless = true;
+    Console_SetCaptureHook([](const char*) {});
+    GameStandIns_RoomRequests().clear();
+    Instance_StaticInit();
+    Event_Init();
+    Sprite_Init();
+    Variable_InitGlobalFlags();
+    Variable_InitNameMap();
+    Command_InitCaptions();
+    g_Options.flags = 0;
+    LayerGameFlag = false;
+    Code_Function_Clear();
+    Builtins_RegisterMath();
+    Builtins_RegisterMisc();
+    GameStandIns_Register();
+    StartWorld(0, nullptr, nullptr);
+    Game_InstallLink();
+    Run_LastInstanceId = 100000;
+
+    bytes = WriteWorld();
+    ASSERT_TRUE(Code_Load(bytes.data(), uint32_t(bytes.size())));
+    ASSERT_TRUE(LoadGameData());
+    ASSERT_TRUE(Script_Prepare(nullptr, 0));
+
+    // What the game controller and the set-up scripts give every room.
+    SetGlobal("dt_factor", 1);
+    SetGlobal("dt_alarm_factor", 1);
+    SetGlobal("deactTime", 3);
+    SetGlobal("deactTimeStart", 5);
+    SetGlobal("deactBounds", 96);
+    SetGlobal("roomT", 0);
+    SetGlobal("editorNoClip", 0);
+    SetGlobal("gamePause", 0);
+    SetGlobal("allPause", 0);
+    game::Value layers;
+    for (int32_t i = 2251; i >= 0; --i)
+        DynValue::SetIndexed(layers.v, DynValue_Real(1000 + i), i);
+    SetGlobal("layers", layers);
+}
+
+void GameWorld::TearDown()
+{
+    StopWorld();
+    Game_RemoveLink();
+    Code_Function_Clear();
+    Sprite_FreeAll();
+    Variable_FreeGlobalFlags();
+    LayerGameFlag = false;
+    ResetErrorState();
+    ScriptFrameHead = nullptr;
+}
+
+int32_t GameWorld::Sprite(int32_t w, int32_t h)
+{
+    auto* sprite = new CSprite;
+    sprite->width = w;
+    sprite->height = h;
+    sprite->bboxLeft = sprite->bboxTop = 0;
+    sprite->bboxRight = w - 1;
+    sprite->bboxBottom = h - 1;
+    sprite->frameCount = 1;
+    return Sprite_Register(sprite);
+}
+
+CGameInstance* GameWorld::Create(int32_t object, double x, double y, int32_t sprite)
+{
+    int32_t id = ++Run_LastInstanceId;
+    auto* instance = new CGameInstance(id, object, true, float(x), float(y));
+    InstanceIdTable->Insert(id, instance);
+    room.InsertActiveByDepth(instance);
+    if (sprite >= 0)
+        instance->SetSpriteIndex(sprite);
+    PerformEvent_Instance(instance, instance, EVENT_PRECREATE, 0);
+    PerformEvent_Instance(instance, instance, EVENT_CREATE, 0);
+    instance->flags |= INSTANCE_CREATED;
+    return instance;
+}
+
+void GameWorld::Step(int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i) {
+        PerformEvent_All(EVENT_STEP, 0);
+        CGameInstance* next = nullptr;
+        for (CGameInstance* instance = room.firstActive; instance; instance = next) {
+            next = instance->next;
+            if (instance->flags & INSTANCE_DESTROYED) {
+                room.UnlinkActive(instance);
+                InstanceIdTable->Remove(instance->id);
+                delete instance;
+            }
+        }
+    }
+}
+
+game::Value GameWorld::Get(CScriptObject* object, const char* name)
+{
+    return game::Slot(object, Id(name)).get();
+}
+
+void GameWorld::Set(CScriptObject* object, const char* name, const game::Value& value)
+{
+    game::Slot(object, Id(name)) = value;
+}
+
+game::Value GameWorld::Global(const char* name)
+{
+    return game::Slot(Variable_GlobalObject, Id(name)).get();
+}
+
+void GameWorld::SetGlobal(const char* name, const game::Value& value)
+{
+    game::Slot(Variable_GlobalObject, Id(name)) = value;
+}
+
+game::Value GameWorld::Call(const char* name, CGameInstance* self, const std::vector<game::Value>& args)
+{
+    for (const CodeTableEntry& f : game::Game_Functions()) {
+        if (std::string(f.name) != name)
+            continue;
+        std::vector<DynValue*> pointers;
+        for (const game::Value& a : args)
+            pointers.push_back(const_cast<DynValue*>(&a.v));
+        game::Value result(0.0);
+        f.function(self, self, &result.v, int32_t(pointers.size()), pointers.data());
+        return result;
+    }
+    ADD_FAILURE() << "no game function " << name;
+    return game::Value();
+}
