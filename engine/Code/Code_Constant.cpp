@@ -2,6 +2,7 @@
 #include "engine/Code/Code_Constant.h"
 
 #include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Platform/Platform_OsInfo.h"
 #include "engine/Runner/Runner_Message.h"
 
 #include <cstdio>
@@ -362,5 +363,6 @@ void Code_Constant_AddBuiltIns()
                 "buffer_f32", "buffer_f64", "buffer_bool", "buffer_string", "buffer_u64", "buffer_text"});
     AddFrom(0, {"buffer_seek_start", "buffer_seek_relative", "buffer_seek_end"});
     Code_Constant_AddReal("buffer_surface_copy", 0);
-    // The platform module adds its own os_* constants after these.
+    // The platform's own constants follow the engine's.
+    Builtins_RegisterOsConstants();
 }
