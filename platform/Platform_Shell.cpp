@@ -22,6 +22,7 @@
 #include "platform/host/Host_Window.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -61,8 +62,16 @@ void InstallGame(const CommandLine& commandLine)
 }
 
 // The user's engine options, then the bundle's game unless one was named.
-std::string FirstCommandLine(const CommandLine& commandLine)
+std::string FirstCommandLine(CommandLine commandLine)
 {
+    // The named game's folder is the bundle: the engine gets the game by its full path inside it.
+    for (size_t i = 0; i + 1 < commandLine.engineOptions.size(); ++i) {
+        if (commandLine.engineOptions[i] == "-game") {
+            std::error_code ignored;
+            std::filesystem::path full = std::filesystem::absolute(commandLine.engineOptions[i + 1], ignored);
+            commandLine.engineOptions[i + 1] = full.lexically_normal().string();
+        }
+    }
     std::string text = CommandLine_EngineText(commandLine);
     if (commandLine.gameFile.empty()) {
         const char* bundle = FilePath_GetBundleDirectory();
@@ -91,6 +100,11 @@ int Shell_Run(const CommandLine& commandLine)
     if (!window.Open(config))
         return 1;
     g_Window = &window;
+    char line[96];
+    std::snprintf(line, sizeof line, "Screen size is %f,%f", double(window.Width()), double(window.Height()));
+    Host_Log(line);
+    // The window's focus stands in for the audio session's interruptions (Input_HandleEvent).
+    Host_Log(" * * * * * * Register  audio Interruption callback * * * *");
     // Without a display there is no one to answer an error box.
     g_ErrorHeadless = window.IsHeadless();
     g_ErrorBoxEnabled = !commandLine.noErrors && !window.IsHeadless();

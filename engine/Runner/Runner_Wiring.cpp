@@ -19,8 +19,10 @@
 #include "engine/Object/Object_Instance.h"
 #include "engine/Object/Object_ScriptObject.h"
 #include "engine/Object/Object_Type.h"
+#include "engine/Option/Option_Main.h"
 #include "engine/Path/Path_Main.h"
 #include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Platform/Platform_Refresh.h"
 #include "engine/Platform/Platform_System.h"
 #include "engine/Platform/Platform_Timing.h"
 #include "engine/Run/Run_GameState.h"
@@ -37,6 +39,8 @@
 #include "engine/Variable/Variable_Access.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Variable/Variable_Names.h"
+
+#include <GLES2/gl2.h>
 
 namespace {
 
@@ -224,9 +228,14 @@ bool PlaceholderStart()
     return true;
 }
 
+// The window's colour fills the frame: all that is drawn until rooms are.
 int32_t PlaceholderFrame()
 {
     SoundTick();
+    const uint32_t c = g_Options.windowColour;
+    glClearColor(float(c & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f, float((c >> 16) & 0xFF) / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Platform_PresentPending = true;
     return 60;
 }
 

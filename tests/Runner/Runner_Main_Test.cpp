@@ -5,6 +5,8 @@
 #include "engine/Code/Code_Link.h"
 #include "engine/IO/IO_Async.h"
 #include "engine/Runner/Runner_Form.h"
+#include "engine/Runner/Runner_FormLayout.h"
+#include "engine/Sound/Sound_Audio.h"
 #include "engine/Runner/Runner_Main.h"
 #include "engine/Runner/Runner_Start.h"
 #include "engine/Runner/Runner_Wiring.h"
@@ -50,6 +52,21 @@ protected:
     }
 };
 
+// A RIFF WAVE image of a few 16-bit mono samples.
+std::vector<uint8_t> Wave()
+{
+    std::vector<uint8_t> out;
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) out.push_back(uint8_t(v >> (8 * i))); };
+    auto u16 = [&](uint16_t v) { out.push_back(uint8_t(v)); out.push_back(uint8_t(v >> 8)); };
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    tag("RIFF"), u32(36 + 8), tag("WAVE"), tag("fmt "), u32(16), u16(1), u16(1), u32(22050), u32(44100), u16(2),
+        u16(16), tag("data"), u32(8);
+    for (int i = 0; i < 8; ++i)
+        out.push_back(uint8_t(i * 16));
+    return out;
+}
+
+// A 320x200 game with one sound for the sound engine.
 std::string SmallGame()
 {
     DFGeneral g;
@@ -57,8 +74,17 @@ std::string SmallGame()
     g.windowHeight = 200;
     CDataFileWriter w;
     w.WriteGeneral(g);
-    w.WriteOptions(DFOptions{});
+    DFOptions options;
+    options.flags = 1u << kOption_NewAudio;
+    w.WriteOptions(options);
+    DFSound sound;
+    sound.name = "snd_beep";
+    sound.fileName = "beep.wav";
+    sound.audioIndex = 0;
+    w.WriteSounds({sound});
+    w.WriteAudioGroups({"audiogroup_default"});
     w.WriteStrings();
+    w.WriteAudio({DFAudio{false, Wave()}});
     std::vector<uint8_t> bytes = w.Finish();
     return std::string(bytes.begin(), bytes.end());
 }
@@ -144,6 +170,9 @@ TEST_F(RunnerMainTest, AWholeStartEndAndRelaunchOfTheSameGame)
     EXPECT_TRUE(Logged("CommandLine: -game \"" + areas.bundle + "games/game.ios\"\n"));
     ASSERT_TRUE(Runner_GameRunning());
     EXPECT_EQ(g_DataFile.windowWidth, 320u);
+    // The sound engine was brought up and the data file's sound prepared for playing.
+    ASSERT_NE(Audio_GetSound(0), nullptr);
+    EXPECT_GT(Audio_GetSound(0)->mixerBuffer, 0);
     EXPECT_GT(Code_Function_Count(), 0);
     EXPECT_EQ(Runner_Frame(), 60);
 
@@ -152,6 +181,7 @@ TEST_F(RunnerMainTest, AWholeStartEndAndRelaunchOfTheSameGame)
     EXPECT_FALSE(Runner_GameRunning());
     EXPECT_EQ(Code_Function_Count(), 0);
     EXPECT_EQ(g_DataFile.data, nullptr);
+    EXPECT_EQ(Audio_GetSound(0), nullptr);
     // The steps this program has, in the fixed order.
     std::vector<std::string> freed;
     for (int32_t i = 0; i < Runner_FreeStepCount(); ++i)

@@ -81,7 +81,15 @@ TEST(Program, AHeadlessRunStartsTheEngineAndWritesTheLastFrame)
     ASSERT_TRUE(png_image_begin_read_from_file(&image, shot.c_str()));
     EXPECT_EQ(image.width, 960u);
     EXPECT_EQ(image.height, 540u);
-    png_image_free(&image);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    // The demonstration data file's window colour fills the frame.
+    for (size_t at : {size_t(0), size_t(270 * 960 + 480), pixels.size() / 4 - 1}) {
+        EXPECT_EQ(pixels[at * 4 + 0], 0x20) << at;
+        EXPECT_EQ(pixels[at * 4 + 1], 0x40) << at;
+        EXPECT_EQ(pixels[at * 4 + 2], 0x80) << at;
+    }
     std::filesystem::remove(shot);
 }
 

@@ -8,6 +8,9 @@
 
 namespace {
 
+// 0xBBGGRR: the colour the program's tests look for in a screenshot.
+constexpr uint32_t kWindowColour = 0x804020;
+
 std::vector<uint8_t> DemoGame()
 {
     DFGeneral general;
@@ -16,6 +19,7 @@ std::vector<uint8_t> DemoGame()
     general.windowWidth = 960;
     general.windowHeight = 540;
     DFOptions options;
+    options.windowColour = kWindowColour;
     CDataFileWriter w;
     w.WriteGeneral(general);
     w.WriteOptions(options);
