@@ -243,9 +243,6 @@ TEST_F(AudioBuffers, RecordersDeliverBlocksOfCapturedSamples)
 
     // The microphone's samples, at the rate asked for.
     ALCdevice_host_capture* device = static_cast<ALCdevice_host_capture*>(alcCaptureOpenDevice("default", 16000, AL_FORMAT_MONO16, 32000));
-    // The host's own capture thread stops first: its blocks would land in the buffers being
-    // replaced (and add to the counts below).
-    device->stopRecording();
     ASSERT_TRUE(device->SetUpBuffers(16000, 16000, 32000));
     device->SetRecording(true);
     std::vector<int16_t> captured(1600, 77);
