@@ -3,6 +3,7 @@
 
 #include "engine/Code/Code_Error.h"
 #include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Runner/Runner_Arguments.h"
 #include "engine/Runner/Runner_Form.h"
 #include "engine/Runner/Runner_Start.h"
 #include "engine/Runner/Runner_Wiring.h"
@@ -58,7 +59,7 @@ std::vector<std::string> Tokenise(const char* line)
             ++p;
         }
         used += token.size() + 1;
-        if (int32_t(tokens.size()) < RUNNER_MAX_ARGUMENTS && used <= RUNNER_TOKEN_BUFFER)
+        if (int32_t(tokens.size()) < kRunnerMaxArguments && used <= RUNNER_TOKEN_BUFFER)
             tokens.push_back(token);
     }
     return tokens;
@@ -74,16 +75,6 @@ void Runner_SetFirstCommandLine(const char* text)
 const char* Runner_CommandLine()
 {
     return g_CommandLine.c_str();
-}
-
-int32_t Runner_ArgumentCount()
-{
-    return int32_t(g_Arguments.size());
-}
-
-const char* Runner_Argument(int32_t index)
-{
-    return index >= 0 && index < int32_t(g_Arguments.size()) ? g_Arguments[size_t(index)].c_str() : nullptr;
 }
 
 void Runner_SetLoop(const RunnerLoop& loop)
@@ -106,6 +97,10 @@ void Runner_ParseCommandLine(const char* commandLine)
     RunnerSettings& s = g_RunnerSettings;
     s = RunnerSettings{};
     g_Arguments = Tokenise(commandLine);
+    std::vector<const char*> tokens;
+    for (const std::string& token : g_Arguments)
+        tokens.push_back(token.c_str());
+    Runner_SetArguments(int32_t(tokens.size()), tokens.data());
     bool gameSeen = false;
     const size_t n = g_Arguments.size();
     for (size_t i = 0; i < n; ++i) {

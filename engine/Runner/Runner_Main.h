@@ -35,11 +35,9 @@ void Runner_SetFirstCommandLine(const char* text);
 // The command line of the current engine life.
 const char* Runner_CommandLine();
 
-// The argument list the parameter built-ins read: every token of the command line.
-constexpr int32_t RUNNER_MAX_ARGUMENTS = 100;
+// Every token of the command line goes to the argument list (Runner_Arguments.h); the tokens
+// share a buffer of this many characters.
 constexpr int32_t RUNNER_TOKEN_BUFFER = 4095;
-int32_t Runner_ArgumentCount();
-const char* Runner_Argument(int32_t index);   // null outside the list
 
 void Runner_Main();
 void Runner_ParseCommandLine(const char* commandLine);

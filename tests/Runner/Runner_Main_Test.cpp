@@ -4,6 +4,7 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Link.h"
 #include "engine/IO/IO_Async.h"
+#include "engine/Runner/Runner_Arguments.h"
 #include "engine/Runner/Runner_Form.h"
 #include "engine/Runner/Runner_FormLayout.h"
 #include "engine/Sound/Sound_Audio.h"
@@ -118,7 +119,7 @@ TEST_F(RunnerMainTest, TheCommandLine)
     for (int i = 0; i < 120; ++i)
         many += "x ";
     Runner_ParseCommandLine(many.c_str());
-    EXPECT_EQ(Runner_ArgumentCount(), RUNNER_MAX_ARGUMENTS);
+    EXPECT_EQ(Runner_ArgumentCount(), kRunnerMaxArguments);
 }
 
 TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
