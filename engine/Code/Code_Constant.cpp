@@ -2,6 +2,7 @@
 #include "engine/Code/Code_Constant.h"
 
 #include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Platform/Platform_OsInfo.h"
 #include "engine/Runner/Runner_Message.h"
 
 #include <cstdio>
@@ -28,17 +29,6 @@ inline bool IsLetter(unsigned char c)
 inline bool IsDigit(unsigned char c)
 {
     return c >= '0' && c <= '9';
-}
-
-struct NamedValue {
-    const char* name;
-    double value;
-};
-
-void AddPairs(std::initializer_list<NamedValue> pairs)
-{
-    for (const NamedValue& pair : pairs)
-        Code_Constant_AddReal(pair.name, pair.value);
 }
 
 // Consecutive values from start, in the order given.
@@ -154,6 +144,12 @@ void Code_Constant_Clear()
     g_Constants = {};
 }
 
+void Code_Constant_AddPairs(std::initializer_list<CodeConstantPair> pairs)
+{
+    for (const CodeConstantPair& pair : pairs)
+        Code_Constant_AddReal(pair.name, pair.value);
+}
+
 void Code_Constant_AddBuiltIns()
 {
     // Keywords. pi is the single-precision value widened, not the double one.
@@ -170,14 +166,14 @@ void Code_Constant_AddBuiltIns()
     AddFrom(1, {"pr_pointlist", "pr_linelist", "pr_linestrip", "pr_trianglelist", "pr_trianglestrip", "pr_trianglefan"});
 
     // Colours: blue * 65536 + green * 256 + red.
-    AddPairs({
+    Code_Constant_AddPairs({
         {"c_aqua", 16776960},   {"c_black", 0},          {"c_blue", 16711680},  {"c_dkgray", 4210752},
         {"c_fuchsia", 16711935}, {"c_gray", 8421504},     {"c_green", 32768},    {"c_lime", 65280},
         {"c_ltgray", 12632256}, {"c_maroon", 128},       {"c_navy", 8388608},   {"c_olive", 32896},
         {"c_purple", 8388736},  {"c_red", 255},          {"c_silver", 12632256}, {"c_teal", 8421376},
         {"c_white", 16777215},  {"c_yellow", 65535},     {"c_orange", 4235519}});
 
-    AddPairs({
+    Code_Constant_AddPairs({
         {"bm_normal", 0},         {"bm_add", 1},           {"bm_max", 2},              {"bm_subtract", 3},
         {"bm_zero", 1},           {"bm_one", 2},           {"bm_src_color", 3},        {"bm_src_colour", 3},
         {"bm_inv_src_color", 4},  {"bm_inv_src_colour", 4}, {"bm_src_alpha", 5},       {"bm_inv_src_alpha", 6},
@@ -192,7 +188,7 @@ void Code_Constant_AddBuiltIns()
     AddFrom(-1, {"mb_any", "mb_none", "mb_left", "mb_right", "mb_middle"});
 
     // Virtual keys; f11 and f12 are 128 and 129.
-    AddPairs({
+    Code_Constant_AddPairs({
         {"vk_nokey", 0},     {"vk_anykey", 1},    {"vk_enter", 13},     {"vk_return", 13},   {"vk_shift", 16},
         {"vk_control", 17},  {"vk_alt", 18},      {"vk_escape", 27},    {"vk_space", 32},    {"vk_backspace", 8},
         {"vk_tab", 9},       {"vk_pause", 19},    {"vk_printscreen", 44}, {"vk_left", 37},   {"vk_right", 39},
@@ -208,7 +204,7 @@ void Code_Constant_AddBuiltIns()
             Code_Constant_AddReal(name, 96 + k);
         }
     }
-    AddPairs({
+    Code_Constant_AddPairs({
         {"vk_divide", 111}, {"vk_multiply", 106}, {"vk_subtract", 109}, {"vk_add", 107},    {"vk_decimal", 110},
         {"vk_lshift", 160}, {"vk_lcontrol", 162}, {"vk_lalt", 164},     {"vk_rshift", 161}, {"vk_rcontrol", 163},
         {"vk_ralt", 165}});
@@ -217,7 +213,7 @@ void Code_Constant_AddBuiltIns()
                     "gp_shoulderrb", "gp_select", "gp_start", "gp_stickl", "gp_stickr", "gp_padu", "gp_padd",
                     "gp_padl", "gp_padr", "gp_axislh", "gp_axislv", "gp_axisrh", "gp_axisrv"});
 
-    AddPairs({
+    Code_Constant_AddPairs({
         {"ev_create", 0}, {"ev_destroy", 1},     {"ev_clean_up", 12},  {"ev_step", 3},     {"ev_alarm", 2},
         {"ev_keyboard", 5}, {"ev_mouse", 6},     {"ev_collision", 4},  {"ev_other", 7},    {"ev_draw", 8},
         {"ev_keypress", 9}, {"ev_keyrelease", 10}, {"ev_trigger", 11}, {"ev_cleanup", 12}, {"ev_gesture", 13},
@@ -266,7 +262,7 @@ void Code_Constant_AddBuiltIns()
         }
     }
 
-    AddPairs({
+    Code_Constant_AddPairs({
         {"ev_async", 62},          {"ev_dialog", 63},       {"ev_gui", 64},           {"ev_cloud", 67},
         {"ev_networking", 68},     {"ev_steam", 69},        {"ev_social", 70},        {"ev_push_notification", 71},
         {"ev_save_load", 72},      {"ev_audio_recording", 73}, {"ev_audio_playback", 74}, {"ev_system_event", 75}});
@@ -276,7 +272,7 @@ void Code_Constant_AddBuiltIns()
     Code_Constant_AddReal("dll_cdecl", 0);
     Code_Constant_AddReal("dll_stdcall", 1);
 
-    AddPairs({{"fa_readonly", 1}, {"fa_hidden", 2},    {"fa_sysfile", 4},
+    Code_Constant_AddPairs({{"fa_readonly", 1}, {"fa_hidden", 2},    {"fa_sysfile", 4},
                                                          {"fa_volumeid", 8}, {"fa_directory", 16}, {"fa_archive", 32}});
 
     // Cursors: no constant has the value -5.
@@ -317,7 +313,7 @@ void Code_Constant_AddBuiltIns()
 
     AddFrom(0, {"phy_joint_anchor_1_x", "phy_joint_anchor_1_y", "phy_joint_anchor_2_x", "phy_joint_anchor_2_y",
                 "phy_joint_reaction_force_x", "phy_joint_reaction_force_y", "phy_joint_reaction_torque"});
-    AddPairs({
+    Code_Constant_AddPairs({
         {"phy_joint_angle", 8},          {"phy_joint_motor_speed", 7},      {"phy_joint_motor_torque", 9},
         {"phy_joint_max_motor_torque", 10}, {"phy_joint_translation", 11},  {"phy_joint_speed", 12},
         {"phy_joint_motor_force", 13},   {"phy_joint_max_motor_force", 14}, {"phy_joint_length_1", 15},
@@ -362,5 +358,6 @@ void Code_Constant_AddBuiltIns()
                 "buffer_f32", "buffer_f64", "buffer_bool", "buffer_string", "buffer_u64", "buffer_text"});
     AddFrom(0, {"buffer_seek_start", "buffer_seek_relative", "buffer_seek_end"});
     Code_Constant_AddReal("buffer_surface_copy", 0);
-    // The platform module adds its own os_* constants after these.
+    // The platform's own constants follow the engine's.
+    Builtins_RegisterOsConstants();
 }

@@ -5,9 +5,16 @@
 #include "engine/Code/Code_Value.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 void Code_Constant_Add(const char* name, const DynValue& value);
 void Code_Constant_AddReal(const char* name, double value);
+// Adds each (name, real) in the order given.
+struct CodeConstantPair {
+    const char* name;
+    double value;
+};
+void Code_Constant_AddPairs(std::initializer_list<CodeConstantPair> pairs);
 // The most recent constant of that name, any letter case; null when none.
 const DynValue* Code_Constant_Find(const char* name);
 // Defines the trimmed name as the real 0; an invalid name shows a message and gives false.

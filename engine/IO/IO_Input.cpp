@@ -1,17 +1,43 @@
-// The input state behind the keyboard and mouse variables.
+// The input state behind the keyboard and mouse variables and built-ins, and its per-step update.
 #include "engine/IO/IO_Input.h"
 
+#include "engine/IO/IO_Touch.h"
+#include "engine/Platform/Platform_Timing.h"
+#include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_UTF8.h"
 
+#include <cstring>
+
 namespace {
+
+constexpr int64_t kDoubleTapInterval = 300000;   // microseconds
+constexpr int32_t kDoubleTapWord = int32_t(0x80000002u);
 
 struct MouseDevice {
     int32_t button;
     int32_t lastButton;
     int32_t x;
     int32_t y;
+    uint8_t held[3];
+    uint8_t pressed[3];
+    uint8_t released[3];
+    uint8_t wheelUp;
+    uint8_t wheelDown;
 };
 
+struct KeyEvent {
+    KeyEvent* next;
+    int32_t direction;
+    int32_t key;
+    int32_t character;
+    int32_t special;
+};
+
+// Public state.
+uint8_t g_Held[IO_KEY_COUNT];
+uint8_t g_Pressed[IO_KEY_COUNT];
+uint8_t g_Released[IO_KEY_COUNT];
+int32_t g_KeyMap[IO_KEY_COUNT];
 int32_t g_Key = 0;
 int32_t g_LastKey = 0;
 int32_t g_LastChar = 0;
@@ -20,9 +46,25 @@ int32_t g_TextLength = 0;
 // Four bytes a code point at most, and the terminator.
 char g_TextUtf8[IO_KEYBOARD_STRING_MAX * 4 + 1];
 MouseDevice g_Mouse[IO_MOUSE_DEVICES];
-bool g_KeyHeld[IO_KEY_COUNT];
-bool g_KeyPressed[IO_KEY_COUNT];
-bool g_KeyReleased[IO_KEY_COUNT];
+// Working state.
+uint8_t g_InternalHeld[IO_KEY_COUNT];
+uint8_t g_Processed[IO_KEY_COUNT];
+uint8_t g_HostHeld[IO_KEY_COUNT];
+int32_t g_InternalLastChar = 0;
+int32_t g_InternalText[IO_KEYBOARD_STRING_MAX + 1];
+int32_t g_InternalTextLength = 0;
+int32_t g_InternalLastKey = 0;
+int32_t g_CurrentKey = 0;
+int32_t g_PreviousKey = 0;
+bool g_FirstKeyProcessing = true;
+KeyEvent* g_Queue = nullptr;
+KeyEvent* g_FreeEvents = nullptr;
+
+bool g_DoubleTap = true;
+int32_t g_PreviousTouchWord[IO_FINGERS];
+int32_t g_PreviousButtonWord[IO_FINGERS];
+int64_t g_LastPress[IO_FINGERS];
+int64_t (*g_Clock)() = nullptr;
 
 bool ValidKey(int32_t key)
 {
@@ -39,6 +81,150 @@ bool ValidButton(int32_t button)
     return button >= 1 && button <= 3;
 }
 
+int64_t Now()
+{
+    return g_Clock ? g_Clock() : Timing_Time();
+}
+
+void ClearDevice(MouseDevice& m)
+{
+    const int32_t x = m.x, y = m.y;
+    m = MouseDevice{};
+    m.x = x;
+    m.y = y;
+}
+
+void FreeEventList(KeyEvent*& list)
+{
+    while (list) {
+        KeyEvent* next = list->next;
+        delete list;
+        list = next;
+    }
+}
+
+// An up event of the current key: the previous key takes over while it is still held.
+void CurrentKeyReleased(int32_t key)
+{
+    if (g_CurrentKey != key)
+        return;
+    g_CurrentKey = (g_PreviousKey != key && ValidKey(g_PreviousKey) && g_InternalHeld[g_PreviousKey]) ? g_PreviousKey
+                                                                                                      : 0;
+}
+
+void AppendCharacter(int32_t character)
+{
+    if (g_InternalTextLength >= IO_KEYBOARD_STRING_MAX - 1) {
+        // A full text starts again from its last slot, so the limit and the terminator hold.
+        g_InternalText[0] = g_InternalText[IO_KEYBOARD_STRING_MAX - 1];
+        g_InternalTextLength = 1;
+    }
+    g_InternalText[g_InternalTextLength++] = character;
+    g_InternalText[g_InternalTextLength] = 0;
+}
+
+void ProcessKeys()
+{
+    if (g_FirstKeyProcessing) {
+        g_FirstKeyProcessing = false;
+        std::memcpy(g_InternalText, g_Text, sizeof g_Text);
+        g_InternalTextLength = g_TextLength;
+        g_InternalLastChar = g_LastChar;
+        g_InternalLastKey = g_LastKey;
+        g_CurrentKey = g_Key;
+    }
+    std::memset(g_Processed, 0, sizeof g_Processed);
+    KeyEvent* events = g_Queue;
+    g_Queue = nullptr;
+    KeyEvent** requeueTail = &g_Queue;
+    while (events) {
+        KeyEvent* e = events;
+        events = e->next;
+        e->next = nullptr;
+        const int32_t k = e->key;
+        if (!ValidKey(k)) {
+            e->next = g_FreeEvents;
+            g_FreeEvents = e;
+            continue;
+        }
+        if (g_Processed[k]) {
+            // One change of a key per step: the rest waits for the next step, in order.
+            *requeueTail = e;
+            requeueTail = &e->next;
+            DebugOutput("Key already processed this frame, queueing for next frame..\n");
+            continue;
+        }
+        const int32_t lastChar = g_InternalLastChar;
+        if (e->direction == 1) {
+            CurrentKeyReleased(k);
+            g_InternalHeld[k] = 0;
+        } else {
+            g_InternalHeld[k] = 1;
+            if (g_CurrentKey != k) {
+                g_PreviousKey = g_CurrentKey;
+                g_CurrentKey = k;
+            }
+            g_InternalLastKey = k;
+            if (e->character == 8 || k == 8) {
+                if (g_InternalTextLength > 0)
+                    g_InternalText[--g_InternalTextLength] = 0;
+            } else if (e->character > 31) {
+                AppendCharacter(e->character);
+            }
+            g_InternalLastChar = e->character;
+        }
+        g_Processed[k] = 1;
+        e->next = g_FreeEvents;
+        g_FreeEvents = e;
+        DebugOutput("[RUNNER] IO KEY PROCESSED. Type: %d. ID: %d. Last char: %d. New char: %d. Last key: %d. "
+                    "Current key: %d. Down: %d. Pressed: %d. Released: %d.\nCurrent input: %s.\n",
+                    e->direction, k, lastChar, g_InternalLastChar, g_InternalLastKey, g_CurrentKey,
+                    int(g_InternalHeld[k]), int(g_Pressed[k]), int(g_Released[k]), IO_GetKeyboardString());
+    }
+    // Keys held on the host's keyboard count as held this step, as virtual keys do.
+    for (int32_t k = 0; k < IO_KEY_COUNT; ++k)
+        if (g_HostHeld[k])
+            g_InternalHeld[k] = 1;
+    for (int32_t k = 0; k < IO_KEY_COUNT; ++k) {
+        if (g_InternalHeld[k] && !g_Held[k]) {
+            g_Pressed[k] = 1;
+            DebugOutput("[RUNNER] IO KEY PRESSED. Key: %d.", k);
+        } else if (g_Held[k] && !g_InternalHeld[k]) {
+            g_Released[k] = 1;
+            DebugOutput("[RUNNER] IO KEY RELEASED. Key: %d.", k);
+            CurrentKeyReleased(k);
+        }
+    }
+    g_LastChar = g_InternalLastChar;
+    std::memcpy(g_Text, g_InternalText, sizeof g_Text);
+    g_TextLength = g_InternalTextLength;
+    std::memcpy(g_Held, g_InternalHeld, sizeof g_Held);
+    g_LastKey = g_InternalLastKey;
+    g_Key = g_CurrentKey;
+    std::memset(g_InternalHeld, 0, sizeof g_InternalHeld);
+}
+
+void ButtonsFromFingers()
+{
+    for (int32_t d = 0; d < IO_MOUSE_DEVICES; ++d) {
+        MouseDevice& m = g_Mouse[d];
+        const int32_t w = Touch_DownWord(d);
+        const int32_t p = g_PreviousButtonWord[d];
+        for (int32_t b = 0; b < 3; ++b) {
+            const bool now = (w >> b) & 1;
+            const bool before = (p >> b) & 1;
+            m.held[b] = now;
+            if (now != before) {
+                if (now)
+                    m.pressed[b] = 1;
+                else
+                    m.released[b] = 1;
+            }
+        }
+        g_PreviousButtonWord[d] = w;
+    }
+}
+
 } // namespace
 
 int32_t IO_GetKey()
@@ -48,7 +234,7 @@ int32_t IO_GetKey()
 
 void IO_SetKey(int32_t key)
 {
-    if (key >= 0 && key < IO_KEY_COUNT)
+    if (ValidKey(key))
         g_Key = key;
 }
 
@@ -90,6 +276,8 @@ void IO_SetKeyboardString(const char* text)
             g_Text[g_TextLength++] = int32_t(UTF8_Decode(&cursor));
     }
     g_Text[g_TextLength] = 0;
+    std::memcpy(g_InternalText, g_Text, sizeof g_Text);
+    g_InternalTextLength = g_TextLength;
 }
 
 int32_t IO_MouseButton(int32_t device)
@@ -124,46 +312,196 @@ void IO_SetMousePosition(int32_t device, int32_t x, int32_t y)
 
 IOUnslottedKeys IO_UnslottedKeys = {false, false, false};
 
-bool IO_KeyDown(int32_t key)
-{
-    return ValidKey(key) && g_KeyHeld[key];
-}
-
-bool IO_KeyPressed(int32_t key)
-{
-    return ValidKey(key) && g_KeyPressed[key];
-}
-
-bool IO_KeyReleased(int32_t key)
-{
-    return ValidKey(key) && g_KeyReleased[key];
-}
-
-void IO_KeyClear(int32_t key)
-{
-    IO_SetKeyState(key, false, false, false);
-}
-
 void IO_SetKeyState(int32_t key, bool held, bool pressed, bool released)
 {
     if (!ValidKey(key))
         return;
-    g_KeyHeld[key] = held;
-    g_KeyPressed[key] = pressed;
-    g_KeyReleased[key] = released;
+    g_Held[key] = held ? 1 : 0;
+    g_Pressed[key] = pressed ? 1 : 0;
+    g_Released[key] = released ? 1 : 0;
 }
 
 void IO_Clear()
 {
-    for (int32_t k = 0; k < IO_KEY_COUNT; ++k)
-        IO_SetKeyState(k, false, false, false);
+    g_TextLength = 0;
+    g_Text[0] = 0;
+    g_InternalTextLength = 0;
+    g_InternalText[0] = 0;
     IO_UnslottedKeys = {false, false, false};
-    IO_SetKeyboardString(nullptr);
     g_LastChar = 0;
     g_LastKey = 0;
     g_Key = 0;
-    g_Mouse[0].button = 0;
-    g_Mouse[0].lastButton = 0;
+    std::memset(g_Held, 0, sizeof g_Held);
+    std::memset(g_Pressed, 0, sizeof g_Pressed);
+    std::memset(g_Released, 0, sizeof g_Released);
+    ClearDevice(g_Mouse[0]);
+}
+
+bool IO_KeyDown(int32_t key)
+{
+    return ValidKey(key) && g_Held[key];
+}
+
+bool IO_KeyPressed(int32_t key)
+{
+    return ValidKey(key) && g_Pressed[key];
+}
+
+bool IO_KeyReleased(int32_t key)
+{
+    return ValidKey(key) && g_Released[key];
+}
+
+void IO_KeyClear(int32_t key)
+{
+    if (!ValidKey(key))
+        return;
+    g_Held[key] = g_Pressed[key] = g_Released[key] = 0;
+}
+
+int32_t IO_GetKeyMap(int32_t key)
+{
+    return ValidKey(key) ? g_KeyMap[key] : 0;
+}
+
+void IO_SetKeyMap(int32_t key, int32_t to)
+{
+    if (ValidKey(key))
+        g_KeyMap[key] = to;
+}
+
+void IO_ResetKeyMap()
+{
+    for (int32_t k = 0; k < IO_KEY_COUNT; ++k)
+        g_KeyMap[k] = k;
+}
+
+bool IO_MouseButtonDown(int32_t button, int32_t device)
+{
+    return ValidDevice(device) && ValidButton(button) && g_Mouse[device].held[button - 1];
+}
+
+bool IO_MouseButtonPressed(int32_t button, int32_t device)
+{
+    return ValidDevice(device) && ValidButton(button) && g_Mouse[device].pressed[button - 1];
+}
+
+bool IO_MouseButtonReleased(int32_t button, int32_t device)
+{
+    return ValidDevice(device) && ValidButton(button) && g_Mouse[device].released[button - 1];
+}
+
+void IO_MouseButtonClear(int32_t button, int32_t device)
+{
+    if (!ValidDevice(device) || !ValidButton(button))
+        return;
+    MouseDevice& m = g_Mouse[device];
+    m.held[button - 1] = m.pressed[button - 1] = m.released[button - 1] = 0;
+}
+
+bool IO_WheelUp(int32_t device)
+{
+    return ValidDevice(device) && g_Mouse[device].wheelUp;
+}
+
+bool IO_WheelDown(int32_t device)
+{
+    return ValidDevice(device) && g_Mouse[device].wheelDown;
+}
+
+void IO_SetWheel(int32_t device, bool up)
+{
+    if (!ValidDevice(device))
+        return;
+    (up ? g_Mouse[device].wheelUp : g_Mouse[device].wheelDown) = 1;
+}
+
+void IO_QueueKeyEvent(int32_t direction, int32_t key, int32_t character, int32_t special)
+{
+    KeyEvent* e = g_FreeEvents;
+    if (e)
+        g_FreeEvents = e->next;
+    else
+        e = new KeyEvent{};
+    *e = KeyEvent{nullptr, direction, ValidKey(key) ? g_KeyMap[key] : key, character, special};
+    KeyEvent** tail = &g_Queue;
+    while (*tail)
+        tail = &(*tail)->next;
+    *tail = e;
+}
+
+void IO_SetKeyHeldByHost(int32_t key, bool held)
+{
+    if (ValidKey(key))
+        g_HostHeld[key] = held ? 1 : 0;
+}
+
+void IO_SetDoubleTap(bool on)
+{
+    g_DoubleTap = on;
+}
+
+void IO_SetClock(int64_t (*clock)())
+{
+    g_Clock = clock;
+}
+
+void IO_Init()
+{
+    std::memset(g_Held, 0, sizeof g_Held);
+    std::memset(g_Pressed, 0, sizeof g_Pressed);
+    std::memset(g_Released, 0, sizeof g_Released);
+    std::memset(g_InternalHeld, 0, sizeof g_InternalHeld);
+    std::memset(g_HostHeld, 0, sizeof g_HostHeld);
+    for (MouseDevice& m : g_Mouse)
+        m = MouseDevice{};
+    g_Key = g_LastKey = g_LastChar = 0;
+    g_TextLength = g_InternalTextLength = 0;
+    g_Text[0] = g_InternalText[0] = 0;
+    g_InternalLastChar = g_InternalLastKey = g_CurrentKey = g_PreviousKey = 0;
+    g_FirstKeyProcessing = true;
+    std::memset(g_PreviousTouchWord, 0, sizeof g_PreviousTouchWord);
+    std::memset(g_PreviousButtonWord, 0, sizeof g_PreviousButtonWord);
+    std::memset(g_LastPress, 0, sizeof g_LastPress);
+    IO_ResetKeyMap();
+    Touch_Reset();
+    // The recording and playback files and the virtual-key table come with their modules.
+}
+
+void IO_Update()
+{
+    std::memset(g_Pressed, 0, sizeof g_Pressed);
+    std::memset(g_Released, 0, sizeof g_Released);
+    for (MouseDevice& m : g_Mouse) {
+        std::memset(m.pressed, 0, sizeof m.pressed);
+        std::memset(m.released, 0, sizeof m.released);
+        m.wheelUp = m.wheelDown = 0;
+    }
+    const int64_t now = Now();
+    for (int32_t f = 0; g_DoubleTap && f < IO_FINGERS; ++f) {
+        const int32_t previous = g_PreviousTouchWord[f];
+        const int32_t word = Touch_DownWord(f);
+        g_PreviousTouchWord[f] = word;
+        if ((word & 1) && !(previous & 1)) {
+            const int64_t since = now - g_LastPress[f];
+            if (since >= 0 && since < kDoubleTapInterval) {
+                // The press holds the right button until the finger lifts.
+                Touch_SetDownWord(f, kDoubleTapWord);
+                g_PreviousTouchWord[f] = kDoubleTapWord;
+            } else {
+                g_LastPress[f] = now;
+            }
+        }
+    }
+    ProcessKeys();
+    ButtonsFromFingers();
+}
+
+void IO_Free()
+{
+    FreeEventList(g_Queue);
+    FreeEventList(g_FreeEvents);
+    Touch_Reset();
 }
 
 int32_t IO_GetMouseRawX(int32_t device)

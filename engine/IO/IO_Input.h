@@ -30,12 +30,46 @@ void IO_SetMouseLastButton(int32_t button, int32_t device);
 // The device's position in window pixels, as the touch layer stores it.
 void IO_SetMousePosition(int32_t device, int32_t x, int32_t y);
 
-// The key state of the step, which the input update rebuilds at its start: held, went down in this
-// step, went up in this step. Keys outside 0 to 255 answer false.
+// Empties the text; last character, last key and key become 0; the 256-entry held, pressed and
+// released arrays, the unslotted flags and device 0's buttons, button flags and wheel flags are
+// cleared.
+void IO_Clear();
+
+// Key flags (keys 0..255; other keys answer 0, writes do nothing).
 bool IO_KeyDown(int32_t key);
 bool IO_KeyPressed(int32_t key);
 bool IO_KeyReleased(int32_t key);
 void IO_KeyClear(int32_t key);
+int32_t IO_GetKeyMap(int32_t key);
+void IO_SetKeyMap(int32_t key, int32_t to);
+void IO_ResetKeyMap();
+// Button flags (buttons 1..3 of devices 0..9) and wheel flags.
+bool IO_MouseButtonDown(int32_t button, int32_t device);
+bool IO_MouseButtonPressed(int32_t button, int32_t device);
+bool IO_MouseButtonReleased(int32_t button, int32_t device);
+void IO_MouseButtonClear(int32_t button, int32_t device);
+bool IO_WheelUp(int32_t device);
+bool IO_WheelDown(int32_t device);
+// Sets a wheel flag of the device until the next update clears it.
+void IO_SetWheel(int32_t device, bool up);
+
+// A simulated key event (direction 0 down, 1 up), delivered by the next update; the key is mapped
+// through the key map now.
+void IO_QueueKeyEvent(int32_t direction, int32_t key, int32_t character, int32_t special);
+// Keys held down on the host's keyboard: held for every update while they stay down, as the
+// phone's virtual keys are.
+void IO_SetKeyHeldByHost(int32_t key, bool held);
+
+// The double-tap rule (a second press within 0.3 s becomes the right button); on by default.
+void IO_SetDoubleTap(bool on);
+// The clock the double-tap rule reads, in microseconds (tests install a fake; null: Timing_Time).
+void IO_SetClock(int64_t (*clock)());
+
+// Engine start, once per step before the event passes, and engine end.
+void IO_Init();
+void IO_Update();
+void IO_Free();
+
 // Sets one key's three flags (the input update, and tests).
 void IO_SetKeyState(int32_t key, bool held, bool pressed, bool released);
 // Keys that have no entry of their own in the tables (codes above 255, typed characters on the
@@ -46,9 +80,6 @@ struct IOUnslottedKeys {
     bool released;
 };
 extern IOUnslottedKeys IO_UnslottedKeys;
-
-// Empties the text; the key tables and the unslotted flags clear; last character, last key and key become 0; device 0's buttons are cleared.
-void IO_Clear();
 
 // The device's position in window pixels as stored (0 for a device outside 0..9).
 int32_t IO_GetMouseRawX(int32_t device);

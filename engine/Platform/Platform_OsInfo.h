@@ -21,3 +21,7 @@ int32_t Display_GetHeight();
 // Registers os_type, os_device, os_version, os_browser, browser_width and browser_height, in
 // this order, read-only; the global registrar calls it last.
 void Builtins_RegisterOsVariables();
+
+// Adds the platform's os_, device_, browser_, achievement, asset, ds_type and (in layer games)
+// kbv_ constants after the engine's own; Code_Constant_AddBuiltIns calls it last.
+void Builtins_RegisterOsConstants();

@@ -34,6 +34,7 @@ bool g_RunnerInAWindow = false;
 namespace {
 
 DataFileTextureCreator g_TextureCreator = nullptr;
+void (*g_BuiltinRegistrar)() = nullptr;
 
 // Record memory: every block of one load is chained here and freed together, so a file refused half
 // way through its records leaves nothing behind whichever way the fatal error returns.
@@ -250,8 +251,9 @@ void TakeHeader()
     g_ReleaseConsole.Output("InitQXSFunctions\n");
     s.layerGame = g.major > 1;
     LayerGameFlag = s.layerGame;
-    // The built-in registry is filled here (Builtins_RegisterAll): it reads the layer-game flag, the
-    // external-calls flag and the header generation.
+    // The registrars read the layer-game flag, the external-calls flag and the header generation.
+    if (g_BuiltinRegistrar)
+        g_BuiltinRegistrar();
 }
 
 // The header as the chunk loop hands it on: the room module takes the id counters and the room
@@ -530,6 +532,11 @@ bool DataFile_Contains(const void* pointer)
 void DataFile_SetTextureCreator(DataFileTextureCreator creator)
 {
     g_TextureCreator = creator;
+}
+
+void DataFile_SetBuiltinRegistrar(void (*registrar)())
+{
+    g_BuiltinRegistrar = registrar;
 }
 
 bool DataFile_MapDebugInfo(const void* data, uint32_t length)

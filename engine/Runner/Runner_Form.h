@@ -129,6 +129,9 @@ const char* DataFile_String(uint32_t index);
 // Whether a pointer lies inside the loaded image (texts there are never freed).
 bool DataFile_Contains(const void* pointer);
 void DataFile_SetTextureCreator(DataFileTextureCreator creator);
+// What the header reader calls to fill the built-in registry once the header's flags are known
+// (Builtins_RegisterAll, installed at engine start; tests that load files register their own).
+void DataFile_SetBuiltinRegistrar(void (*registrar)());
 
 // Maps a debug information file (a copy is kept). A file whose FORM length or chunks do not fit its
 // size is ignored, as an absent one is; answers whether it was taken.

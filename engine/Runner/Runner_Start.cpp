@@ -9,6 +9,9 @@
 #include "engine/Code/Code_Value.h"
 #include "engine/Extension/Extension_Main.h"
 #include "engine/Graphics/Graphics_Texture.h"
+#include "engine/IO/IO_Input.h"
+#include "engine/Sound/Sound_Audio.h"
+#include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Textures.h"
 #include "engine/Option/Option_Main.h"
 #include "engine/Platform/Platform_LoadSave.h"
@@ -35,10 +38,19 @@ namespace {
 
 RunnerGraphics g_Graphics{};
 RunnerStepFunction g_Steps[kRunnerStep_Count] = {};
+const char* const kStepNames[kRunnerStep_Count] = {"Script_Prepare", "TimeLine_Prepare", "Object_Prepare",
+                                                   "Sound_Prepare", "Audio_Prepare", "Run_Start"};
 
+// A step no module installed would skip its work silently (sounds never prepared, no game started):
+// the start stops and says which.
 bool RunStep(RunnerModuleStep step)
 {
-    return g_Steps[step] ? g_Steps[step]() : true;
+    if (g_Steps[step])
+        return g_Steps[step]();
+    char text[128];
+    std::snprintf(text, sizeof text, "No module installed the preparation step %s", kStepNames[step]);
+    Runner_ShowMessage(text);
+    return false;
 }
 
 void SetText(char*& field, const char* text)
@@ -229,7 +241,7 @@ int RunnerLoadGame()
         ExitStart("No game file given", 1);
     }
     SetText(s.gameName, resolved.c_str());
-    // The working directory is derived here, once, from the command-line name.
+    Variable_WorkingDirectory(s.gameName);
     g_ReleaseConsole.Output("QVW Game launching. Game file: %s\n", s.gameName);
 
     LoadOptionsFile(s.gameName);
@@ -332,13 +344,17 @@ int PrepareGame()
     g_ReleaseConsole.Output("Run_Start\n");
     if (!RunStep(kRunnerStep_RunStart))
         return 0;
-    // The audio system's status event is posted here.
+    Audio_PostSystemStatus();
     return 1;
 }
 
 bool Runner_StartEngine()
 {
     g_ReleaseConsole.Output("Create Error Form\n");
+    g_ReleaseConsole.Output("\n***************************************\n*     Quillworks Runner v%d.%d(%d)[r%d]    *\n"
+                            "***************************************\t \n",
+                            1, 0, 100, 1000);
+    RefLock_Init();
     RunnerLoadGame();
     if (!g_RunnerStart.data)
         return false;
@@ -352,9 +368,11 @@ bool Runner_StartEngine()
     g_ReleaseConsole.Output("Init Graphics\n");
     if (!Runner_InitGraphics())
         return false;
-    // Input, the message pump, splash frames, the first frame, the particle shapes, the remote
-    // debugger, the virtual machine and the score and load forms start in these steps.
-    for (const char* step : {"IO Init", "Process Messages", "Splash!", "Start Frame", "Part Create Textures",
+    g_ReleaseConsole.Output("IO Init\n");
+    IO_Init();
+    // The message pump, splash frames (never wanted here), the first frame, the particle shapes,
+    // the remote debugger, the virtual machine and the score and load forms start in these steps.
+    for (const char* step : {"Process Messages", "Splash!", "Start Frame", "Part Create Textures",
                              "Debug Init Remote Interface", "VM Init", "Create Score Form", "Create Load Form",
                              "Do The Work"})
         g_ReleaseConsole.Output("%s\n", step);

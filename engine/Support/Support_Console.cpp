@@ -37,8 +37,16 @@ void CDebugConsole::Output(const char* format, ...)
     Host_Log(text);
 }
 
-void CReleaseConsole::Output(const char*, ...)
+void CReleaseConsole::Output(const char* format, ...)
 {
+    if (!m_printing)
+        return;
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    g_DebugConsole.Output("%s", text);
 }
 
 char* IntToString(int64_t value, char* buffer, int base)

@@ -16,10 +16,14 @@ public:
     void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)));
 };
 
-// Swallows everything.
+// The output console: swallows everything unless "-debugoutput" made it print like the debug console.
 class CReleaseConsole : public CConsole {
 public:
     void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+    void SetPrinting(bool on) { m_printing = on; }
+
+private:
+    bool m_printing = false;
 };
 
 extern CDebugConsole g_DebugConsole;

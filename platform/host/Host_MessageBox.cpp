@@ -52,3 +52,20 @@ bool Host_ShowErrorBox(const char* text, bool offerChoice)
     // Closing the box without a button (-1) counts as continuing when there was a choice.
     return offerChoice ? pressed == kAbort : true;
 }
+
+void Host_ShowMessageBox(const char* title, const char* text)
+{
+    if (!HasDisplay())
+        return;
+    SDL_MessageBoxButtonData ok = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
+                                   "OK"};
+    SDL_MessageBoxData box = {};
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.title = title ? title : "";
+    box.message = text ? text : "";
+    box.numbuttons = 1;
+    box.buttons = &ok;
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0)
+        Host_Log((std::string("message box not shown: ") + SDL_GetError()).c_str());
+}

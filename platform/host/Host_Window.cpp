@@ -83,13 +83,67 @@ void CHostWindow::Close()
     m_window = nullptr;
 }
 
-bool CHostWindow::PollEvents()
+bool CHostWindow::PollEvents(HostInputHandler handler, void* context)
 {
     bool keepRunning = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT)
-            keepRunning = false;
+        HostInputEvent e{HostInputEvent::FocusLost};
+        bool deliver = true;
+        switch (event.type) {
+        case SDL_QUIT: keepRunning = false; deliver = false; break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            e.kind = event.type == SDL_MOUSEBUTTONDOWN ? HostInputEvent::MouseDown : HostInputEvent::MouseUp;
+            e.x = event.button.x;
+            e.y = event.button.y;
+            e.button = event.button.button == SDL_BUTTON_RIGHT ? 2 : event.button.button == SDL_BUTTON_MIDDLE ? 3 : 1;
+            break;
+        case SDL_MOUSEMOTION:
+            e.kind = HostInputEvent::MouseMove;
+            e.x = event.motion.x;
+            e.y = event.motion.y;
+            e.button = (event.motion.state & SDL_BUTTON_LMASK) ? 1 : 0;
+            break;
+        case SDL_MOUSEWHEEL:
+            e.kind = HostInputEvent::Wheel;
+            e.y = event.wheel.y;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            e.kind = event.type == SDL_KEYDOWN ? HostInputEvent::KeyDown : HostInputEvent::KeyUp;
+            e.key = event.key.keysym.sym;
+            e.repeat = event.key.repeat != 0;
+            break;
+        case SDL_TEXTINPUT: {
+            // One event per code point of the typed text.
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(event.text.text);
+            while (*p) {
+                uint32_t c = *p++;
+                int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+                c &= more == 3 ? 0x07 : more == 2 ? 0x0F : more == 1 ? 0x1F : 0x7F;
+                for (; more > 0 && (*p & 0xC0) == 0x80; --more)
+                    c = (c << 6) | (*p++ & 0x3F);
+                HostInputEvent t{HostInputEvent::Text};
+                t.codePoint = c;
+                if (handler)
+                    handler(t, context);
+            }
+            deliver = false;
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                e.kind = HostInputEvent::FocusLost;
+            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                e.kind = HostInputEvent::FocusGained;
+            else
+                deliver = false;
+            break;
+        default: deliver = false; break;
+        }
+        if (deliver && handler)
+            handler(e, context);
     }
     return keepRunning;
 }

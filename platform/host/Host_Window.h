@@ -4,6 +4,17 @@
 #include <cstdint>
 #include <vector>
 
+// What the window reports between refreshes, in window pixels.
+struct HostInputEvent {
+    enum Kind { MouseDown, MouseMove, MouseUp, Wheel, KeyDown, KeyUp, Text, FocusLost, FocusGained } kind;
+    int32_t x = 0, y = 0;           // mouse position; Wheel: y > 0 up
+    int32_t button = 0;             // 1 left, 2 right, 3 middle
+    int32_t key = 0;                // the SDL key code
+    bool repeat = false;            // a key held long enough to repeat
+    uint32_t codePoint = 0;         // Text: one character typed
+};
+typedef void (*HostInputHandler)(const HostInputEvent& event, void* context);
+
 struct HostWindowConfig {
     const char* title = "";
     int width = 0;
@@ -23,8 +34,8 @@ public:
     bool Open(const HostWindowConfig& config);
     void Close();
 
-    // Drains pending window events; false once the user asked to quit.
-    bool PollEvents();
+    // Drains pending window events, handing input to the handler; false once the user asked to quit.
+    bool PollEvents(HostInputHandler handler = nullptr, void* context = nullptr);
     void SwapBuffers();
 
     // The back buffer as top-down RGBA8 rows (call before SwapBuffers).

@@ -39,3 +39,22 @@ TEST(CommandLine, RefusesMalformedValues)
         EXPECT_FALSE(error.empty());
     }
 }
+
+TEST(CommandLine, HelpUnknownOptionsAndTheEngineLine)
+{
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(Parse({"--help"}, cl, error));
+    EXPECT_TRUE(cl.help);
+    EXPECT_NE(std::string(CommandLine_Usage()).find("--frames N"), std::string::npos);
+
+    EXPECT_FALSE(Parse({"--frames", "2", "--fullscreen"}, cl, error));
+    EXPECT_EQ(error, "unknown option: --fullscreen (--help lists the options)");
+
+    // The engine's options go on in order with their values; words with blanks are quoted.
+    ASSERT_TRUE(Parse({"-debug", "--game", "my game.win", "-profiledump", "p.txt", "3", "param"}, cl, error));
+    EXPECT_EQ(cl.gameFile, "my game.win");
+    EXPECT_EQ(CommandLine_EngineText(cl), "-debug -game \"my game.win\" -profiledump p.txt 3 param");
+    EXPECT_FALSE(Parse({"-record"}, cl, error));
+    EXPECT_EQ(error, "missing value for -record");
+}

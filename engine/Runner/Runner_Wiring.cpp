@@ -1,0 +1,296 @@
+// Where every module meets the engine's life. A module that comes later replaces its null entry
+// (or its placeholder) here with its own function, keeping the position.
+#include "engine/Runner/Runner_Wiring.h"
+
+#include "engine/Background/Background_Main.h"
+#include "engine/Buffer/Buffer_Table.h"
+#include "engine/Code/Code_CodeObject.h"
+#include "engine/Code/Code_Constant.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Function/Function_Data_Structures/Ds_Builtins.h"
+#include "engine/Function/Function_Data_Structures/Ds_Table.h"
+#include "engine/Function/Function_Math.h"
+#include "engine/Function/Function_Misc.h"
+#include "engine/Function/Function_Sound.h"
+#include "engine/IO/IO_Async.h"
+#include "engine/IO/IO_Digest.h"
+#include "engine/IO/IO_Input.h"
+#include "engine/Object/Object_EventLists.h"
+#include "engine/Object/Object_Instance.h"
+#include "engine/Object/Object_ScriptObject.h"
+#include "engine/Object/Object_Type.h"
+#include "engine/Option/Option_Main.h"
+#include "engine/Path/Path_Main.h"
+#include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Platform/Platform_Refresh.h"
+#include "engine/Platform/Platform_System.h"
+#include "engine/Platform/Platform_Timing.h"
+#include "engine/Run/Run_GameState.h"
+#include "engine/Run/Run_Room.h"
+#include "engine/Runner/Runner_Form.h"
+#include "engine/Runner/Runner_Main.h"
+#include "engine/Runner/Runner_Start.h"
+#include "engine/Script/Script_Main.h"
+#include "engine/Sound/Sound_Audio.h"
+#include "engine/Sound/Sound_Legacy.h"
+#include "engine/Sprite/Sprite_Main.h"
+#include "engine/Support/Support_Console.h"
+#include "engine/Support/Support_Digest.h"
+#include "engine/Variable/Variable_Access.h"
+#include "engine/Variable/Variable_BuiltIn.h"
+#include "engine/Variable/Variable_Names.h"
+
+#include <GLES2/gl2.h>
+
+namespace {
+
+void InstallMemoryErrorHook()
+{
+    MemoryManager_SetFailureHandler(MemoryManager_FailureHandler);
+}
+
+void InitHook()
+{
+    Platform_InitHook(0);
+}
+
+void ProcessMessages()
+{
+    Platform_ProcessMessages(0);
+}
+
+void ShutdownHook()
+{
+    Platform_ShutdownHook(0);
+}
+
+void ObjectNop() {}
+
+void SoundQuit()
+{
+    Sound_Quit();
+}
+
+const RunnerModuleCall kInitSequence[] = {
+    {"Runner_MemoryErrorHook", InstallMemoryErrorHook},
+    {"EmbeddedImages_SetTable", nullptr},
+    {"Timing_Init", Timing_Init},
+    {"CRC32_InitTable", CRC32_InitTable},
+    {"Platform_InitHook", InitHook},
+    {"Platform_DsInit", Platform_DsInit},
+    {"Draw_InitCircleTable", nullptr},
+    {"Code_Constant_AddBuiltIns", Code_Constant_AddBuiltIns},
+    {"Gfx_ResetTextureStages", nullptr},
+    {"ParticleType_FreeAll", nullptr},
+    {"Command_InitCaptions", Command_InitCaptions},
+    {"Sound_PlatformHook", nullptr},
+    {"Variable_InitNameMap", Variable_InitNameMap},
+    {"Path_ResetTable", Path_FreeAll},
+    {"HighScore_Init", nullptr},
+    {"Run_ClearPendingLists", Run_FreePendingLists},
+    {"Camera_RegisterFunctions", nullptr},
+    {"Platform_ProcessMessages", ProcessMessages},
+    // The module starts of this program's modules that the list above has no name for.
+    {"Ds_Init", Ds_Init},
+    {"Async_Init", Async_Init},
+    {"Sprite_Init", Sprite_Init},
+    {"Runner_InstallModules", Runner_InstallModules},
+};
+
+const RunnerModuleCall kShutdownIOSequence[] = {
+    {"IO_Free", IO_Free},
+    {"Sound_Quit", SoundQuit},
+    {"Profiler_Finish", nullptr},
+};
+
+const RunnerModuleCall kFreeSequence[] = {
+    {"Gesture_FreeAll", nullptr},
+    {"GC_FlushDisposalsPass", nullptr},
+    // Queued asynchronous results name maps and buffers: they go before the maps do.
+    {"Async_Free", Async_Free},
+    {"Ds_DestroyAll", Ds_DestroyAll},
+    {"GC_FlushDisposals", nullptr},
+    {"Runner_SaveAchievementCache", nullptr},
+    {"Network_DestroyAll", nullptr},
+    {"HighScore_Save", nullptr},
+    {"Code_Constant_Clear", Code_Constant_Clear},
+    {"Code_Function_Clear", Code_Function_Clear},
+    {"Code_Main_Free", Code_Main_Free},
+    {"Code_Variable_Free", Code_Variable_Free},
+    {"MotionGrid_FreeAll", nullptr},
+    {"Room_FreeAll", nullptr},
+    {"Instance_FreeAll", Instance_FreeAll},
+    {"Run_FreeCarriedInstances", nullptr},
+    {"Run_FreePendingLists", Run_FreePendingLists},
+    {"Object_FreeEventLists", Object_FreeEventLists},
+    {"Object_FreeAll", Object_FreeAll},
+    {"Object_Nop", ObjectNop},
+    {"ParticleSystem_FreeAll", nullptr},
+    {"Sprite_FreeAll", Sprite_FreeAll},
+    {"Sprite_FreeNames", nullptr},
+    {"Platform_DsShutdown", Platform_DsShutdown},
+    {"VertexFormat_FreeAll", nullptr},
+    {"Shader_ResetTextures", nullptr},
+    {"Background_FreeAll", Background_FreeAll},
+    {"Texture_FreeAll", nullptr},
+    {"Script_Shutdown", Script_Shutdown},
+    {"ScriptObject_FreeAll", ScriptObject_FreeAll},
+    {"Variable_FreeGlobalObject", Variable_FreeGlobalObject},
+    {"Variable_BuiltIn_Free", Variable_BuiltIn_Free},
+    {"Font_FreeAll", nullptr},
+    {"Text_Shutdown", nullptr},
+    {"Events_FreeTable", nullptr},
+    {"File_CloseAll", nullptr},
+    {"TimeLine_FreeAll", nullptr},
+    {"DataFile_Release", DataFile_Release},
+    {"Code_ClearTable", Code_ClearTable},
+    {"Sound_FreeAll", Sound_FreeAll},
+    {"Audio_Free", Audio_Free},
+    {"VM_ShutdownHook", nullptr},
+    {"Profiler_Free", nullptr},
+    {"Gfx_Shutdown", nullptr},
+    {"Loader_ReleaseBitmap", nullptr},
+    {"Platform_ShutdownHook", ShutdownHook},
+    {"VM_Shutdown", nullptr},
+    {"Buffer_FreeAll", Buffer_FreeAll},
+    {"Run_GameState_Free", Run_GameState_Free},
+};
+
+// The order fixes the built-in indices compiled game code binds to by name.
+const BuiltinRegistrar kRegistrars[] = {
+    {"HighScore..", "HighScore_Load", nullptr},
+    {"Game..", "Builtins_RegisterGame", nullptr},
+    {"Math..", "Builtins_RegisterMath", Builtins_RegisterMath},
+    {"Graphic..", "Graphics_RegisterFunctions", nullptr},
+    {"Action..", "Builtins_RegisterAction", nullptr},
+    {"File..", "Builtins_RegisterFile", nullptr},
+    {"Resource..", "Resource_RegisterFunctions", nullptr},
+    {"Interaction..", "Builtins_RegisterInteraction", nullptr},
+    {"3D..", "Builtins_Register3D", nullptr},
+    {"Particle..", "Particles_RegisterFunctions", nullptr},
+    {"Misc..", "Builtins_RegisterMisc", Builtins_RegisterMisc},
+    {"DS..", "Ds_RegisterBuiltins", Ds_RegisterBuiltins},
+    {"Sound..", "Builtins_RegisterSound", Builtins_RegisterSound},
+    {"Physics..", "Builtins_RegisterPhysics", nullptr},
+    {"Gamepad..", "Gamepad_RegisterBuiltins", nullptr},
+    {"Buffers..", "Buffer_RegisterFunctions", Buffer_RegisterFunctions},
+    {"", "Vertex_RegisterFunctions", nullptr},
+    {"Networking..", "Network_RegisterBuiltins", nullptr},
+    {"Shaders..", "Shader_RegisterFunctions", nullptr},
+    {"", "VertexFormat_RegisterFunctions", nullptr},
+    {"", "Builtins_RegisterSteam", nullptr},
+    {"", "InitPushFunctions", nullptr},
+    // The platform set: its families before the digests, the digests, and those after them.
+    {"Quill..", "Builtins_RegisterPlatform", nullptr},
+    {"", "IO_RegisterDigestFunctions", IO_RegisterDigestFunctions},
+    {"", "Builtins_RegisterPlatformAfterDigests", nullptr},
+    {"", "Builtins_RegisterWin8", Builtins_RegisterWin8},
+    {"", "Builtins_RegisterLayer", nullptr},
+};
+
+// Until the graphics module installs its device start, the shell's GL context is all there is.
+bool PlaceholderDeviceInit(uint32_t, uint32_t, uint32_t)
+{
+    return true;
+}
+
+bool PrepareScripts()
+{
+    return Script_Prepare(g_DataFile.glob.codes, g_DataFile.glob.count);
+}
+
+// This program has no time-line module yet: there is nothing of theirs to prepare.
+bool PrepareTimeLinesPlaceholder()
+{
+    return true;
+}
+
+// The sound engine's preparation, then every legacy sound's.
+bool PrepareSounds()
+{
+    Sound_Prepare();
+    return Sound_PrepareAll() != 0;
+}
+
+bool PrepareAudio()
+{
+    Audio_Prepare();
+    return true;
+}
+
+// Until the main loop's module installs its own, a game "runs" with no frames: it never ends by
+// itself, and the shell can still be driven, paced and closed.
+bool g_PlaceholderRunning = false;
+
+bool PlaceholderStart()
+{
+    g_PlaceholderRunning = true;
+    return true;
+}
+
+// The window's colour fills the frame: all that is drawn until rooms are.
+int32_t PlaceholderFrame()
+{
+    SoundTick();
+    const uint32_t c = g_Options.windowColour;
+    glClearColor(float(c & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f, float((c >> 16) & 0xFF) / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Platform_PresentPending = true;
+    return 60;
+}
+
+void PlaceholderEndGame()
+{
+    g_PlaceholderRunning = false;
+}
+
+bool PlaceholderRunning()
+{
+    return g_PlaceholderRunning;
+}
+
+} // namespace
+
+std::span<const RunnerModuleCall> Runner_InitSequence()
+{
+    return kInitSequence;
+}
+
+std::span<const RunnerModuleCall> Runner_ShutdownIOSequence()
+{
+    return kShutdownIOSequence;
+}
+
+std::span<const RunnerModuleCall> Runner_FreeSequence()
+{
+    return kFreeSequence;
+}
+
+std::span<const BuiltinRegistrar> Runner_BuiltinRegistrars()
+{
+    return kRegistrars;
+}
+
+void Builtins_RegisterAll()
+{
+    for (const BuiltinRegistrar& registrar : kRegistrars) {
+        if (registrar.line[0] != '\0')
+            g_ReleaseConsole.Output("%s", registrar.line);
+        if (registrar.run)
+            registrar.run();
+    }
+    g_ReleaseConsole.Output("Fini\n");
+}
+
+void Runner_InstallModules()
+{
+    DataFile_SetBuiltinRegistrar(Builtins_RegisterAll);
+    Runner_SetGraphics(RunnerGraphics{PlaceholderDeviceInit});
+    Runner_SetModuleStep(kRunnerStep_ScriptPrepare, PrepareScripts);
+    Runner_SetModuleStep(kRunnerStep_TimeLinePrepare, PrepareTimeLinesPlaceholder);
+    Runner_SetModuleStep(kRunnerStep_ObjectPrepare, Object_Prepare);
+    Runner_SetModuleStep(kRunnerStep_SoundPrepare, PrepareSounds);
+    Runner_SetModuleStep(kRunnerStep_AudioPrepare, PrepareAudio);
+    Runner_SetModuleStep(kRunnerStep_RunStart, Runner_LoopStart);
+    Runner_SetLoop(RunnerLoop{PlaceholderStart, PlaceholderFrame, PlaceholderEndGame, PlaceholderRunning});
+}

@@ -1,0 +1,246 @@
+// The engine's life: the command line, the built-in registration order, a whole start and end, the
+// order of the frees and the relaunch rules.
+#include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Code/Code_Link.h"
+#include "engine/IO/IO_Async.h"
+#include "engine/Runner/Runner_Arguments.h"
+#include "engine/Runner/Runner_Form.h"
+#include "engine/Runner/Runner_FormLayout.h"
+#include "engine/Sound/Sound_Audio.h"
+#include "engine/Runner/Runner_Main.h"
+#include "engine/Runner/Runner_Start.h"
+#include "engine/Runner/Runner_Wiring.h"
+#include "engine/Support/Support_Console.h"
+#include "tests/support/Test_FileAreas.h"
+#include "tests/support/Test_Support.h"
+#include "tools/datafile/DataFile_Writer.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_Console;
+
+class RunnerMainTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_Console.clear();
+        Console_SetCaptureHook([](const char* text) { g_Console.emplace_back(text); });
+        Runner_FirstLaunch = true;
+        Runner_SetFirstCommandLine("");
+    }
+    void TearDown() override
+    {
+        Console_SetCaptureHook(nullptr);
+        g_ReleaseConsole.SetPrinting(false);
+        Runner_ParseCommandLine("");
+        Runner_FreeStart();
+        Runner_FirstLaunch = true;
+        Runner_SetFirstCommandLine("");
+        Code_Link_Set(nullptr);
+        g_ErrorHeadless = false;
+        g_ErrorBoxEnabled = true;
+    }
+    static bool Logged(const std::string& text)
+    {
+        for (const std::string& line : g_Console)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+// A RIFF WAVE image of a few 16-bit mono samples.
+std::vector<uint8_t> Wave()
+{
+    std::vector<uint8_t> out;
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) out.push_back(uint8_t(v >> (8 * i))); };
+    auto u16 = [&](uint16_t v) { out.push_back(uint8_t(v)); out.push_back(uint8_t(v >> 8)); };
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    tag("RIFF"), u32(36 + 8), tag("WAVE"), tag("fmt "), u32(16), u16(1), u16(1), u32(22050), u32(44100), u16(2),
+        u16(16), tag("data"), u32(8);
+    for (int i = 0; i < 8; ++i)
+        out.push_back(uint8_t(i * 16));
+    return out;
+}
+
+// A 320x200 game with one sound for the sound engine.
+std::string SmallGame()
+{
+    DFGeneral g;
+    g.windowWidth = 320;
+    g.windowHeight = 200;
+    CDataFileWriter w;
+    w.WriteGeneral(g);
+    DFOptions options;
+    options.flags = 1u << kOption_NewAudio;
+    w.WriteOptions(options);
+    DFSound sound;
+    sound.name = "snd_beep";
+    sound.fileName = "beep.wav";
+    sound.audioIndex = 0;
+    w.WriteSounds({sound});
+    w.WriteAudioGroups({"audiogroup_default"});
+    w.WriteStrings();
+    w.WriteAudio({DFAudio{false, Wave()}});
+    std::vector<uint8_t> bytes = w.Finish();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+TEST_F(RunnerMainTest, TheCommandLine)
+{
+    Runner_ParseCommandLine("-record \"my file.rec\"  -exit \"b\" qxplayer://host:1234/ -profiledump d.txt 7");
+    EXPECT_EQ(g_RunnerSettings.recordFile, "my file.rec");
+    EXPECT_TRUE(g_RunnerSettings.recording);
+    EXPECT_EQ(g_RunnerSettings.exitGame, "b");
+    EXPECT_EQ(g_RunnerSettings.playerAddress, "host:1234");
+    EXPECT_EQ(g_RunnerSettings.profileDump, "d.txt");
+    EXPECT_EQ(g_RunnerSettings.profileCount, 7);
+    ASSERT_EQ(Runner_ArgumentCount(), 8);
+    EXPECT_STREQ(Runner_Argument(1), "my file.rec");
+    EXPECT_EQ(Runner_Argument(8), nullptr);
+
+    // "-debug" counts only before a "-game"; every parse starts from the defaults.
+    Runner_ParseCommandLine("-debug -game a");
+    EXPECT_TRUE(g_RunnerSettings.debugMode);
+    EXPECT_EQ(g_RunnerSettings.audioDebugLevel, 2);
+    EXPECT_STREQ(g_RunnerGameName, "a");
+    Runner_ParseCommandLine("-game a -debug -unknown");
+    EXPECT_FALSE(g_RunnerSettings.debugMode);
+    EXPECT_FALSE(g_RunnerSettings.recording);
+
+    // More tokens than the list holds: the first 100 are kept.
+    std::string many;
+    for (int i = 0; i < 120; ++i)
+        many += "x ";
+    Runner_ParseCommandLine(many.c_str());
+    EXPECT_EQ(Runner_ArgumentCount(), kRunnerMaxArguments);
+}
+
+TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
+{
+    Code_Function_Clear();
+    g_ReleaseConsole.SetPrinting(true);
+    std::vector<std::pair<std::string, int32_t>> marks;   // each line, with the registry's size then
+    Console_SetCaptureHook([](const char* text) { g_Console.emplace_back(text); });
+    g_Console.clear();
+    struct Mark {
+        static void Hook(const char* text)
+        {
+            g_Console.emplace_back(std::string(text) + "@" + std::to_string(Code_Function_Count()));
+        }
+    };
+    Console_SetCaptureHook(Mark::Hook);
+    Builtins_RegisterAll();
+    const std::vector<std::string> expected = {
+        "HighScore..@0",  "Game..@0",    "Math..@0",     "Graphic..@119",     "Action..@119",
+        "File..@119",     "Resource..@119", "Interaction..@119", "3D..@119", "Particle..@119",
+        "Misc..@119",     "DS..@217",    "Sound..@347",  "Physics..@484",     "Gamepad..@484",
+        "Buffers..@484",  "Networking..@518", "Shaders..@518", "Quill..@518", "Fini\n@580"};
+    EXPECT_EQ(g_Console, expected);
+    // The first and last name each registrar added.
+    const struct {
+        int32_t first, last;
+        const char* firstName;
+        const char* lastName;
+    } ranges[] = {{0, 118, "is_bool", "angle_difference"},
+                  {119, 216, "event_inherited", "extension_get_string"},
+                  {217, 346, "ds_set_precision", "ds_grid_sort"},
+                  {347, 483, "audio_play_sound", "MCI_command"},
+                  {484, 517, "buffer_create", "buffer_decompress"},
+                  {518, 525, "base64_encode", "sha1_file"},
+                  {526, 579, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"}};
+    for (const auto& r : ranges) {
+        EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
+        EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;
+    }
+    Code_Function_Clear();
+}
+
+TEST_F(RunnerMainTest, AWholeStartEndAndRelaunchOfTheSameGame)
+{
+    TestFileAreas areas;
+    TestFileAreas::Write(areas.bundle + "games/game.ios", SmallGame());
+    Runner_Main();
+    EXPECT_TRUE(Logged("*     Quillworks iPad Runner V0.1      *"));
+    EXPECT_TRUE(Logged("CommandLine: -game \"" + areas.bundle + "games/game.ios\"\n"));
+    ASSERT_TRUE(Runner_GameRunning());
+    EXPECT_EQ(g_DataFile.windowWidth, 320u);
+    // The sound engine was brought up and the data file's sound prepared for playing.
+    ASSERT_NE(Audio_GetSound(0), nullptr);
+    EXPECT_GT(Audio_GetSound(0)->mixerBuffer, 0);
+    EXPECT_GT(Code_Function_Count(), 0);
+    EXPECT_EQ(Runner_Frame(), 60);
+
+    Runner_EndAndRelaunch();
+    Runner_FirstLaunch = false;
+    EXPECT_FALSE(Runner_GameRunning());
+    EXPECT_EQ(Code_Function_Count(), 0);
+    EXPECT_EQ(g_DataFile.data, nullptr);
+    EXPECT_EQ(Audio_GetSound(0), nullptr);
+    // The steps this program has, in the fixed order.
+    std::vector<std::string> freed;
+    for (int32_t i = 0; i < Runner_FreeStepCount(); ++i)
+        freed.emplace_back(Runner_FreeStepName(i));
+    const std::vector<std::string> expected = {
+        "Async_Free", "Ds_DestroyAll", "Code_Constant_Clear", "Code_Function_Clear", "Code_Main_Free",
+        "Code_Variable_Free", "Instance_FreeAll", "Run_FreePendingLists", "Object_FreeEventLists",
+        "Object_FreeAll", "Object_Nop", "Sprite_FreeAll", "Platform_DsShutdown", "Background_FreeAll",
+        "Script_Shutdown", "ScriptObject_FreeAll", "Variable_FreeGlobalObject", "Variable_BuiltIn_Free",
+        "DataFile_Release", "Code_ClearTable", "Sound_FreeAll", "Audio_Free", "Platform_ShutdownHook",
+        "Buffer_FreeAll", "Run_GameState_Free"};
+    EXPECT_EQ(freed, expected);
+
+    // No relaunch request and no return game: the same game with the same command line.
+    g_Console.clear();
+    Runner_Main();
+    EXPECT_TRUE(Logged("CommandLine: -game \"" + areas.bundle + "games/game.ios\"\n"));
+    EXPECT_TRUE(Runner_GameRunning());
+    Runner_EndAndRelaunch();
+}
+
+TEST_F(RunnerMainTest, AGameWithAReturnGameGoesBackToIt)
+{
+    TestFileAreas areas;
+    TestFileAreas::Write(areas.bundle + "a.ios", SmallGame());
+    TestFileAreas::Write(areas.bundle + "b.ios", SmallGame());
+    Runner_SetFirstCommandLine("-game a.ios -exit b.ios");
+    Runner_Main();
+    ASSERT_TRUE(Runner_GameRunning());
+    Runner_EndAndRelaunch();
+    Runner_FirstLaunch = false;
+    EXPECT_STREQ(Runner_CommandLine(), "-game \"b.ios\"");
+    Runner_Main();
+    EXPECT_STREQ(g_RunnerGameName, "b.ios");
+    EXPECT_TRUE(Runner_GameRunning());
+    Runner_EndAndRelaunch();
+}
+
+TEST_F(RunnerMainTest, APreparationStepNoModuleInstalledStopsTheStartNamingIt)
+{
+    TestFileAreas areas;
+    TestFileAreas::Write(areas.bundle + "games/game.ios", SmallGame());
+    Runner_InstallModules();
+    Runner_SetModuleStep(kRunnerStep_SoundPrepare, nullptr);
+    // Runner_Main installs the modules again: take the step away after that, at the graphics start.
+    static bool (*const takeSound)(uint32_t, uint32_t, uint32_t) = [](uint32_t, uint32_t, uint32_t) {
+        Runner_SetModuleStep(kRunnerStep_SoundPrepare, nullptr);
+        return true;
+    };
+    Runner_SetFirstCommandLine("");
+    struct Graphics {
+        static void Install() { Runner_SetGraphics(RunnerGraphics{takeSound}); }
+    };
+    Runner_ParseCommandLine(("-game \"" + areas.bundle + "games/game.ios\"").c_str());
+    Runner_InitModules();
+    Graphics::Install();
+    EXPECT_FALSE(Runner_StartEngine());
+    EXPECT_TRUE(Logged("Orrery: No module installed the preparation step Sound_Prepare\n"));
+    EXPECT_FALSE(Runner_GameRunning());
+    Runner_EndAndRelaunch();
+}

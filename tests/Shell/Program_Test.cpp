@@ -1,0 +1,122 @@
+// The program as a user runs it: options, a short headless run with a screenshot, and data files
+// that cannot be loaded.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;   // standard output and error together
+};
+
+// Runs the program with the arguments (no shell), its output gathered in a file.
+ProgramRun RunProgram(std::vector<std::string> args)
+{
+    const std::string log = std::filesystem::temp_directory_path() / ("orrery_program_" + std::to_string(getpid()) + ".log");
+    args.insert(args.begin(), ORRERY_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    ProgramRun run;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::ifstream in(log, std::ios::binary);
+    run.output.assign(std::istreambuf_iterator<char>(in), {});
+    std::filesystem::remove(log);
+    return run;
+}
+
+std::vector<char> ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+TEST(Program, HelpAndUnknownOptions)
+{
+    ProgramRun help = RunProgram({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("--screenshot FILE"), std::string::npos);
+    EXPECT_EQ(help.output.find("InitRunner"), std::string::npos);   // no window, no engine
+    ProgramRun unknown = RunProgram({"--no-such-option"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.output.find("unknown option: --no-such-option"), std::string::npos);
+}
+
+TEST(Program, AHeadlessRunStartsTheEngineAndWritesTheLastFrame)
+{
+    const std::string shot = std::filesystem::temp_directory_path() / ("orrery_shot_" + std::to_string(getpid()) + ".png");
+    ProgramRun run = RunProgram({"--headless", "--frames", "5", "--screenshot", shot});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("InitRunner"), std::string::npos);
+    EXPECT_NE(run.output.find("*     Quillworks iPad Runner V0.1      *"), std::string::npos);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, shot.c_str()));
+    EXPECT_EQ(image.width, 960u);
+    EXPECT_EQ(image.height, 540u);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    // The demonstration data file's window colour fills the frame.
+    for (size_t at : {size_t(0), size_t(270 * 960 + 480), pixels.size() / 4 - 1}) {
+        EXPECT_EQ(pixels[at * 4 + 0], 0x20) << at;
+        EXPECT_EQ(pixels[at * 4 + 1], 0x40) << at;
+        EXPECT_EQ(pixels[at * 4 + 2], 0x80) << at;
+    }
+    std::filesystem::remove(shot);
+}
+
+TEST(Program, ADataFileThatCannotBeLoadedEndsWithStatusOne)
+{
+    const std::vector<char> good = ReadAll(ORRERY_DEMO_GAME);
+    ASSERT_GT(good.size(), 64u);
+    const std::string dir = std::filesystem::temp_directory_path() / ("orrery_bad_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::vector<std::pair<std::string, std::vector<char>>> files;
+    files.push_back({"cut", std::vector<char>(good.begin(), good.begin() + long(good.size() / 2))});
+    std::vector<char> flipped = good;
+    for (size_t i = 8; i < flipped.size(); i += 7)
+        flipped[i] = char(~flipped[i]);
+    files.push_back({"flipped", flipped});
+    std::vector<char> length = good;
+    length[4] = char(0xFF);   // the FORM length runs past the end
+    files.push_back({"length", length});
+    files.push_back({"empty", {}});
+    for (const auto& [name, bytes] : files) {
+        const std::string path = dir + "/" + name + ".ios";
+        std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        ProgramRun run = RunProgram({"--headless", "--frames", "5", "-game", path});
+        EXPECT_EQ(run.status, 1) << name << "\n" << run.output;
+    }
+    ProgramRun missing = RunProgram({"--headless", "-game", dir + "/missing.ios"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.output.find("Unable to find game!!"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
