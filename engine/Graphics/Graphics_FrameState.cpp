@@ -4,3 +4,4 @@
 int32_t Gfx_ApplicationSurfaceId = int32_t(0xFEEEDEADu);
 double Gfx_FpsReal = 0.0;
 bool Gfx_CullRectDirty = true;
+int32_t Gfx_FrameNumber = 0;

@@ -8,6 +8,8 @@
 extern int32_t Gfx_ApplicationSurfaceId;
 // Updated once per frame by the frame-end overlay.
 extern double Gfx_FpsReal;
+// The renderer's frame counter, advanced once per frame end (glyph caches stamp cells with it).
+extern int32_t Gfx_FrameNumber;
 // Set by every view rectangle, port or angle change; the renderer recomputes and clears it.
 extern bool Gfx_CullRectDirty;
 

@@ -5,6 +5,7 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Link.h"
 #include "engine/Extension/Extension_Main.h"
+#include "engine/Font/Font_Main.h"
 #include "engine/Graphics/Graphics_TextureGroup.h"
 #include "engine/Language/Language_Manager.h"
 #include "engine/Object/Object_Type.h"
@@ -16,6 +17,7 @@
 #include "engine/Script/Script_Main.h"
 #include "engine/Sound/Sound_Audio.h"
 #include "engine/Sound/Sound_Legacy.h"
+#include "engine/Sprite/Sprite_Main.h"
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_Helpers.h"
 #include "engine/Variable/Variable_Access.h"
@@ -377,7 +379,9 @@ bool DataFile_ProcessChunks()
     TextureGroups_Free();
     if (!s.data)
         return false;
+    Sprite_Init();
     Script_Init();
+    Font_Init();
     Object_InitHash();
     Code_Link_NameVariables();
     Variable_CreateGlobalObject();
@@ -427,11 +431,11 @@ bool DataFile_ProcessChunks()
             break;
         // The resource modules build their tables here from the records: sprites
         // (g_DataFile.sprites), backgrounds, paths, shaders, fonts, time lines and rooms.
-        case kTag_SPRT:
+        case kTag_SPRT: Sprite_Load(s.sprites, s.spriteCount, s.general.major); break;
+        case kTag_FONT: Font_Load(s.fonts, s.fontCount); break;
         case kTag_BGND:
         case kTag_PATH:
         case kTag_SHDR:
-        case kTag_FONT:
         case kTag_TMLN:
         case kTag_ROOM: break;
         case kTag_CODE: CODE_PatchOpcodes(s.code); break;

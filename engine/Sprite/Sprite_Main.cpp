@@ -1,15 +1,38 @@
-// The table of sprites and the per-pixel collision tests as instances call them.
+// The sprite table: slots, names and the name map, the SPRT reader, and sprites made, replaced,
+// copied and deleted at run time.
 #include "engine/Sprite/Sprite_Main.h"
 
+#include "engine/Code/Code_Value.h"
+#include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Object/Object_Instance.h"
+#include "engine/Platform/Platform_LoadSave.h"
+#include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Run/Run_CollisionTree.h"
+#include "engine/Runner/Runner_FormRecords.h"
+#include "engine/Support/Support_Console.h"
+#include "engine/Support/Support_HashMap.h"
 
-#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
 #include <vector>
 
 namespace {
 
+constexpr int32_t kNameMapBuckets = 128;
+constexpr int32_t kImageLoadedEvent = 60;
+
 std::vector<CSprite*> g_Sprites;
+std::vector<char*> g_Names;
+CHashMap<const char*, int32_t>* g_NameMap = nullptr;
 const SpriteMaskTests* g_MaskTests = nullptr;
+
+CHashMap<const char*, int32_t>& NameMap()
+{
+    if (!g_NameMap)
+        g_NameMap = new CHashMap<const char*, int32_t>(kNameMapBuckets);
+    return *g_NameMap;
+}
 
 bool InstanceQuery(int32_t index, InstanceSpriteInfo* info)
 {
@@ -21,65 +44,167 @@ bool InstanceQuery(int32_t index, InstanceSpriteInfo* info)
     return true;
 }
 
-} // namespace
-
-void Sprite_Init()
+bool InTable(int32_t index)
 {
-    Sprite_FreeAll();
-    Instance_SetSpriteQuery(InstanceQuery);
+    return index >= 0 && size_t(index) < g_Sprites.size();
 }
+
+// Binds a filled sprite to its slot: index, name, and the name in the map.
+void Bind(int32_t index, bool enterName)
+{
+    CSprite* sprite = g_Sprites[size_t(index)];
+    sprite->index = index;
+    sprite->name = g_Names[size_t(index)];
+    if (!enterName || !sprite->name)
+        return;
+    // One entry per text, always keyed by the text of the slot it names: a later slot of the same
+    // name takes the entry over.
+    if (auto* entry = NameMap().FindEntry(sprite->name)) {
+        entry->key = sprite->name;
+        entry->value = index;
+    } else {
+        NameMap().Insert(sprite->name, index);
+    }
+}
+
+// Removes the slot's name from the map (only when the entry is this slot's) and frees it.
+void ForgetName(int32_t index)
+{
+    char* name = g_Names[size_t(index)];
+    if (!name)
+        return;
+    if (g_NameMap && g_NameMap->Find(name) == index)
+        g_NameMap->Delete(name);
+    MEM_FREE(name);
+    g_Names[size_t(index)] = nullptr;
+}
+
+// A new slot named "__newsprite<index>" holding an empty sprite; answers its index.
+int32_t AppendSlot()
+{
+    const int32_t index = int32_t(g_Sprites.size());
+    char name[256];
+    std::snprintf(name, sizeof name, "__newsprite%d", index);
+    g_Sprites.push_back(new CSprite);
+    g_Names.push_back(String_Duplicate(name));
+    return index;
+}
+
+// Gives back the last slot after a failed add.
+void GiveBackSlot(int32_t index)
+{
+    if (index != int32_t(g_Sprites.size()) - 1)
+        return;
+    ForgetName(index);
+    delete g_Sprites.back();
+    g_Sprites.pop_back();
+    g_Names.pop_back();
+}
+
+bool IsUrl(const char* file)
+{
+    return std::strncmp(file, "http://", 7) == 0 || std::strncmp(file, "https://", 8) == 0;
+}
+
+bool LocalFileExists(const char* file)
+{
+    return LoadSave_SaveFileExists(file) || LoadSave_BundleFileExists(file);
+}
+
+bool HasExtension(const char* file, const char* extension)
+{
+    const size_t n = std::strlen(file), e = std::strlen(extension);
+    return n >= e && strcasecmp(file + n - e, extension) == 0;
+}
+
+// The slot's sprite, made when the slot is empty.
+CSprite* SlotSprite(int32_t index)
+{
+    if (!g_Sprites[size_t(index)])
+        g_Sprites[size_t(index)] = new CSprite;
+    return g_Sprites[size_t(index)];
+}
+
+void FreeTable()
+{
+    for (CSprite* sprite : g_Sprites) {
+        if (sprite)
+            sprite->FreeTextures();
+        delete sprite;
+    }
+    for (char* name : g_Names)
+        MEM_FREE(name);
+    g_Sprites.clear();
+    g_Names.clear();
+    if (g_NameMap)
+        g_NameMap->Clear();
+}
+
+} // namespace
 
 void Sprite_SetMaskTests(const SpriteMaskTests* tests)
 {
     g_MaskTests = tests;
 }
 
-bool CSprite::CollidePoint(int32_t frame, const SpriteBox& box, int32_t x, int32_t y, int32_t px, int32_t py,
-                           float xscale, float yscale, float angle) const
+const SpriteMaskTests* Sprite_MaskTestOverride()
 {
-    if (!g_MaskTests || !g_MaskTests->point)
-        return true;
-    return g_MaskTests->point(this, frame, box, x, y, px, py, xscale, yscale, angle);
+    return g_MaskTests;
 }
 
-bool CSprite::CollideRectangle(int32_t frame, const SpriteBox& box, int32_t x, int32_t y, const SpriteBox& rectangle,
-                               float xscale, float yscale, float angle) const
+void Sprite_Init()
 {
-    if (!g_MaskTests || !g_MaskTests->rectangle)
-        return true;
-    return g_MaskTests->rectangle(this, frame, box, x, y, rectangle, xscale, yscale, angle);
+    FreeTable();
+    Instance_SetSpriteQuery(InstanceQuery);
 }
 
-bool CSprite::CollideEllipse(int32_t frame, const SpriteBox& box, int32_t x, int32_t y, const SpriteBox& ellipse,
-                             float xscale, float yscale, float angle) const
+void Sprite_Load(const DataFileSprite* entries, uint32_t count, uint32_t major)
 {
-    if (!g_MaskTests || !g_MaskTests->ellipse)
-        return true;
-    return g_MaskTests->ellipse(this, frame, box, x, y, ellipse, xscale, yscale, angle);
+    FreeTable();
+    g_Sprites.assign(count, nullptr);
+    g_Names.assign(count, nullptr);
+    for (uint32_t i = 0; i < count; i++) {
+        if (!entries[i].present)
+            continue;
+        auto* sprite = new CSprite;
+        sprite->LoadFromChunk(entries[i], major);
+        g_Sprites[i] = sprite;
+        g_Names[i] = String_Duplicate(entries[i].name ? entries[i].name : "");
+        Bind(int32_t(i), true);
+    }
 }
 
-bool CSprite::CollideLine(int32_t frame, const SpriteBox& box, int32_t x, int32_t y, int32_t x1, int32_t y1,
-                          int32_t x2, int32_t y2, float xscale, float yscale, float angle) const
+void Sprite_InitTextures()
 {
-    if (!g_MaskTests || !g_MaskTests->line)
-        return true;
-    return g_MaskTests->line(this, frame, box, x, y, x1, y1, x2, y2, xscale, yscale, angle);
-}
-
-bool PreciseCollision(const CSprite* a, int32_t frameA, const SpriteBox& boxA, int32_t xA, int32_t yA,
-                      const CSprite* b, int32_t frameB, const SpriteBox& boxB, float xscaleA, float yscaleA,
-                      float angleA, float xscaleB, float yscaleB, float angleB, int32_t xB, int32_t yB)
-{
-    if (!g_MaskTests || !g_MaskTests->pair)
-        return true;
-    return g_MaskTests->pair(a, frameA, boxA, xA, yA, b, frameB, boxB, xscaleA, yscaleA, angleA, xscaleB, yscaleB,
-                             angleB, xB, yB);
+    for (CSprite* sprite : g_Sprites) {
+        if (!sprite)
+            continue;
+        sprite->CreateTextures();
+        sprite->BuildOwnRegions();
+    }
 }
 
 int32_t Sprite_Register(CSprite* sprite)
 {
-    g_Sprites.push_back(sprite);
-    return int32_t(g_Sprites.size()) - 1;
+    const int32_t index = AppendSlot();
+    delete g_Sprites[size_t(index)];
+    g_Sprites[size_t(index)] = sprite;
+    if (sprite)
+        Bind(index, true);
+    return index;
+}
+
+int32_t Sprite_Count()
+{
+    return int32_t(g_Sprites.size());
+}
+
+int32_t Sprite_CountDefined()
+{
+    int32_t n = 0;
+    for (const CSprite* sprite : g_Sprites)
+        n += sprite != nullptr;
+    return n;
 }
 
 bool Sprite_Exists(int32_t index)
@@ -89,14 +214,211 @@ bool Sprite_Exists(int32_t index)
 
 CSprite* Sprite_GetSprite(int32_t index)
 {
-    if (index < 0 || size_t(index) >= g_Sprites.size())
-        return nullptr;
-    return g_Sprites[size_t(index)];
+    return InTable(index) ? g_Sprites[size_t(index)] : nullptr;
+}
+
+const char* Sprite_GetName(int32_t index)
+{
+    if (!Sprite_Exists(index) || !g_Names[size_t(index)])
+        return "<undefined>";
+    return g_Names[size_t(index)];
+}
+
+int32_t Sprite_FindByName(const char* name)
+{
+    if (!name || !g_NameMap)
+        return -1;
+    return g_NameMap->Find(name);
+}
+
+void Sprite_FreeNames()
+{
+    FreeTable();
 }
 
 void Sprite_FreeAll()
 {
-    for (CSprite* sprite : g_Sprites)
-        delete sprite;
-    g_Sprites.clear();
+}
+
+int32_t Sprite_AddEmpty()
+{
+    const int32_t index = AppendSlot();
+    Bind(index, true);
+    return index;
+}
+
+int32_t Sprite_Add(const char* file, int32_t frames, bool precise, bool transparent, bool smooth, bool preload,
+                   int32_t xorig, int32_t yorig)
+{
+    if (!file)
+        return -1;
+    // Downloads need the HTTP layer, which this build does not have yet: a URL fails as a missing file does.
+    if (IsUrl(file))
+        return -1;
+    const int32_t index = AppendSlot();
+    CSprite* sprite = g_Sprites[size_t(index)];
+    bool loaded = false;
+    if (LocalFileExists(file)) {
+        if (HasExtension(file, ".qvs"))
+            loaded = false;
+        else
+            loaded = sprite->LoadFromFile(file, frames, precise, transparent, smooth, preload, xorig, yorig,
+                                          !transparent);
+    }
+    if (!loaded) {
+        GiveBackSlot(index);
+        return -1;
+    }
+    Bind(index, true);
+    return index;
+}
+
+int32_t Sprite_AddAlpha(const char* file, int32_t frames, bool precise, bool preload, int32_t xorig, int32_t yorig)
+{
+    if (!file || !LocalFileExists(file))
+        return -1;
+    const int32_t index = AppendSlot();
+    Bind(index, true);
+    if (!g_Sprites[size_t(index)]->LoadFromFile(file, frames, precise, true, false, true, xorig, yorig, true)) {
+        GiveBackSlot(index);
+        return -1;
+    }
+    Bind(index, false);
+    return index;
+}
+
+int32_t Sprite_AddFromBitmapData(const uint8_t* pixels, int32_t w, int32_t h, int32_t frames, bool precise,
+                                 bool smooth, int32_t xorig, int32_t yorig)
+{
+    const int32_t index = AppendSlot();
+    Bind(index, true);
+    if (!g_Sprites[size_t(index)]->LoadFromPixels(pixels, w, h, frames, precise, false, smooth, xorig, yorig, true)) {
+        GiveBackSlot(index);
+        return -1;
+    }
+    Bind(index, false);
+    return index;
+}
+
+bool Sprite_Replace(int32_t index, const char* file, int32_t frames, bool precise, bool transparent, bool smooth,
+                    bool preload, int32_t xorig, int32_t yorig)
+{
+    if (!InTable(index) || !file)
+        return false;
+    if (IsUrl(file) || !LocalFileExists(file))
+        return false;
+    CSprite* sprite = SlotSprite(index);
+    const bool loaded =
+        sprite->LoadFromFile(file, frames, precise, transparent, smooth, preload, xorig, yorig, !transparent);
+    Bind(index, true);
+    Sprite_InvalidateInstances(index);
+    return loaded;
+}
+
+bool Sprite_ReplaceAlpha(int32_t index, const char* file, int32_t frames, bool precise, bool preload, int32_t xorig,
+                         int32_t yorig)
+{
+    if (!InTable(index) || !file || !LocalFileExists(file))
+        return false;
+    CSprite* sprite = SlotSprite(index);
+    const bool loaded = sprite->LoadFromFile(file, frames, precise, true, false, true, xorig, yorig, true);
+    Bind(index, false);
+    return loaded;
+}
+
+int32_t Sprite_Duplicate(int32_t index)
+{
+    const CSprite* source = Sprite_GetSprite(index);
+    if (!source)
+        return -1;
+    const int32_t copyIndex = AppendSlot();
+    Bind(copyIndex, true);
+    CSprite* copy = g_Sprites[size_t(copyIndex)];
+    copy->CopyFrom(*source);
+    if (copy->bitmaps.empty() && copy->ReadFrameBitmaps()) {
+        // Frames read back from a reduced page are drawn at full size again.
+        std::vector<TexturePageRegion> lent;
+        for (const TexturePageRegion* r : copy->frames) {
+            TexturePageRegion saved{};
+            if (r)
+                std::memcpy(&saved, r, sizeof saved);
+            lent.push_back(saved);
+        }
+        copy->DetachRegions();
+        copy->CreateTextures();
+        copy->BuildOwnRegions();
+        for (size_t i = 0; i < copy->ownRegions.size() && i < lent.size(); i++) {
+            const int scale = lent[i].width > 0 ? lent[i].targetWidth / lent[i].width : 0;
+            copy->ownRegions[i]->targetWidth = int16_t(copy->ownRegions[i]->targetWidth * scale);
+            copy->ownRegions[i]->targetHeight = int16_t(copy->ownRegions[i]->targetHeight * scale);
+        }
+    }
+    Bind(copyIndex, false);
+    return copyIndex;
+}
+
+bool Sprite_Assign(int32_t destination, int32_t source)
+{
+    const CSprite* from = Sprite_GetSprite(source);
+    if (!from || !InTable(destination))
+        return false;
+    if (from == g_Sprites[size_t(destination)])
+        return true;
+    SlotSprite(destination)->CopyFrom(*from);
+    Bind(destination, false);
+    return true;
+}
+
+bool Sprite_Delete(int32_t index)
+{
+    if (!Sprite_Exists(index))
+        return false;
+    delete g_Sprites[size_t(index)];
+    g_Sprites[size_t(index)] = nullptr;
+    ForgetName(index);
+    return true;
+}
+
+void Sprite_InvalidateInstances(int32_t index)
+{
+    if (!InstanceIdTable)
+        return;
+    for (int32_t b = 0; b <= InstanceIdTable->mask; ++b) {
+        for (auto* node = InstanceIdTable->buckets[b].first; node; node = node->next) {
+            CGameInstance* instance = node->value;
+            if (instance->sprite_index != index)
+                continue;
+            instance->flags |= INSTANCE_BBOX_DIRTY;
+            Collision_MarkMoved(instance);
+        }
+    }
+}
+
+int32_t Sprite_AddCallback(const SpriteDownload& download, const SpriteLoadRequest& request, SpriteLoadedEvent* event)
+{
+    *event = {download.url, request.index, download.httpStatus, download.data ? 0 : -1};
+    CSprite* sprite = Sprite_GetSprite(request.index);
+    if (download.httpStatus != 200 || !download.data || !sprite)
+        return kImageLoadedEvent;
+    const bool precise = request.flags & 1, transparent = request.flags & 2, smooth = request.flags & 4,
+               preload = request.flags & 8;
+    const uint8_t* b = download.data;
+    const uint32_t n = download.length;
+    bool loaded = false;
+    if (n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF)
+        loaded = sprite->LoadFromJPEG(b, n, request.frames, precise, transparent, smooth, preload, request.xorig,
+                                      request.yorig, !transparent);
+    else if (n >= 4 && std::memcmp(b, "GIF8", 4) == 0)
+        loaded = sprite->LoadFromGIF(b, n, request.frames, precise, transparent, smooth, preload, request.xorig,
+                                     request.yorig, !transparent);
+    else if (n >= 4 && b[0] == 0x89 && std::memcmp(b + 1, "PNG", 3) == 0)
+        loaded = sprite->LoadFromPNG(b, n, request.frames, precise, transparent, smooth, preload, request.xorig,
+                                     request.yorig, !transparent);
+    if (!loaded) {
+        DebugOutput("Failed to decode data in Sprite_Add %s\n", download.url);
+        return kImageLoadedEvent;
+    }
+    Bind(request.index, false);
+    Sprite_InvalidateInstances(request.index);
+    return kImageLoadedEvent;
 }
