@@ -4,6 +4,8 @@
 
 #include "engine/Runner/Runner_FormLayout.h"
 #include "engine/Runner/Runner_FormReader.h"
+#include "engine/Sprite/Sprite_Main.h"
+#include "engine/Graphics/Graphics_Texture.h"
 
 namespace {
 
@@ -240,4 +242,14 @@ TEST_F(DataFileTest, MinimalFileLoads)
     EXPECT_EQ(s.textureIds[0], 1);
     EXPECT_EQ(Page(sp.regions[0]), 1);
     EXPECT_EQ(sp.regions[0], s.regions[0]);
+
+    // The sprite table holds the one sprite, found by its name.
+    ASSERT_EQ(Sprite_Count(), 1);
+    const CSprite* block = Sprite_GetSprite(0);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(Sprite_FindByName("spr_block"), 0);
+    EXPECT_EQ(block->frameCount, 1);
+    EXPECT_EQ(block->boundingRadius, 12);
+    EXPECT_EQ(block->GetFrameTexture(0).region, reinterpret_cast<const TexturePageRegion*>(s.regions[0]));
+    Sprite_FreeNames();
 }
