@@ -54,7 +54,7 @@ void FreeWorld()
     for (CGameInstance* i : g_Instances)
         delete i;
     g_Instances.clear();
-    Sprite_FreeAll();
+    Sprite_FreeNames();
     ScriptObject_FreeAll();
 }
 

@@ -50,6 +50,10 @@ struct CFontGlyphCache {
     void FreeCells();
 };
 
+// The side of a glyph cache texture: the first halving of the dynamic size whose area holds at
+// most four cells of (advance + 4) x (line height + 4) per glyph.
+int32_t Font_CacheTextureSize(int32_t dynamicSize, int32_t maxAdvance, int32_t lineHeight, int32_t glyphCount);
+
 class CFont {
 public:
     CFont();

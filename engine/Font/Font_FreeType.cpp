@@ -55,6 +55,15 @@ void ClearRect(GLTexture* texture, int32_t x, int32_t y, int32_t w, int32_t h)
 
 } // namespace
 
+int32_t Font_CacheTextureSize(int32_t dynamicSize, int32_t maxAdvance, int32_t lineHeight, int32_t glyphCount)
+{
+    const int64_t cellArea = (int64_t(maxAdvance) + 4) * (int64_t(lineHeight) + 4);
+    int64_t side = dynamicSize;
+    while (side > 1 && cellArea > 0 && side * side / cellArea > 4 * int64_t(glyphCount))
+        side /= 2;
+    return int32_t(side);
+}
+
 void CFontGlyphCache::FreeCells()
 {
     for (GlyphCacheCell* cell = head; cell;) {
@@ -253,11 +262,9 @@ void CFont::LoadFace()
                      [](const CFontGlyph* a, const CFontGlyph* b) { return a->code < b->code; });
     lineHeight = Ceil64(face->size->metrics.height);
 
-    const int64_t cellArea = int64_t(Ceil64(face->size->metrics.max_advance) + 4) * (lineHeight + 4);
-    int64_t side = Font_DynamicTextureSize;
-    while (side > 1 && cellArea > 0 && side * side / cellArea > 4 * int64_t(glyphCount))
-        side /= 2;
-    cache.Init(int32_t(side), int32_t(side), face, glyphCount);
+    const int32_t side = Font_CacheTextureSize(Font_DynamicTextureSize, Ceil64(face->size->metrics.max_advance),
+                                               lineHeight, glyphCount);
+    cache.Init(side, side, face, glyphCount);
     cells = static_cast<GlyphCacheCell**>(MEM_ALLOC(sizeof(GlyphCacheCell*) * size_t(glyphCount)));
     textureId = cache.textureId;
     texelInset = 0.0f;

@@ -286,6 +286,8 @@ void ReleaseImage()
 {
     DataFileDebugInfo debug = g_DataFile.debug;
     // These tables point into the image.
+    Sprite_FreeNames();
+    Font_FreeAll();
     Language_Free();
     EmbeddedImages_Free();
     TextureGroups_Free();

@@ -169,7 +169,7 @@ protected:
     {
         StopWorld();
         Sprite_SetMaskTests(nullptr);
-        Sprite_FreeAll();
+        Sprite_FreeNames();
         Path_FreeAll();
         Background_FreeAll();
         PhysicsFixture_FreeAll();

@@ -22,8 +22,9 @@ protected:
     void SetUp() override
     {
         ObjectWorld::SetUp();
-        Instance_SetSpriteQuery(FourFrameSprite);
+        // After the load: the chunk loop's sprite table installs its own query.
         Load();
+        Instance_SetSpriteQuery(FourFrameSprite);
     }
     void TearDown() override
     {
