@@ -143,6 +143,8 @@ private:
     void FreeMasks();
     void FreeBitmaps();
     void FreeOwnRegions();
+    bool LoadDecoded(const struct DecodedImage& image, int32_t frames, bool precise, bool transparent, bool smooth,
+                     int32_t xorig, int32_t yorig, bool keepAlpha);
     // The four rebuild steps every run-time change of the frames ends with.
     void Rebuild();
     // A bitmap converted as CreateFromBitmap does; null when the bitmap holds nothing.

@@ -15,15 +15,12 @@
 #include <cstring>
 #include <memory>
 
-namespace {
-
-// The decoders by signature: JPEG, GIF, and PNG for anything else or when those fail. The pixels
-// are freed with the returned deleter kind.
-struct Decoded {
+// Pixels from one of the decoders, released the way that decoder's blocks are.
+struct DecodedImage {
     uint8_t* pixels = nullptr;
     bool png = false;
     int width = 0, height = 0;
-    ~Decoded()
+    ~DecodedImage()
     {
         if (png)
             PNG_FreeDecoded(pixels);
@@ -31,6 +28,12 @@ struct Decoded {
             MEM_FREE(pixels);
     }
 };
+
+namespace {
+
+using Decoded = DecodedImage;
+
+// The decoders by signature: JPEG, GIF, and PNG for anything else or when those fail.
 
 void DecodeAny(const uint8_t* bytes, uint32_t length, Decoded& out)
 {
@@ -45,6 +48,13 @@ void DecodeAny(const uint8_t* bytes, uint32_t length, Decoded& out)
 }
 
 } // namespace
+
+bool CSprite::LoadDecoded(const DecodedImage& image, int32_t frames, bool precise, bool transparent, bool smooth,
+                          int32_t xorig, int32_t yorig, bool keepAlpha)
+{
+    return image.pixels && LoadFromPixels(image.pixels, image.width, image.height, frames, precise, transparent,
+                                          smooth, xorig, yorig, keepAlpha);
+}
 
 CBitmap32* CSprite::ConvertBitmap(TBitmap* bitmap, bool transparent, bool smooth, bool keepAlpha)
 {
@@ -65,10 +75,7 @@ bool CSprite::LoadFromFile(const char* path, int32_t frames, bool precise, bool 
     Decoded image;
     DecodeAny(bytes, length, image);
     MEM_FREE(bytes);
-    if (!image.pixels)
-        return false;
-    return LoadFromPixels(image.pixels, image.width, image.height, frames, precise, transparent, smooth, xorig, yorig,
-                          keepAlpha);
+    return LoadDecoded(image, frames, precise, transparent, smooth, xorig, yorig, keepAlpha);
 }
 
 bool CSprite::LoadFromJPEG(const uint8_t* bytes, uint32_t length, int32_t frames, bool precise, bool transparent,
@@ -76,8 +83,7 @@ bool CSprite::LoadFromJPEG(const uint8_t* bytes, uint32_t length, int32_t frames
 {
     Decoded image;
     image.pixels = JPEG_Decode(bytes, length, &image.width, &image.height);
-    return image.pixels && LoadFromPixels(image.pixels, image.width, image.height, frames, precise, transparent,
-                                          smooth, xorig, yorig, keepAlpha);
+    return LoadDecoded(image, frames, precise, transparent, smooth, xorig, yorig, keepAlpha);
 }
 
 bool CSprite::LoadFromGIF(const uint8_t* bytes, uint32_t length, int32_t frames, bool precise, bool transparent,
@@ -85,8 +91,7 @@ bool CSprite::LoadFromGIF(const uint8_t* bytes, uint32_t length, int32_t frames,
 {
     Decoded image;
     image.pixels = GIF_Decode(bytes, length, &image.width, &image.height);
-    return image.pixels && LoadFromPixels(image.pixels, image.width, image.height, frames, precise, transparent,
-                                          smooth, xorig, yorig, keepAlpha);
+    return LoadDecoded(image, frames, precise, transparent, smooth, xorig, yorig, keepAlpha);
 }
 
 bool CSprite::LoadFromPNG(const uint8_t* bytes, uint32_t length, int32_t frames, bool precise, bool transparent,
@@ -95,8 +100,7 @@ bool CSprite::LoadFromPNG(const uint8_t* bytes, uint32_t length, int32_t frames,
     Decoded image;
     image.pixels = PNG_Decode(bytes, length, &image.width, &image.height, false);
     image.png = true;
-    return image.pixels && LoadFromPixels(image.pixels, image.width, image.height, frames, precise, transparent,
-                                          smooth, xorig, yorig, keepAlpha);
+    return LoadDecoded(image, frames, precise, transparent, smooth, xorig, yorig, keepAlpha);
 }
 
 bool CSprite::LoadFromPixels(const uint8_t* pixels, int32_t w, int32_t h, int32_t frames, bool precise,

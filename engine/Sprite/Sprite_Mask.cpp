@@ -62,6 +62,32 @@ bool SolidAtRoom(const Placement& p, Mapping mapping, int32_t x, int32_t y)
     return SolidAt(p, int32_t(u), int32_t(v));
 }
 
+// The unscaled, unrotated walk: the same pixels in the same order, with each column's frame
+// columns and the rows inside both frames worked out once.
+bool PlainOverlap(const Placement& a, const Placement& b, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    const CSprite& sa = *a.sprite;
+    const CSprite& sb = *b.sprite;
+    const int64_t shiftAx = int64_t(sa.xorigin) - a.x, shiftAy = int64_t(sa.yorigin) - a.y;
+    const int64_t shiftBx = int64_t(sb.xorigin) - b.x, shiftBy = int64_t(sb.yorigin) - b.y;
+    const int64_t top = std::max<int64_t>({y0, -shiftAy, -shiftBy});
+    const int64_t bottom = std::min<int64_t>({y1, sa.height - 1 - shiftAy, sb.height - 1 - shiftBy});
+    if (top > bottom)
+        return false;
+    for (int64_t x = x0; x <= x1; x++) {
+        const int64_t ua = x + shiftAx, ub = x + shiftBx;
+        if (ua < 0 || ua >= sa.width || ub < 0 || ub >= sb.width)
+            continue;
+        if (!a.mask && !b.mask)
+            return true;
+        for (int64_t y = top; y <= bottom; y++) {
+            if ((!a.mask || a.mask[(y + shiftAy) * sa.width + ua]) && (!b.mask || b.mask[(y + shiftBy) * sb.width + ub]))
+                return true;
+        }
+    }
+    return false;
+}
+
 // Frame column and row of a room point under scale and angle, with floor.
 bool MaskHit(const CSprite& sprite, const uint8_t* mask, float col, float row)
 {
@@ -76,6 +102,19 @@ bool MaskHitInt(const CSprite& sprite, const uint8_t* mask, int64_t u, int64_t v
     if (u < 0 || v < 0 || u >= sprite.width || v >= sprite.height)
         return false;
     return mask[size_t(v) * size_t(sprite.width) + size_t(u)] != 0;
+}
+
+// The common start of the single-sprite tests: the frame's mask, or null with the answer when
+// the sprite's masks decide without pixels (none built: the box test stands; no frames: no hit).
+const uint8_t* TestMask(const CSprite& sprite, int32_t frame, bool* answer)
+{
+    const_cast<CSprite&>(sprite).EnsureMasks();
+    *answer = sprite.masksBuilt || sprite.frameCount > 0;
+    if (!sprite.masksBuilt || sprite.frameCount <= 0)
+        return nullptr;
+    const uint8_t* mask = sprite.MaskFor(frame);
+    *answer = true;
+    return mask;
 }
 
 const SpriteMaskTests* MaskOverride()
@@ -269,14 +308,10 @@ bool CSprite::CollidePoint(int32_t frame, const SpriteBox& box, int32_t x, int32
 {
     if (const SpriteMaskTests* o = MaskOverride(); o && o->point)
         return o->point(this, frame, box, x, y, px, py, xscale, yscale, angle);
-    const_cast<CSprite*>(this)->EnsureMasks();
-    if (!masksBuilt)
-        return true;
-    if (frameCount <= 0)
-        return false;
-    const uint8_t* mask = MaskFor(frame);
+    bool answer;
+    const uint8_t* mask = TestMask(*this, frame, &answer);
     if (!mask)
-        return true;
+        return answer;
     const float dx = float(px) - (float(x) - 0.5f), dy = float(py) - (float(y) - 0.5f);
     float u = dx / xscale, v = dy;
     if (std::fabs(angle) >= 0.0001f) {
@@ -293,14 +328,10 @@ bool CSprite::CollideRectangle(int32_t frame, const SpriteBox& box, int32_t x, i
 {
     if (const SpriteMaskTests* o = MaskOverride(); o && o->rectangle)
         return o->rectangle(this, frame, box, x, y, rectangle, xscale, yscale, angle);
-    const_cast<CSprite*>(this)->EnsureMasks();
-    if (!masksBuilt)
-        return true;
-    if (frameCount <= 0)
-        return false;
-    const uint8_t* mask = MaskFor(frame);
+    bool answer;
+    const uint8_t* mask = TestMask(*this, frame, &answer);
     if (!mask)
-        return true;
+        return answer;
     const bool transformed = xscale != 1.0f || yscale != 1.0f || std::fabs(angle) >= 0.0001f;
     const float a = angle * -kDegToRad;
     const float s = std::sin(a), c = std::cos(a);
@@ -326,14 +357,10 @@ bool CSprite::CollideEllipse(int32_t frame, const SpriteBox& box, int32_t x, int
 {
     if (const SpriteMaskTests* o = MaskOverride(); o && o->ellipse)
         return o->ellipse(this, frame, box, x, y, ellipse, xscale, yscale, angle);
-    const_cast<CSprite*>(this)->EnsureMasks();
-    if (!masksBuilt)
-        return true;
-    if (frameCount <= 0)
-        return false;
-    const uint8_t* mask = MaskFor(frame);
+    bool answer;
+    const uint8_t* mask = TestMask(*this, frame, &answer);
     if (!mask)
-        return true;
+        return answer;
     const bool transformed = xscale != 1.0f || yscale != 1.0f || std::fabs(angle) >= 0.0001f;
     const float a = angle * -kDegToRad;
     const float s = std::sin(a), c = std::cos(a);
@@ -365,14 +392,10 @@ bool CSprite::CollideLine(int32_t frame, const SpriteBox& box, int32_t x, int32_
 {
     if (const SpriteMaskTests* o = MaskOverride(); o && o->line)
         return o->line(this, frame, box, x, y, x1, y1, x2, y2, xscale, yscale, angle);
-    const_cast<CSprite*>(this)->EnsureMasks();
-    if (!masksBuilt)
-        return true;
-    if (frameCount <= 0)
-        return false;
-    const uint8_t* mask = MaskFor(frame);
+    bool answer;
+    const uint8_t* mask = TestMask(*this, frame, &answer);
     if (!mask)
-        return true;
+        return answer;
     if (x1 == x2 || y1 == y2)
         return CollideRectangle(frame, box, x, y, SpriteBox{x1, std::min(y1, y2), x2, std::max(y1, y2)}, xscale,
                                 yscale, angle);
@@ -423,6 +446,8 @@ bool PreciseCollision(const CSprite* a, int32_t frameA, const SpriteBox& boxA, i
         mapping = Mapping::Scaled;
     const int32_t x0 = std::max(boxA.left, boxB.left), x1 = std::min(boxA.right, boxB.right);
     const int32_t y0 = std::max(boxA.top, boxB.top), y1 = std::min(boxA.bottom, boxB.bottom);
+    if (mapping == Mapping::Plain)
+        return PlainOverlap(pa, pb, x0, y0, x1, y1);
     for (int32_t x = x0; x <= x1; x++)
         for (int32_t y = y0; y <= y1; y++)
             if (SolidAtRoom(pa, mapping, x, y) && SolidAtRoom(pb, mapping, x, y))
