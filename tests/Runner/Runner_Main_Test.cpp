@@ -141,7 +141,7 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
         "HighScore..@0",  "Game..@0",    "Math..@0",     "Graphic..@119",     "Action..@119",
         "File..@119",     "Resource..@119", "Interaction..@119", "3D..@119", "Particle..@119",
         "Misc..@119",     "DS..@217",    "Sound..@347",  "Physics..@484",     "Gamepad..@484",
-        "Buffers..@484",  "Networking..@518", "Shaders..@518", "Quill..@518", "Fini\n@580"};
+        "Buffers..@484",  "Networking..@520", "Shaders..@520", "Quill..@520", "Fini\n@582"};
     EXPECT_EQ(g_Console, expected);
     // The first and last name each registrar added.
     const struct {
@@ -152,9 +152,9 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
                   {119, 216, "event_inherited", "extension_get_string"},
                   {217, 346, "ds_set_precision", "ds_grid_sort"},
                   {347, 483, "audio_play_sound", "MCI_command"},
-                  {484, 517, "buffer_create", "buffer_decompress"},
-                  {518, 525, "base64_encode", "sha1_file"},
-                  {526, 579, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"}};
+                  {484, 519, "buffer_create", "buffer_decompress"},
+                  {520, 527, "base64_encode", "sha1_file"},
+                  {528, 581, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;
