@@ -98,7 +98,7 @@ void DataFiles()
         CDataFileWriter w;
         DFGeneral g;
         w.WriteGeneral(g);
-        for (const char* text : {"code", "score", "hp", "show_message"})
+        for (const char* text : {"code", "score", "hp", "show_message", "i"})
             w.AddString(text);
         w.WriteStrings();
         // Two sites each for a variable and a function: an instruction word and its operand.
@@ -146,8 +146,10 @@ void DsTexts()
         list.Add(v);
         priority.Add(v, DynValue_Real(2));
     }
-    map.Add(Text("key"), values[0]);
+    DynValue key = Text("key");
+    map.Add(key, values[0]);
     map.Add(DynValue_Real(3), values[1]);
+    key.Destroy();
     grid.Cell(1, 2).Destroy();
     grid.Cell(1, 2) = Text("corner");
     const std::string texts[] = {Written(stack), Written(queue), Written(list), Written(map), Written(priority),
