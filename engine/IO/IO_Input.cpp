@@ -209,17 +209,13 @@ void ButtonsFromFingers()
     for (int32_t d = 0; d < IO_MOUSE_DEVICES; ++d) {
         MouseDevice& m = g_Mouse[d];
         const int32_t w = Touch_DownWord(d);
-        const int32_t p = g_PreviousButtonWord[d];
+        // Whole-word masks: GCC 12.2 at -O2 drops presses from a comparison of two bit-test bools.
+        const int32_t changed = w ^ g_PreviousButtonWord[d];
         for (int32_t b = 0; b < 3; ++b) {
-            const bool now = (w >> b) & 1;
-            const bool before = (p >> b) & 1;
-            m.held[b] = now;
-            if (now != before) {
-                if (now)
-                    m.pressed[b] = 1;
-                else
-                    m.released[b] = 1;
-            }
+            const int32_t bit = 1 << b;
+            m.held[b] = (w & bit) != 0;
+            if (changed & bit)
+                ((w & bit) ? m.pressed : m.released)[b] = 1;
         }
         g_PreviousButtonWord[d] = w;
     }
