@@ -112,6 +112,10 @@ TEST_F(Builtins, HandlesAreReusedLowestFirst)
         EXPECT_EQ(Real("ds_list_create", {}), i);
     Call("ds_list_destroy", {1});
     EXPECT_EQ(Real("ds_list_create", {}), 1.0);
+    Call("ds_list_destroy", {2});
+    Call("ds_list_destroy", {0});
+    for (double expected : {0.0, 2.0, 3.0})
+        EXPECT_EQ(Real("ds_list_create", {}), expected);
     EXPECT_EQ(Real("ds_map_create", {}), 0.0) << "each kind has its own handles";
 
     for (int i = 0; i < 16; ++i)

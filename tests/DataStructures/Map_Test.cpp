@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 using Map = DsTest;
 
@@ -76,6 +78,43 @@ TEST_F(Map, IterationRunsInBucketOrder)
     EXPECT_EQ(map.FindNext(Value(expected.back().second.c_str())), nullptr);
     EXPECT_EQ(map.FindPrevious(Value(expected.front().second.c_str())), nullptr);
     EXPECT_EQ(map.FindNext(Value("missing")), nullptr);
+}
+
+TEST_F(Map, OrderHoldsAcrossTheChainAndTheBucketsAndAfterDeletes)
+{
+    // Small maps keep a chain and larger ones buckets: either way the order is bucket, then
+    // insertion, and a map emptied by Clear starts over.
+    for (int32_t n : {5, 16, 17, 40}) {
+        CDsMap map;
+        std::vector<std::string> live;
+        for (int32_t i = 0; i < n; ++i) {
+            live.push_back("k" + std::to_string(i));
+            map.Add(Value(live.back().c_str()), Value(i));
+        }
+        for (int32_t i = 0; i < n; i += 3) {
+            EXPECT_EQ(map.Delete(Value(("k" + std::to_string(i)).c_str())), 1);
+            live.erase(std::find(live.begin(), live.end(), "k" + std::to_string(i)));
+        }
+        map.Add(Value("late"), Value(0));
+        live.push_back("late");
+        std::stable_sort(live.begin(), live.end(), [](const std::string& x, const std::string& y) {
+            return (CRC32_ComputeString(x.c_str()) & 255) < (CRC32_ComputeString(y.c_str()) & 255);
+        });
+        std::string order;
+        for (const std::string& key : live)
+            order += key + ",";
+        EXPECT_EQ(Keys(map), order) << n;
+        EXPECT_EQ(map.Size(), int32_t(live.size()));
+        EXPECT_EQ(TextOf(map.FindLast()->key), live.back()) << n;
+        EXPECT_EQ(TextOf(map.FindPrevious(Value(live.back().c_str()))->key), live[live.size() - 2]) << n;
+        for (const std::string& key : live)
+            EXPECT_NE(map.Find(Value(key.c_str())), nullptr) << key;
+        map.Clear();
+        EXPECT_EQ(map.FindFirst(), nullptr);
+        map.Add(Value("again"), Value(1));
+        EXPECT_EQ(Keys(map), "again,");
+        map.Destroy();
+    }
 }
 
 TEST_F(Map, SizedMapsRoundUpToAPowerOfTwo)

@@ -57,7 +57,7 @@ void Ds_DestroyArgument(DsTable<T>& table, const DynValue* args)
         Ds_ReportMissing();
         return;
     }
-    table.slots[handle] = nullptr;
+    table.Release(handle);
     delete structure;
 }
 

@@ -16,22 +16,23 @@ constexpr int32_t kDefaultBuckets = 256;
 // The mask is a 32-bit signed number.
 constexpr int32_t kMostBuckets = 1 << 30;
 
-DsMapNode* NextNode(const DsHashTable* table, const DsMapNode* node)
+// Up to this many entries a map keeps its single chain; the next one files them into buckets.
+constexpr int32_t kSmallMost = 16;
+
+uint32_t BucketOf(const DsHashTable* table, int32_t hash)
 {
-    if (node->next)
-        return node->next;
-    for (int32_t b = (node->hash & table->mask) + 1; b <= table->mask; ++b)
-        if (table->buckets[b].first)
-            return table->buckets[b].first;
-    return nullptr;
+    return uint32_t(hash) & uint32_t(table->mask);
 }
 
-DsMapNode* FirstNode(const DsHashTable* table)
+void AppendToBucket(DsMapBucket& bucket, DsMapNode* node)
 {
-    for (int32_t b = 0; b <= table->mask; ++b)
-        if (table->buckets[b].first)
-            return table->buckets[b].first;
-    return nullptr;
+    node->previous = bucket.last;
+    node->next = nullptr;
+    if (bucket.last)
+        bucket.last->next = node;
+    else
+        bucket.first = node;
+    bucket.last = node;
 }
 
 std::atomic<uint64_t> g_NextSerial{1};
@@ -70,9 +71,10 @@ CDsMap::CDsMap() : CDsMap(kDefaultBuckets)
 CDsMap::CDsMap(int32_t buckets) : m_serial(g_NextSerial.fetch_add(1, std::memory_order_relaxed))
 {
     m_table = static_cast<DsHashTable*>(MEM_ALLOC(sizeof(DsHashTable)));
-    m_table->buckets = static_cast<DsMapBucket*>(MEM_ALLOC(size_t(buckets) * sizeof(DsMapBucket)));
+    m_table->buckets = nullptr;
     m_table->mask = buckets - 1;
     m_table->count = 0;
+    m_table->first = m_table->last = nullptr;
 }
 
 CDsMap::~CDsMap()
@@ -96,13 +98,50 @@ CDsMap* CDsMap::CreateSized(int32_t buckets)
     return new CDsMap(int32_t(std::bit_ceil(uint32_t(buckets))));
 }
 
+DsMapNode* CDsMap::FirstNode() const
+{
+    if (!m_table->buckets)
+        return m_table->first;
+    for (int32_t b = 0; b <= m_table->mask; ++b)
+        if (m_table->buckets[b].first)
+            return m_table->buckets[b].first;
+    return nullptr;
+}
+
+DsMapNode* CDsMap::NextNode(const DsMapNode* node) const
+{
+    if (node->next || !m_table->buckets)
+        return node->next;
+    for (uint32_t b = BucketOf(m_table, node->hash) + 1; b <= uint32_t(m_table->mask); ++b)
+        if (m_table->buckets[b].first)
+            return m_table->buckets[b].first;
+    return nullptr;
+}
+
+DsMapNode* CDsMap::FindNode(int32_t hash, const DynValue& key) const
+{
+    DsMapNode* node = m_table->buckets ? m_table->buckets[BucketOf(m_table, hash)].first : m_table->first;
+    for (; node; node = node->next)
+        if (node->hash == hash && DynValue_Compare(node->entry->key, key, false, DsPrecision) == 0)
+            return node;
+    return nullptr;
+}
+
 DsMapEntry* CDsMap::Find(const DynValue& key) const
 {
-    int32_t hash = int32_t(DsMap_KeyHash(key));
-    for (DsMapNode* node = m_table->buckets[hash & m_table->mask].first; node; node = node->next)
-        if (node->hash == hash && DynValue_Compare(node->entry->key, key, false, DsPrecision) == 0)
-            return node->entry;
-    return nullptr;
+    DsMapNode* node = FindNode(int32_t(DsMap_KeyHash(key)), key);
+    return node ? node->entry : nullptr;
+}
+
+void CDsMap::MakeBuckets()
+{
+    m_table->buckets = static_cast<DsMapBucket*>(MEM_ALLOC(size_t(m_table->mask + 1) * sizeof(DsMapBucket)));
+    for (DsMapNode* node = m_table->first; node;) {
+        DsMapNode* next = node->next;
+        AppendToBucket(m_table->buckets[BucketOf(m_table, node->hash)], node);
+        node = next;
+    }
+    m_table->first = m_table->last = nullptr;
 }
 
 void CDsMap::AppendHashed(uint32_t hash, const DynValue& key, const DynValue& value)
@@ -113,14 +152,21 @@ void CDsMap::AppendHashed(uint32_t hash, const DynValue& key, const DynValue& va
     DsMapNode* node = static_cast<DsMapNode*>(MEM_ALLOC(sizeof(DsMapNode)));
     node->hash = int32_t(hash);
     node->entry = entry;
-    DsMapBucket& bucket = m_table->buckets[hash & uint32_t(m_table->mask)];
-    node->previous = bucket.last;
-    node->next = nullptr;
-    if (bucket.last)
-        bucket.last->next = node;
-    else
-        bucket.first = node;
-    bucket.last = node;
+    if (!m_table->buckets && m_table->count >= kSmallMost)
+        MakeBuckets();
+    if (m_table->buckets) {
+        AppendToBucket(m_table->buckets[BucketOf(m_table, node->hash)], node);
+    } else {
+        // After the last node of its bucket or of an earlier one: the chain stays in bucket order.
+        const uint32_t bucket = BucketOf(m_table, node->hash);
+        DsMapNode* before = m_table->last;
+        while (before && BucketOf(m_table, before->hash) > bucket)
+            before = before->previous;
+        node->previous = before;
+        node->next = before ? before->next : m_table->first;
+        (node->next ? node->next->previous : m_table->last) = node;
+        (before ? before->next : m_table->first) = node;
+    }
     ++m_table->count;
 }
 
@@ -178,37 +224,36 @@ int32_t CDsMap::AddKeyValue(const char* name, const char* text, double real)
 
 int32_t CDsMap::Delete(const DynValue& key)
 {
-    int32_t hash = int32_t(DsMap_KeyHash(key));
-    DsMapBucket& bucket = m_table->buckets[hash & m_table->mask];
-    for (DsMapNode* node = bucket.first; node; node = node->next) {
-        if (node->hash != hash || DynValue_Compare(node->entry->key, key, false, DsPrecision) != 0)
-            continue;
-        if (node->previous)
-            node->previous->next = node->next;
-        else
-            bucket.first = node->next;
-        if (node->next)
-            node->next->previous = node->previous;
-        else
-            bucket.last = node->previous;
-        node->entry->key.Destroy();
-        node->entry->value.Destroy();
-        MEM_FREE(node->entry);
-        MEM_FREE(node);
-        --m_table->count;
-        return 1;
+    DsMapNode* node = FindNode(int32_t(DsMap_KeyHash(key)), key);
+    if (!node)
+        return 0;
+    DsMapNode** first = &m_table->first;
+    DsMapNode** last = &m_table->last;
+    if (m_table->buckets) {
+        DsMapBucket& bucket = m_table->buckets[BucketOf(m_table, node->hash)];
+        first = &bucket.first;
+        last = &bucket.last;
     }
-    return 0;
+    (node->previous ? node->previous->next : *first) = node->next;
+    (node->next ? node->next->previous : *last) = node->previous;
+    node->entry->key.Destroy();
+    node->entry->value.Destroy();
+    MEM_FREE(node->entry);
+    MEM_FREE(node);
+    --m_table->count;
+    return 1;
 }
 
 DsMapEntry* CDsMap::FindFirst() const
 {
-    DsMapNode* node = FirstNode(m_table);
+    DsMapNode* node = FirstNode();
     return node ? node->entry : nullptr;
 }
 
 DsMapEntry* CDsMap::FindLast() const
 {
+    if (!m_table->buckets)
+        return m_table->last ? m_table->last->entry : nullptr;
     for (int32_t b = m_table->mask; b >= 0; --b)
         if (m_table->buckets[b].last)
             return m_table->buckets[b].last->entry;
@@ -218,9 +263,9 @@ DsMapEntry* CDsMap::FindLast() const
 DsMapEntry* CDsMap::FindNext(const DynValue& key) const
 {
     // By comparison alone, in iteration order: the first key that compares equal decides.
-    for (DsMapNode* node = FirstNode(m_table); node; node = NextNode(m_table, node)) {
+    for (DsMapNode* node = FirstNode(); node; node = NextNode(node)) {
         if (DynValue_Compare(key, node->entry->key, false, DsPrecision) == 0) {
-            DsMapNode* next = NextNode(m_table, node);
+            DsMapNode* next = NextNode(node);
             return next ? next->entry : nullptr;
         }
     }
@@ -230,7 +275,7 @@ DsMapEntry* CDsMap::FindNext(const DynValue& key) const
 DsMapEntry* CDsMap::FindPrevious(const DynValue& key) const
 {
     DsMapNode* previous = nullptr;
-    for (DsMapNode* node = FirstNode(m_table); node; node = NextNode(m_table, node)) {
+    for (DsMapNode* node = FirstNode(); node; node = NextNode(node)) {
         if (DynValue_Compare(key, node->entry->key, false, DsPrecision) == 0)
             return previous ? previous->entry : nullptr;
         previous = node;
@@ -240,19 +285,18 @@ DsMapEntry* CDsMap::FindPrevious(const DynValue& key) const
 
 void CDsMap::FreeEntries()
 {
-    for (int32_t b = m_table->mask; b >= 0; --b) {
-        DsMapNode* node = m_table->buckets[b].first;
-        while (node) {
-            DsMapNode* next = node->next;
-            node->entry->key.Destroy();
-            node->entry->value.Destroy();
-            MEM_FREE(node->entry);
-            MEM_FREE(node);
-            node = next;
-        }
-        m_table->buckets[b].first = nullptr;
-        m_table->buckets[b].last = nullptr;
+    for (DsMapNode* node = FirstNode(); node;) {
+        DsMapNode* next = NextNode(node);
+        node->entry->key.Destroy();
+        node->entry->value.Destroy();
+        MEM_FREE(node->entry);
+        MEM_FREE(node);
+        node = next;
     }
+    // Empty again, the map is small again.
+    MEM_FREE(m_table->buckets);
+    m_table->buckets = nullptr;
+    m_table->first = m_table->last = nullptr;
     m_table->count = 0;
 }
 

@@ -1,5 +1,7 @@
 // Maps: key-value pairs in a chained hash table keyed by the CRC-32 of the key. The bucket count
 // is fixed at creation and iteration runs bucket by bucket, each in insertion order.
+// A map of a few entries keeps no bucket array: its nodes sit in one chain already in that order
+// (a decoded JSON file is thousands of such maps, and 256 empty buckets each would dominate).
 #pragma once
 
 #include "engine/Code/Code_Value.h"
@@ -24,9 +26,11 @@ struct DsMapBucket {
 };
 
 struct DsHashTable {
-    DsMapBucket* buckets;
+    DsMapBucket* buckets;   // null while the map is small
     int32_t mask;    // bucket count - 1
     int32_t count;   // entries
+    DsMapNode* first;   // the small map's chain, in iteration order
+    DsMapNode* last;
 };
 
 // The hash a key is filed under.
@@ -67,10 +71,11 @@ public:
     template <typename F>
     void ForEach(F visit) const
     {
-        for (int32_t b = 0; b <= m_table->mask; ++b)
-            for (DsMapNode* node = m_table->buckets[b].first; node; node = node->next)
-                visit(*node->entry);
+        for (DsMapNode* node = FirstNode(); node; node = NextNode(node))
+            visit(*node->entry);
     }
+    DsMapNode* FirstNode() const;
+    DsMapNode* NextNode(const DsMapNode* node) const;
 
     // Destroys the structures that marked values own, then frees every entry.
     void Clear();
@@ -93,6 +98,9 @@ private:
     explicit CDsMap(int32_t buckets);
     void Append(const DynValue& key, const DynValue& value);
     void AppendHashed(uint32_t hash, const DynValue& key, const DynValue& value);
+    DsMapNode* FindNode(int32_t hash, const DynValue& key) const;
+    // Files every node of the small map's chain into a new bucket array, order kept.
+    void MakeBuckets();
     void FreeEntries();
     bool ReadLegacy(const char* text);
 };

@@ -19,13 +19,18 @@ DsTable<CDsGrid> g_DsGridTable;
 template <typename T>
 int32_t DsTable<T>::AllocIndex()
 {
-    for (int32_t i = 0; i < count; ++i)
-        if (!slots[i])
+    for (int32_t i = firstFree; i < count; ++i)
+        if (!slots[i]) {
+            firstFree = i + 1;
             return i;
+        }
     if (count >= capacity) {
-        MEM_GROW(slots, size_t(count + 16) * sizeof(T*));
-        capacity = count + 16;
+        // Doubling keeps a burst of new structures (a decoded JSON file) linear.
+        const int32_t grown = capacity < 16 ? 16 : capacity * 2;
+        MEM_GROW(slots, size_t(grown) * sizeof(T*));
+        capacity = grown;
     }
+    firstFree = count + 1;
     return count++;
 }
 
@@ -128,7 +133,7 @@ void DsMap_DestroyNested(int32_t handle)
     CDsMap* map = g_DsMapTable.Get(handle);
     if (!map || map->m_busy)
         return;
-    g_DsMapTable.slots[handle] = nullptr;
+    g_DsMapTable.Release(handle);
     map->Destroy();
     delete map;
 }
@@ -139,7 +144,7 @@ void DsList_DestroyNested(int32_t handle)
     CDsList* list = g_DsListTable.Get(handle);
     if (!list || list->m_busy)
         return;
-    g_DsListTable.slots[handle] = nullptr;
+    g_DsListTable.Release(handle);
     delete list;
 }
 
@@ -174,19 +179,19 @@ void Ds_DestroyAll()
         DsList_DestroyNested(i);
     for (int32_t i = 0; i < g_DsStackTable.count; ++i) {
         delete g_DsStackTable.slots[i];
-        g_DsStackTable.slots[i] = nullptr;
+        g_DsStackTable.Release(i);
     }
     for (int32_t i = 0; i < g_DsQueueTable.count; ++i) {
         delete g_DsQueueTable.slots[i];
-        g_DsQueueTable.slots[i] = nullptr;
+        g_DsQueueTable.Release(i);
     }
     for (int32_t i = 0; i < g_DsGridTable.count; ++i) {
         delete g_DsGridTable.slots[i];
-        g_DsGridTable.slots[i] = nullptr;
+        g_DsGridTable.Release(i);
     }
     for (int32_t i = 0; i < g_DsPriorityTable.count; ++i) {
         delete g_DsPriorityTable.slots[i];
-        g_DsPriorityTable.slots[i] = nullptr;
+        g_DsPriorityTable.Release(i);
     }
     // The current asynchronous event's map is gone with the rest.
     g_AsyncLoad = -1;

@@ -17,10 +17,18 @@ struct DsTable {
     int32_t capacity = 0;
     T** slots = nullptr;
     int32_t count = 0;   // one more than the highest handle ever given out
+    int32_t firstFree = 0;   // every slot below it is taken (a search for a free one starts here)
 
-    // The lowest free handle, growing the slot array by 16 when none is free. The slot stays
-    // null for the caller to fill.
+    // The lowest free handle, growing the slot array when none is free. The slot stays null for
+    // the caller to fill, which it does before the next call.
     int32_t AllocIndex();
+    // Empties a handle's slot (the caller deletes what it held).
+    void Release(int32_t handle)
+    {
+        slots[handle] = nullptr;
+        if (handle < firstFree)
+            firstFree = handle;
+    }
     // Gives out a handle and stores the structure in it.
     int32_t Insert(T* structure);
     bool Exists(int32_t handle) const { return handle >= 0 && handle < count && slots[handle]; }
