@@ -90,6 +90,17 @@ public:
     int32_t GetLast() const { return last; }
     void FreeTexture();
 
+    // One line of codes (up to a terminating 0) into the draw batch (Font_Draw.cpp). Colours are
+    // 0xBBGGRR, angles degrees; scales given to the transformed forms already include the font's.
+    void DrawLine(const uint32_t* text, uint32_t colour, float x, float y, float alpha);
+    void DrawLineTransformed(const uint32_t* text, uint32_t colour, float x, float y, float xscale, float yscale,
+                             float angle, float alpha);
+    // Corner colours top-left, top-right, bottom-right, bottom-left of the whole line.
+    void DrawLineColour(const uint32_t* text, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float x, float y,
+                        float alpha);
+    void DrawLineTransformedColour(const uint32_t* text, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float x,
+                                   float y, float xscale, float yscale, float angle, float alpha);
+
     char* faceName = nullptr;
     float size = 12.0f;
     int32_t ascenderOffset = 0;

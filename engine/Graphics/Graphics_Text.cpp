@@ -3,11 +3,14 @@
 
 #include "engine/Font/Font_Builtin.h"
 #include "engine/Font/Font_Main.h"
+#include "engine/Function/Function_Math.h"
+#include "engine/Graphics/Graphics_Draw.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Support/Support_Helpers.h"
 #include "engine/Support/Support_UTF8.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -215,10 +218,120 @@ int32_t Text_MeasureHeight(const char* text, int32_t separation, int32_t limit)
     return line + separation * (list.Count() - 1);
 }
 
+namespace {
+
+// Lines of the text being drawn, kept so drawing allocates only for a longer text than before.
+TStringList g_DrawLines;
+
+// Breaks the text with the selected font; the separation a negative one stands for.
+CFont* PrepareLines(const char* text, int32_t limit, int32_t* separation)
+{
+    CFont* font = Text_SelectFont();
+    Text_BreakLines(text, limit, g_DrawLines);
+    if (*separation < 0)
+        *separation = font->TextHeight();
+    return font;
+}
+
+// Offset of a line's start from x for the horizontal alignment.
+int32_t AlignOffset(int32_t width)
+{
+    return g_HAlign == 1 ? -(width / 2) : (g_HAlign == 2 ? -width : 0);
+}
+
+// Lines stepped along (sin, cos) of the angle, each placed by the alignment and drawn by `line`.
+template <typename DrawLine>
+void DrawTurnedLines(CFont* font, int32_t separation, float x, float y, float xscale, float yscale, float angle,
+                     DrawLine line)
+{
+    const float radians = angle * kMathDegToRadF;
+    const float sn = std::sin(radians), cs = std::cos(radians);
+    const float step = float(separation) * yscale;
+    const int32_t count = g_DrawLines.Count();
+    float back = 0.0f;
+    if (g_VAlign == 1)
+        back = 0.5f * float(count) * step;
+    else if (g_VAlign == 2)
+        back = float(count) * step;
+    x -= back * sn;
+    y -= back * cs;
+    for (int32_t i = 0; i < count; i++) {
+        const uint32_t* codes = g_DrawLines.Line(i);
+        if (*codes) {
+            const float width = float(font->TextWidth(codes));
+            const float h = g_HAlign == 1 ? -0.5f * xscale * width : (g_HAlign == 2 ? -xscale * width : 0.0f);
+            line(codes, x + h * cs, y - h * sn);
+        }
+        x += step * sn;
+        y += step * cs;
+    }
+}
+
+template <typename DrawLine>
+void DrawLines(CFont* font, int32_t separation, float x, float y, DrawLine line)
+{
+    const int32_t count = g_DrawLines.Count();
+    if (g_VAlign == 1)
+        y -= float(separation * count / 2);
+    else if (g_VAlign == 2)
+        y -= float(separation * count);
+    for (int32_t i = 0; i < count; i++) {
+        const uint32_t* codes = g_DrawLines.Line(i);
+        if (*codes)
+            line(codes, x + float(AlignOffset(font->TextWidth(codes))), y);
+        y += float(separation);
+    }
+}
+
+} // namespace
+
+void Text_Draw(const char* text, int32_t separation, int32_t limit, float x, float y)
+{
+    CFont* font = PrepareLines(text, limit, &separation);
+    const uint32_t colour = Draw_GetColour();
+    const float alpha = Draw_GetAlpha();
+    DrawLines(font, separation, x, y,
+              [&](const uint32_t* codes, float lx, float ly) { font->DrawLine(codes, colour, lx, ly, alpha); });
+}
+
+void Text_DrawColour(const char* text, int32_t separation, int32_t limit, uint32_t c1, uint32_t c2, uint32_t c3,
+                     uint32_t c4, float x, float y, float alpha)
+{
+    CFont* font = PrepareLines(text, limit, &separation);
+    DrawLines(font, separation, x, y, [&](const uint32_t* codes, float lx, float ly) {
+        font->DrawLineColour(codes, c1, c2, c3, c4, lx, ly, alpha);
+    });
+}
+
+void Text_DrawTransformed(const char* text, int32_t separation, int32_t limit, float x, float y, float xscale,
+                          float yscale, float angle)
+{
+    CFont* font = PrepareLines(text, limit, &separation);
+    const uint32_t colour = Draw_GetColour();
+    const float alpha = Draw_GetAlpha();
+    const float sx = font->scaleX * xscale, sy = font->scaleY * yscale;
+    DrawTurnedLines(font, separation, x, y, xscale, yscale, angle, [&](const uint32_t* codes, float lx, float ly) {
+        font->DrawLineTransformed(codes, colour, lx, ly, sx, sy, angle, alpha);
+    });
+}
+
+void Text_DrawTransformedColour(const char* text, int32_t separation, int32_t limit, uint32_t c1, uint32_t c2,
+                                uint32_t c3, uint32_t c4, float x, float y, float xscale, float yscale, float angle,
+                                float alpha)
+{
+    CFont* font = PrepareLines(text, limit, &separation);
+    const float sx = font->scaleX * xscale, sy = font->scaleY * yscale;
+    DrawTurnedLines(font, separation, x, y, xscale, yscale, angle, [&](const uint32_t* codes, float lx, float ly) {
+        font->DrawLineTransformedColour(codes, c1, c2, c3, c4, lx, ly, sx, sy, angle, alpha);
+    });
+}
+
 void Text_ResetState()
 {
     g_FontIndex = -1;
     g_HAlign = g_VAlign = 0;
+    Draw_SetAlpha(1.0);
+    Draw_SetColour(0);
 }
 
 void Text_Shutdown()

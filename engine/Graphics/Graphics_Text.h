@@ -34,6 +34,17 @@ CFont* Text_SelectFont();
 void Text_BreakLines(const char* text, int32_t limit, TStringList& list);
 int32_t Text_MeasureWidth(const char* text, int32_t limit);
 int32_t Text_MeasureHeight(const char* text, int32_t separation, int32_t limit);
+// Drawing with the current font, alignment, draw colour and alpha. A negative separation is the
+// font's line height; a negative limit means no width limit; angles are degrees.
+void Text_Draw(const char* text, int32_t separation, int32_t limit, float x, float y);
+void Text_DrawTransformed(const char* text, int32_t separation, int32_t limit, float x, float y, float xscale,
+                          float yscale, float angle);
+// Corner colours top-left, top-right, bottom-right, bottom-left of every line, with their alpha.
+void Text_DrawColour(const char* text, int32_t separation, int32_t limit, uint32_t c1, uint32_t c2, uint32_t c3,
+                     uint32_t c4, float x, float y, float alpha);
+void Text_DrawTransformedColour(const char* text, int32_t separation, int32_t limit, uint32_t c1, uint32_t c2,
+                                uint32_t c3, uint32_t c4, float x, float y, float xscale, float yscale, float angle,
+                                float alpha);
 // Game end: font -1, both alignments 0, draw colour and alpha back to their start values.
 void Text_ResetState();
 // Deletes the default font and resets the state.

@@ -11,6 +11,7 @@
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/IO/IO_Input.h"
 #include "engine/Sound/Sound_Audio.h"
+#include "engine/Sprite/Sprite_Main.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Textures.h"
 #include "engine/Option/Option_Main.h"
@@ -310,6 +311,7 @@ bool Runner_InitGraphics()
     g_ReleaseConsole.Output("Background_InitTextures()\n");
     // The background and sprite tables make their textures again here when they are filled.
     g_ReleaseConsole.Output("Sprite_InitTextures()\n");
+    Sprite_InitTextures();
     return true;
 }
 

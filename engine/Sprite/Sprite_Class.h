@@ -6,6 +6,7 @@
 #include <vector>
 
 class CBitmap32;
+class CGameInstance;
 class TBitmap;
 class CDibImage;
 struct DataFileSprite;
@@ -105,6 +106,21 @@ public:
     // Drops the frame regions (freeing owned ones) and the texture array.
     void DetachRegions();
 
+    // Drawing (Sprite_Draw.cpp). Frames wrap like WrapFrame; colours are 0xBBGGRR (-1 white);
+    // angles are degrees. Vector and skeletal sprites draw nothing here.
+    void DrawInstance(const CGameInstance* instance);
+    void DrawInstanceSimple(const CGameInstance* instance);
+    void DrawStretched(int32_t frame, uint32_t colour, float x, float y, float w, float h, float alpha);
+    void DrawPart(int32_t frame, uint32_t colour, float left, float top, float w, float h, float x, float y,
+                  float xscale, float yscale, float alpha);
+    void DrawGeneral(int32_t frame, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float left, float top, float w,
+                     float h, float x, float y, float xscale, float yscale, float angle, float alpha);
+    void DrawTiled(int32_t frame, bool htile, bool vtile, uint32_t colour, float x, float y, float xscale, float yscale,
+                   float areaLeft, float areaTop, float areaWidth, float areaHeight, float alpha);
+    // Corners TL, TR, BR, BL.
+    void DrawPos(int32_t frame, uint32_t colour, float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                 float y4, float alpha);
+
     // Fields.
     std::vector<CollisionMask> masks;
     std::vector<CBitmap32*> bitmaps;                 // owned
@@ -153,3 +169,10 @@ private:
 
 // x - floor(x / n) * n when n > 0, else x.
 float Math_WrapFloat(float x, float n);
+
+// Frame floor(frame) with origin, scales, angle, colour and alpha; culled by the bounding radius
+// times the larger scale.
+void SpriteDraw(CSprite* sprite, uint32_t colour, float frame, float x, float y, float xscale, float yscale,
+                float angle, float alpha);
+// Frame at (x - origin x, y - origin y) in white with the draw alpha; culled by the bounding radius.
+void SpriteDrawSimple(CSprite* sprite, int32_t frame, float x, float y);
