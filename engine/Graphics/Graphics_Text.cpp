@@ -258,7 +258,7 @@ void DrawTurnedLines(CFont* font, int32_t separation, float x, float y, float xs
     for (int32_t i = 0; i < count; i++) {
         const uint32_t* codes = g_DrawLines.Line(i);
         if (*codes) {
-            const float width = float(font->TextWidth(codes));
+            const float width = g_HAlign ? float(font->TextWidth(codes)) : 0.0f;
             const float h = g_HAlign == 1 ? -0.5f * xscale * width : (g_HAlign == 2 ? -xscale * width : 0.0f);
             line(codes, x + h * cs, y - h * sn);
         }
@@ -278,7 +278,7 @@ void DrawLines(CFont* font, int32_t separation, float x, float y, DrawLine line)
     for (int32_t i = 0; i < count; i++) {
         const uint32_t* codes = g_DrawLines.Line(i);
         if (*codes)
-            line(codes, x + float(AlignOffset(font->TextWidth(codes))), y);
+            line(codes, x + float(g_HAlign ? AlignOffset(font->TextWidth(codes)) : 0), y);
         y += float(separation);
     }
 }

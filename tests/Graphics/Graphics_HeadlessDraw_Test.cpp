@@ -1,6 +1,11 @@
 // The draw pipeline on a real GL ES context (Mesa, headless, 64 x 64): device start, quads and
 // shapes through the batch and the default programs, read back; PNG saving of the screen.
+#include "engine/Font/Font_Builtin.h"
+#include "engine/Font/Font_Main.h"
+#include "engine/Graphics/Graphics_Text.h"
 #include "engine/Graphics_API/Graphics_API_PNG.h"
+#include "engine/Sprite/Sprite_Main.h"
+#include "engine/Support/Support_Helpers.h"
 #include "engine/Platform/Platform_LoadSave.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "platform/host/Host_Window.h"
@@ -117,6 +122,62 @@ TEST_F(HeadlessDrawTest, RegionAndRectangleCoverExactlyTheirPixels)
     Draw_Rectangle(false, 0, 0, 9, 9);
     ExpectBox(ReadBack(), 0, 0, 10, 10, 0xFF00FF00u, kBlack);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The viewport is given to GL from the bottom: a port at the top of the screen draws into the
+// first rows read back.
+TEST_F(HeadlessDrawTest, ViewportAtTheTopDrawsTheTopRows)
+{
+    Gfx_SetupLegacyView(0, 0, kSize, kSize, 0);
+    Draw_Clear(kBlack);
+    Gfx_SetViewport(0, 0, 32, 16);
+    Gfx_SetupLegacyView(0, 0, 32, 16, 0);
+    Draw_SetColour(0x00FF00);
+    Draw_Rectangle(false, 0, 0, 31, 15);
+    Gfx_SetViewport(0, 0, kSize, kSize);
+    ExpectBox(ReadBack(), 0, 0, 32, 16, 0xFF00FF00u, kBlack);
+}
+
+// White text in the built-in font on black: every pixel of the glyph's cell shows the page's
+// coverage there, and nothing is drawn outside the cell.
+TEST_F(HeadlessDrawTest, TextInTheBuiltInFontShowsItsGlyph)
+{
+    Sprite_Init();
+    Font_Init();
+    LayerGameFlag = true;
+    Gfx_SetupLegacyView(0, 0, kSize, kSize, 0);
+    Draw_Clear(kBlack);
+    Draw_SetColour(0xFFFFFF);
+    Text_Draw("R", -1, -1, 8, 8);
+    const std::vector<uint32_t> pixels = ReadBack();
+    const CFont* font = Text_SelectFont();
+    const CFontGlyph& g = *const_cast<CFont*>(font)->FindGlyph('R');
+    int pageWidth = 0, pageHeight = 0;
+    uint8_t* page = PNG_Decode(kBuiltinFontPng, kBuiltinFontPngLength, &pageWidth, &pageHeight, false);
+    ASSERT_NE(page, nullptr);
+    // The cell with its one-pixel border.
+    const int left = 8 - 1 + g.offset, top = 8 - 1 - font->ascenderOffset;
+    const int right = left + g.width + 2, bottom = top + g.height + 2;
+    int wrong = 0, lit = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            int expected = 0;
+            if (x >= left && x < right && y >= top && y < bottom) {
+                const uint8_t* texel = page + (size_t(g.y - 1 + y - top) * pageWidth + size_t(g.x - 1 + x - left)) * 4;
+                expected = texel[0] * texel[3] / 255;
+            }
+            const int red = int(pixels[size_t(y) * kSize + x] & 0xFF);
+            lit += red > 0;
+            if (std::abs(red - expected) > 2 && wrong++ < 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << red << ", not " << expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(lit, 10);
+    PNG_FreeDecoded(page);
+    Text_Shutdown();
+    Font_FreeAll();
+    LayerGameFlag = false;
 }
 
 TEST_F(HeadlessDrawTest, CompileErrorKeepsTheDriversLog)
