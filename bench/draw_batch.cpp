@@ -1,24 +1,13 @@
 // The draw batch on the CPU alone (a GL that does nothing): 50,000 sprite quads through the region
 // drawing and the batch against a plain loop writing the same vertices into an array; and 10,000
 // quads alternating two texture pages, where every quad cuts the batch, with the flushes counted.
+#include "bench/Bench_NullGL.h"
 #include "bench/Bench_Ratio.h"
-#include "engine/Graphics/Graphics_Batch.h"
-#include "engine/Graphics/Graphics_Draw.h"
-#include "engine/Graphics/Graphics_GpuState.h"
-#include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics/Graphics_TextureDraw.h"
-#include "engine/Graphics/Graphics_Transform.h"
-#include "engine/Graphics/Graphics_VertexFormat.h"
-#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_DefaultShader.h"
-#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Device.h"
-#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Entry.h"
-#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_RenderTarget.h"
-#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Textures.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <type_traits>
 #include <vector>
 
 namespace {
@@ -26,179 +15,11 @@ namespace {
 constexpr int kSprites = 50000;
 constexpr int kAlternating = 10000;
 
-// Every GL entry does nothing, except that names, statuses and draws are answered.
-GLuint g_NextName = 1;
-long g_DrawCalls = 0;
+using bench_gl::g_PageA;
+using bench_gl::g_PageB;
+using bench_gl::StartRenderer;
+
 long g_MeasuredFlushes = 0;
-
-template <typename R, typename... A>
-R NoOp(A...)
-{
-    if constexpr (!std::is_void_v<R>)
-        return R{};
-}
-
-void GenNames(GLsizei n, GLuint* out)
-{
-    for (GLsizei i = 0; i < n; ++i)
-        out[i] = g_NextName++;
-}
-
-GLuint NewName()
-{
-    return g_NextName++;
-}
-
-GLuint NewShader(GLenum)
-{
-    return g_NextName++;
-}
-
-void StatusOk(GLuint, GLenum pname, GLint* out)
-{
-    *out = pname == GL_COMPILE_STATUS || pname == GL_LINK_STATUS ? 1 : 0;
-}
-
-void IntegerZero(GLenum, GLint* out)
-{
-    *out = 0;
-}
-
-void FloatZero(GLenum, GLfloat* out)
-{
-    *out = 0.0f;
-}
-
-GLint AttribLocation(GLuint, const GLchar* name)
-{
-    return name[3] == 'P' ? 0 : (name[3] == 'C' ? 1 : 2);
-}
-
-void DrawArrays(GLenum, GLint, GLsizei)
-{
-    ++g_DrawCalls;
-}
-
-template <typename R, typename... A>
-void Fill(R (*&slot)(A...))
-{
-    slot = &NoOp<R, A...>;
-}
-
-void InstallNullGL()
-{
-    GLEntryPoints gl{};
-    Fill(gl.ActiveTexture);
-    Fill(gl.AttachShader);
-    Fill(gl.BindBuffer);
-    Fill(gl.BindFramebuffer);
-    Fill(gl.BindRenderbuffer);
-    Fill(gl.BindTexture);
-    Fill(gl.BlendFuncSeparate);
-    Fill(gl.BufferData);
-    Fill(gl.CheckFramebufferStatus);
-    Fill(gl.Clear);
-    Fill(gl.ClearColor);
-    Fill(gl.ClearDepthf);
-    Fill(gl.ClearStencil);
-    Fill(gl.ColorMask);
-    Fill(gl.CompileShader);
-    Fill(gl.CompressedTexImage2D);
-    Fill(gl.CreateProgram);
-    Fill(gl.CreateShader);
-    Fill(gl.DeleteBuffers);
-    Fill(gl.DeleteFramebuffers);
-    Fill(gl.DeleteProgram);
-    Fill(gl.DeleteRenderbuffers);
-    Fill(gl.DeleteShader);
-    Fill(gl.DeleteTextures);
-    Fill(gl.DepthFunc);
-    Fill(gl.DepthMask);
-    Fill(gl.DepthRangef);
-    Fill(gl.Disable);
-    Fill(gl.DisableVertexAttribArray);
-    Fill(gl.DrawArrays);
-    Fill(gl.Enable);
-    Fill(gl.EnableVertexAttribArray);
-    Fill(gl.Flush);
-    Fill(gl.FramebufferRenderbuffer);
-    Fill(gl.FramebufferTexture2D);
-    Fill(gl.FrontFace);
-    Fill(gl.GenBuffers);
-    Fill(gl.GenFramebuffers);
-    Fill(gl.GenRenderbuffers);
-    Fill(gl.GenTextures);
-    Fill(gl.GetActiveUniform);
-    Fill(gl.GetAttribLocation);
-    Fill(gl.GetError);
-    Fill(gl.GetFloatv);
-    Fill(gl.GetIntegerv);
-    Fill(gl.GetProgramInfoLog);
-    Fill(gl.GetProgramiv);
-    Fill(gl.GetShaderInfoLog);
-    Fill(gl.GetShaderiv);
-    Fill(gl.GetString);
-    Fill(gl.GetUniformLocation);
-    Fill(gl.LinkProgram);
-    Fill(gl.PixelStorei);
-    Fill(gl.ReadPixels);
-    Fill(gl.RenderbufferStorage);
-    Fill(gl.Scissor);
-    Fill(gl.ShaderSource);
-    Fill(gl.StencilFunc);
-    Fill(gl.StencilMask);
-    Fill(gl.StencilOp);
-    Fill(gl.TexImage2D);
-    Fill(gl.TexParameterf);
-    Fill(gl.TexParameteri);
-    Fill(gl.TexSubImage2D);
-    Fill(gl.Uniform1fv);
-    Fill(gl.Uniform1i);
-    Fill(gl.Uniform1iv);
-    Fill(gl.Uniform2fv);
-    Fill(gl.Uniform2iv);
-    Fill(gl.Uniform3fv);
-    Fill(gl.Uniform3iv);
-    Fill(gl.Uniform4fv);
-    Fill(gl.Uniform4iv);
-    Fill(gl.UniformMatrix2fv);
-    Fill(gl.UniformMatrix3fv);
-    Fill(gl.UniformMatrix4fv);
-    Fill(gl.UseProgram);
-    Fill(gl.VertexAttribPointer);
-    Fill(gl.Viewport);
-    gl.GenTextures = gl.GenFramebuffers = gl.GenRenderbuffers = gl.GenBuffers = GenNames;
-    gl.CreateProgram = NewName;
-    gl.CreateShader = NewShader;
-    gl.GetShaderiv = gl.GetProgramiv = StatusOk;
-    gl.GetIntegerv = IntegerZero;
-    gl.GetFloatv = FloatZero;
-    gl.GetAttribLocation = AttribLocation;
-    gl.DrawArrays = DrawArrays;
-    GL_SetEntryPoints(gl);
-}
-
-int g_PageA = -1;
-int g_PageB = -1;
-
-void StartRenderer()
-{
-    InstallNullGL();
-    g_DeviceInitialised = true;
-    g_DisplayWidth = g_DisplayHeight = 1024;
-    g_GpuState.Reset();
-    GLTexture_Init();
-    RenderTarget_Init();
-    Texture_ResetTable();
-    VertexFormat_InitTable();
-    Gfx_ResetMatrices();
-    Draw_ResetState();
-    DefaultShader_BuildAll();
-    std::vector<uint8_t> pixels(64 * 64 * 4, 255);
-    g_PageA = Texture_CreateFromPixels(64, 64, pixels.data(), int(pixels.size()));
-    g_PageB = Texture_CreateFromPixels(64, 64, pixels.data(), int(pixels.size()));
-    Batch_Flush();
-}
 
 // A 16 x 16 frame on the page with a crop, as sprite frames are.
 TexturePageRegion Region(int page)

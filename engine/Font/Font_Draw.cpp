@@ -96,6 +96,52 @@ void BlendCorners(uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float u, f
     out[3] = Colour_Merge(c4, c3, t0);
 }
 
+// A texture font's line: `place` gives each glyph's corners (TL, TR, BR, BL) and moves the pen.
+template <typename Place>
+void DrawTextureLine(CFont& font, const uint32_t* text, uint32_t colour, float alpha, Place place)
+{
+    FontPage page;
+    if (!PageOf(font, page))
+        return;
+    uint32_t colours[4];
+    Draw_GetCornerColours(colour, alpha, colours);
+    for (; *text; ++text) {
+        const CFontGlyph* g = font.FindGlyph(*text);
+        if (!g)
+            continue;
+        float xs[4], ys[4];
+        place(*g, xs, ys);
+        if (!QueueGlyph(page, *g, font.texelInset, xs, ys, colours))
+            return;
+    }
+}
+
+// A sprite font's line: each glyph is the sprite frame its width field names, placed at its
+// offset along the line; spaces only advance.
+void DrawSpriteLine(CFont& font, const uint32_t* text, uint32_t colour, float x, float y, float xscale, float yscale,
+                    float angle, float alpha)
+{
+    CSprite* sprite = Sprite_GetSprite(font.spriteIndex);
+    if (!sprite)
+        return;
+    const float radians = angle * kMathDegToRadF;
+    const float sn = angle != 0.0f ? std::sin(radians) : 0.0f;
+    const float cs = angle != 0.0f ? std::cos(radians) : 1.0f;
+    float penX = x - sn * yscale * float(font.ascenderOffset);
+    float penY = y - cs * yscale * float(font.ascenderOffset);
+    for (; *text; ++text) {
+        const CFontGlyph* g = font.FindGlyph(*text);
+        if (!g)
+            continue;
+        if (*text != kSpace) {
+            const float d = xscale * float(g->offset);
+            SpriteDraw(sprite, colour, float(g->width), penX + d * cs, penY - d * sn, xscale, yscale, angle, alpha);
+        }
+        penX += float(g->shift) * xscale * cs;
+        penY -= float(g->shift) * xscale * sn;
+    }
+}
+
 // Both colour forms; the plain one places glyphs a pixel up and left of the pen and draws whole
 // textures unscaled.
 void DrawColourLine(CFont& font, const uint32_t* text, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float x,
@@ -149,95 +195,53 @@ void DrawColourLine(CFont& font, const uint32_t* text, uint32_t c1, uint32_t c2,
 void CFont::DrawLine(const uint32_t* text, uint32_t colour, float x, float y, float alpha)
 {
     const float sx = scaleX, sy = scaleY;
-    float penX = x;
-    const float penY = y - sy * float(ascenderOffset);
     if (spriteIndex >= 0) {
-        CSprite* sprite = Sprite_GetSprite(spriteIndex);
-        if (!sprite)
-            return;
-        for (; *text; ++text) {
-            const CFontGlyph* g = FindGlyph(*text);
-            if (!g)
-                continue;
-            if (*text != kSpace)
-                SpriteDraw(sprite, colour, float(g->width), penX + sx * float(g->offset), penY, sx, sy, 0.0f, alpha);
-            penX += sx * float(g->shift);
-        }
+        DrawSpriteLine(*this, text, colour, x, y, sx, sy, 0.0f, alpha);
         return;
     }
-    FontPage page;
-    if (!PageOf(*this, page))
-        return;
-    uint32_t colours[4];
-    Draw_GetCornerColours(colour, alpha, colours);
     const float s = texelInset;
-    for (; *text; ++text) {
-        const CFontGlyph* g = FindGlyph(*text);
-        if (!g)
-            continue;
-        const float left = penX - 1.0f + sx * float(g->offset) - s;
-        const float right = penX - 1.0f + sx * float(g->offset) + sx * float(g->width + 2) + s;
-        const float top = penY - 1.0f - s;
-        const float bottom = penY - 1.0f + sy * float(g->height + 2) + s;
-        const float xs[4] = {left, right, right, left};
-        const float ys[4] = {top, top, bottom, bottom};
-        if (!QueueGlyph(page, *g, s, xs, ys, colours))
-            return;
-        penX += sx * float(g->shift);
-    }
+    float penX = x;
+    const float top = y - sy * float(ascenderOffset) - 1.0f - s;
+    DrawTextureLine(*this, text, colour, alpha, [&](const CFontGlyph& g, float* xs, float* ys) {
+        const float left = penX - 1.0f + sx * float(g.offset) - s;
+        const float right = penX - 1.0f + sx * float(g.offset) + sx * float(g.width + 2) + s;
+        const float bottom = top + s + sy * float(g.height + 2) + s;
+        xs[0] = xs[3] = left;
+        xs[1] = xs[2] = right;
+        ys[0] = ys[1] = top;
+        ys[2] = ys[3] = bottom;
+        penX += sx * float(g.shift);
+    });
 }
 
 void CFont::DrawLineTransformed(const uint32_t* text, uint32_t colour, float x, float y, float xscale, float yscale,
                                 float angle, float alpha)
 {
     const bool turned = std::fabs(angle) >= 0.001f;
+    if (spriteIndex >= 0) {
+        DrawSpriteLine(*this, text, colour, x, y, xscale, yscale, turned ? angle : 0.0f, alpha);
+        return;
+    }
     const float radians = angle * kMathDegToRadF;
     const float sn = turned ? std::sin(radians) : 0.0f;
     const float cs = turned ? std::cos(radians) : 1.0f;
     float penX = x - sn * yscale * float(ascenderOffset);
     float penY = y - cs * yscale * float(ascenderOffset);
-    if (spriteIndex >= 0) {
-        CSprite* sprite = Sprite_GetSprite(spriteIndex);
-        if (!sprite)
-            return;
-        for (; *text; ++text) {
-            const CFontGlyph* g = FindGlyph(*text);
-            if (!g)
-                continue;
-            if (*text != kSpace) {
-                const float d = xscale * float(g->offset);
-                SpriteDraw(sprite, colour, float(g->width), penX + d * cs, penY - d * sn, xscale, yscale, angle,
-                           alpha);
-            }
-            penX += float(g->shift) * xscale * cs;
-            penY -= float(g->shift) * xscale * sn;
-        }
-        return;
-    }
-    FontPage page;
-    if (!PageOf(*this, page))
-        return;
-    uint32_t colours[4];
-    Draw_GetCornerColours(colour, alpha, colours);
     const float s = texelInset;
-    for (; *text; ++text) {
-        const CFontGlyph* g = FindGlyph(*text);
-        if (!g)
-            continue;
-        const float w = float(g->width + 2) * xscale;
-        const float h = float(g->height + 2) * yscale;
-        float xs[4], ys[4];
+    DrawTextureLine(*this, text, colour, alpha, [&](const CFontGlyph& g, float* xs, float* ys) {
+        const float w = float(g.width + 2) * xscale;
+        const float h = float(g.height + 2) * yscale;
         if (!turned) {
             // The border is scaled with the glyph here.
-            const float left = penX + float(g->offset - 1) * xscale - s;
+            const float left = penX + float(g.offset - 1) * xscale - s;
             const float top = penY - yscale - s;
             xs[0] = xs[3] = left;
             xs[1] = xs[2] = left + s + w + s;
             ys[0] = ys[1] = top;
             ys[2] = ys[3] = top + s + h + s;
         } else {
-            const float px = penX - 1.0f + cs * xscale * float(g->offset);
-            const float py = penY + 1.0f - sn * xscale * float(g->offset);
+            const float px = penX - 1.0f + cs * xscale * float(g.offset);
+            const float py = penY + 1.0f - sn * xscale * float(g.offset);
             xs[0] = px - s;
             ys[0] = py - s;
             xs[1] = px + w * cs - s;
@@ -247,11 +251,9 @@ void CFont::DrawLineTransformed(const uint32_t* text, uint32_t colour, float x, 
             xs[3] = px + h * sn + s;
             ys[3] = py + h * cs + s;
         }
-        if (!QueueGlyph(page, *g, s, xs, ys, colours))
-            return;
-        penX += float(g->shift) * xscale * cs;
-        penY -= float(g->shift) * xscale * sn;
-    }
+        penX += float(g.shift) * xscale * cs;
+        penY -= float(g.shift) * xscale * sn;
+    });
 }
 
 void CFont::DrawLineColour(const uint32_t* text, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float x,

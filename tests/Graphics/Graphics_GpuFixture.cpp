@@ -2,6 +2,7 @@
 #include "tests/Graphics/Graphics_GpuFixture.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -58,6 +59,14 @@ void Gpu_WarmBatch()
     Batch_Alloc(PrimType_TriangleList, nullptr, 36, 1000);
     Batch_Unreserve(1000);
     Batch_Flush();
+}
+
+std::vector<Vertex24> Gpu_QueuedVertices()
+{
+    std::vector<Vertex24> v(size_t(g_DrawBatch.count));
+    if (!v.empty())
+        std::memcpy(v.data(), g_DrawBatch.memory, v.size() * sizeof(Vertex24));
+    return v;
 }
 
 void Gpu_FreeRenderer()

@@ -33,6 +33,8 @@ void Gpu_ResetRenderer();
 // Grows the batch memory so that the vertices a test queues stay in one batch however the tests
 // before it left the memory.
 void Gpu_WarmBatch();
+// The 24-byte vertices the batch holds now (not yet drawn).
+std::vector<Vertex24> Gpu_QueuedVertices();
 // Destroys every texture and forgets the table.
 void Gpu_FreeRenderer();
 

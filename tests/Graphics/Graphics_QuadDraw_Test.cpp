@@ -24,13 +24,7 @@ protected:
         return TexturePageRegion{20, 30, 10, 12, 4, 6, 10, 12, 32, 32, int16_t(m_page)};
     }
 
-    static std::vector<Vertex24> Queued()
-    {
-        std::vector<Vertex24> v(size_t(g_DrawBatch.count));
-        if (!v.empty())
-            std::memcpy(v.data(), g_DrawBatch.memory, v.size() * sizeof(Vertex24));
-        return v;
-    }
+    static std::vector<Vertex24> Queued() { return Gpu_QueuedVertices(); }
 
     // Bounding box of the queued vertices: left, top, right, bottom.
     static std::vector<float> Box()

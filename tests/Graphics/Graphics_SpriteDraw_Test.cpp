@@ -48,13 +48,7 @@ protected:
         GpuTest::TearDown();
     }
 
-    static std::vector<Vertex24> Queued()
-    {
-        std::vector<Vertex24> v(size_t(g_DrawBatch.count));
-        if (!v.empty())
-            std::memcpy(v.data(), g_DrawBatch.memory, v.size() * sizeof(Vertex24));
-        return v;
-    }
+    static std::vector<Vertex24> Queued() { return Gpu_QueuedVertices(); }
 
     // The frame the last queued quad shows, from its first texture coordinate; -1 when none.
     static int DrawnFrame()

@@ -36,13 +36,7 @@ protected:
         GpuTest::TearDown();
     }
 
-    static std::vector<Vertex24> Queued()
-    {
-        std::vector<Vertex24> v(size_t(g_DrawBatch.count));
-        if (!v.empty())
-            std::memcpy(v.data(), g_DrawBatch.memory, v.size() * sizeof(Vertex24));
-        return v;
-    }
+    static std::vector<Vertex24> Queued() { return Gpu_QueuedVertices(); }
 
     const CFontGlyph& Glyph(uint32_t code) const { return *m_font->FindGlyph(code); }
 
