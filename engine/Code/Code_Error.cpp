@@ -1,6 +1,8 @@
 // Fatal errors of game code, engine helpers and running bytecode.
 #include "engine/Code/Code_Error.h"
 
+#include "engine/Run/Run_RoomRequest.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +22,12 @@ void EndAfterFatal(const char* text, int exitStatus)
         g_Sink(text, exitStatus);
         return;
     }
-    if (ChainedGameFlag)
-        return;  // the chained game ends at the next frame; the process goes on
+    if (ChainedGameFlag) {
+        // A game started from another game ends (its game-end code runs, the frame then stops it)
+        // and the process goes on.
+        Game_End(0, nullptr);
+        return;
+    }
     std::exit(exitStatus);
 }
 

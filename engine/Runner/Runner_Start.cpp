@@ -18,6 +18,7 @@
 #include "engine/Platform/Platform_LoadSave.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Platform/Platform_Timing.h"
+#include "engine/Run/Run_RoomRequest.h"
 #include "engine/Runner/Runner_Form.h"
 #include "engine/Runner/Runner_Message.h"
 #include "engine/Support/Support_Console.h"
@@ -71,7 +72,8 @@ void ExitStart(const char* text, int status)
     }
     if (!ChainedGameFlag)
         std::exit(status);
-    // A game started from another game ends here (Game_End) and loading goes on.
+    // A game started from another game ends here and loading goes on.
+    Game_End(0, nullptr);
 }
 
 std::string AreaPath(const char* name, HostArea area)

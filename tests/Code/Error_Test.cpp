@@ -2,6 +2,7 @@
 #include "tests/support/Test_Support.h"
 
 #include "engine/Code/Code_Error.h"
+#include "engine/Run/Run_RoomRequest.h"
 
 #include <string>
 
@@ -20,6 +21,9 @@ protected:
         g_ErrorProbe = false;
         g_ErrorOccurred = false;
         ChainedGameFlag = false;
+        Run_RoomRequest = ROOM_REQUEST_NONE;
+        Run_ResetGameEndCodes();
+        Error_ClearAbort();
         Test_SetThrowOnFatal(true);
         Test_ClearErrors();
     }
@@ -101,6 +105,8 @@ TEST_F(ErrorTest, ChainedGameReturnsInsteadOfEndingTheProcess)
     std::string logged = testing::internal::GetCapturedStderr();
     Error_SetSink(sink);
     EXPECT_NE(logged.find("in the chained game"), std::string::npos);
+    // The game ends through game end: the frame then stops it, whatever the report asked.
+    EXPECT_EQ(Run_RoomRequest, ROOM_REQUEST_END_GAME);
 }
 
 TEST_F(ErrorTest, WithoutASinkTheProcessEnds)

@@ -13,6 +13,7 @@
 #include "engine/Runner/Runner_Form.h"
 #include "engine/Runner/Runner_FormLayout.h"
 #include "engine/Runner/Runner_Start.h"
+#include "engine/Run/Run_RoomRequest.h"
 #include "engine/Support/Support_Console.h"
 #include "tests/Graphics/Graphics_PngFixture.h"
 #include "tests/support/Test_FileAreas.h"
@@ -219,6 +220,17 @@ TEST_F(RunnerStartTest, NoGameEndsTheProcess)
     status = 0;
     EXPECT_EQ(LoadRefusal(&status), "No game file given");
     EXPECT_EQ(status, 1);
+
+    // A game started from another game ends instead of the process, and the start goes on to its refusal.
+    ErrorSink sink = Error_GetSink();
+    Error_SetSink(nullptr);
+    ChainedGameFlag = true;
+    EXPECT_EQ(RunnerLoadGame(), 0);
+    Error_SetSink(sink);
+    EXPECT_EQ(Run_RoomRequest, ROOM_REQUEST_END_GAME);
+    EXPECT_TRUE(ConsoleHas("Orrery: Unable to find game!!: \n"));
+    Run_RoomRequest = ROOM_REQUEST_NONE;
+    Run_ResetGameEndCodes();
 }
 
 TEST_F(RunnerStartTest, AGameStartedFromAnotherKeepsTheHeldOptionsFile)
