@@ -92,6 +92,7 @@ void Run_Free()
     Run_FreePendingLists();
     Run_ResetFrameState();
     Async_SetEventPerformer(nullptr);
+    Sound_SetFrameRateQuery(nullptr);
 }
 
 void Run_ResetFrameState()

@@ -2,6 +2,9 @@
 // moments, room requests inside a step, and the animation advance.
 #include "tests/Run/Run_World.h"
 
+#include "engine/Function/Function_Data_Structures/Ds_AsyncMap.h"
+#include "engine/Function/Function_Data_Structures/Ds_Table.h"
+#include "engine/IO/IO_Async.h"
 #include "engine/Run/Run_RoomRequest.h"
 
 using namespace runworld;
@@ -48,6 +51,62 @@ TEST_F(StepTest, AnInstanceMadeInBeginStepMissesThatPassOnly)
     EXPECT_EQ(made, kLastId + 1);
     EXPECT_EQ(Of(TakeLog(), made), (Log{"5.0", "9.0", "10.0", "3.0", "3.2"}));
     EXPECT_EQ(Run_LastInstanceId, kLastId + 1);
+}
+
+TEST_F(StepTest, AsynchronousEventsArriveAfterTheStepAndBeforeTheEndStep)
+{
+    Ds_Init();
+    Async_Init();
+    Boot();
+    TakeLog();
+    Async_PostMapEvent(DsMap_NewEmpty(), 62);
+    int32_t seen = -2;
+    g_OnEvent = [&](CGameInstance* self, int32_t type, int32_t number) {
+        if (type == EVENT_OTHER && number == 62 && self->id == kLogger1)
+            seen = g_AsyncLoad;
+    };
+    RunFrames(1);
+    EXPECT_EQ(TakeLog(), (Log{"3.1 100001", "3.1 100002", "5.0 100001", "5.0 100002", "9.0 100001", "9.0 100002",
+                              "10.0 100001", "10.0 100002", "3.0 100001", "3.0 100002", "7.62 100001",
+                              "7.62 100002", "3.2 100001", "3.2 100002"}));
+    EXPECT_GE(seen, 0) << "async_load holds the event's map while it runs";
+    EXPECT_EQ(g_AsyncLoad, -1);
+    RunFrames(1);
+    EXPECT_EQ(std::count(runworld::g_Log.begin(), runworld::g_Log.end(), "7.62 100001"), 0);
+    StopGame();
+    Async_Free();
+    Ds_Free();
+}
+
+TEST_F(StepTest, AnInstanceDeletedWhileItsActivationWaitsLeavesEveryList)
+{
+    Boot(false);
+    CGameRoom* room = Run_CurrentRoom;
+    CGameInstance* gone = room->CreateInstance(Logger, 1, 1);
+    CGameInstance* kept = room->CreateInstance(Logger, 2, 2);
+    UpdateActiveLists();
+    for (CGameInstance* i : {gone, kept}) {
+        i->flags |= INSTANCE_DEACTIVATED;
+        room->UnlinkActive(i);
+        room->AppendDeactivated(i);
+        PendingActivationList.AppendUnique(i);
+        PendingDepthChangeList.AppendUnique(i);
+    }
+    InstanceIdTable->Remove(gone->id);
+    delete gone;
+    EXPECT_EQ(room->firstDeactivated, kept);
+    EXPECT_EQ(kept->previous, nullptr);
+    EXPECT_EQ(room->deactivatedCount, 1);
+    ASSERT_EQ(PendingActivationList.count, 1);
+    EXPECT_EQ(PendingActivationList.items[0], kept);
+    ASSERT_EQ(PendingDepthChangeList.count, 1);
+    EXPECT_EQ(PendingDepthChangeList.items[0], kept);
+
+    // Reactivated, the one left goes back among the active instances; the steps run on.
+    kept->flags &= ~INSTANCE_DEACTIVATED;
+    RunFrames(2);
+    EXPECT_EQ(room->firstDeactivated, nullptr);
+    EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{kLogger1, kKeeper, kept->id}));
 }
 
 TEST_F(StepTest, AlarmsCountDownAndFireOnReachingZero)
