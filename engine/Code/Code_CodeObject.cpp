@@ -35,14 +35,17 @@ bool GrowTable()
 
 CCode::~CCode()
 {
+    // Both links make leaving the list constant time: a game's thousands of code objects are
+    // deleted oldest first, which a search from the newest would make quadratic.
     if (!unlinked) {
-        CCode** link = &g_ListHead;
-        while (*link && *link != this)
-            link = &(*link)->next;
-        if (*link) {
-            *link = next;
-            --g_ListCount;
-        }
+        if (previous)
+            previous->next = next;
+        else
+            g_ListHead = next;
+        if (next)
+            next->previous = previous;
+        next = previous = nullptr;
+        --g_ListCount;
         unlinked = 1;
     }
     constant.Destroy();
@@ -63,10 +66,15 @@ void CCode::Init(int32_t index, bool secondKind)
             compiledEntry = Code_Link_Entry(index);
             name = compiledEntry ? compiledEntry->name : nullptr;
         }
-        next = g_ListHead;
-        g_ListHead = this;
-        unlinked = 0;
-        ++g_ListCount;
+        if (unlinked) {
+            previous = nullptr;
+            next = g_ListHead;
+            if (g_ListHead)
+                g_ListHead->previous = this;
+            g_ListHead = this;
+            unlinked = 0;
+            ++g_ListCount;
+        }
     }
 }
 

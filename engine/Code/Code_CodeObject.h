@@ -42,7 +42,8 @@ public:
     int32_t argumentsCount = 0;
     uint32_t codeFlags : 13 = 0;
     uint32_t argumentsTop : 3 = 0;
-    CCode* next = nullptr;
+    CCode* next = nullptr;                     // the code list, newest first
+    CCode* previous = nullptr;
 };
 
 // Adds an entry for a code index to the code table and answers its position. Null entry for -1.

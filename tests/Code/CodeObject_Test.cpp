@@ -87,6 +87,25 @@ TEST_F(CodeObjectTest, DeletingUnlinksFromTheList)
     none.Init(-1, false);
     EXPECT_EQ(Code_ListCount(), 0);
     EXPECT_EQ(none.name, nullptr);
+
+    // Out of the middle, off the oldest end, and an object made again keeps one place.
+    CCode* oldest = new CCode;
+    CCode* middle = new CCode;
+    CCode* newest = new CCode;
+    for (CCode* c : {oldest, middle, newest})
+        c->Init(0, false);
+    newest->Init(1, false);
+    EXPECT_EQ(Code_ListCount(), 3);
+    delete middle;
+    EXPECT_EQ(Code_ListHead(), newest);
+    EXPECT_EQ(newest->next, oldest);
+    EXPECT_EQ(oldest->previous, newest);
+    delete oldest;
+    EXPECT_EQ(newest->next, nullptr);
+    EXPECT_EQ(Code_ListCount(), 1);
+    delete newest;
+    EXPECT_EQ(Code_ListHead(), nullptr);
+    EXPECT_EQ(Code_ListCount(), 0);
 }
 
 TEST_F(CodeObjectTest, ExecuteRunsTheCompiledFunctionOrCopiesTheConstant)
