@@ -2,7 +2,7 @@
 // writer, whose handlers all log (event type, number, instance id) and then call the test's hook.
 //
 //   Logger (0)   create, destroy, pre-create, clean-up, alarms 0 and 1, begin/normal/end step,
-//                keyboard, key press and key release of 0, 1, 40 and 65, other 0 to 5 and 62
+//                keyboard, key press and key release of 0, 1, 40 and 65, other 0 to 5, 40, 50 and 62
 //   Keeper (1)   persistent child of Logger (inherits every handler)
 //   Anim (2)     animation end only
 //
@@ -64,7 +64,8 @@ inline std::vector<uint8_t> File(bool layerGame = true)
     }
     for (int32_t n = 0; n <= 5; ++n)
         events.push_back({7, uint32_t(n), kHandler});
-    events.push_back({7, 62, kHandler});
+    for (int32_t n : {40, 50, 62})
+        events.push_back({7, uint32_t(n), kHandler});
 
     DFObject logger;
     logger.name = "Logger";

@@ -109,6 +109,46 @@ TEST_F(StepTest, AnInstanceDeletedWhileItsActivationWaitsLeavesEveryList)
     EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{kLogger1, kKeeper, kept->id}));
 }
 
+TEST_F(StepTest, LeavingTheRoomAndItsBoundaryAndAView)
+{
+    Boot(false);
+    CGameRoom* room = Run_CurrentRoom;
+    room->viewsEnabled = true;
+    room->views[0].visible = true;
+    room->views[0].wview = 320;
+    room->views[0].hview = 180;
+    CGameInstance* logger = Instance_Find(kLogger1);
+    struct Case {
+        float x, y, angle;
+        Log events;   // the instance's other events in the step, in their order
+    };
+    // A point instance (no sprite, no mask) in a 960 x 540 room with one 320 x 180 view at (0, 0).
+    const Case cases[] = {
+        {10, 10, 0, {}},
+        {-1, 5, 0, {"7.0", "7.1", "7.40"}},         // leaves the room: outside room once
+        {-1, 5, 0, {"7.1", "7.40"}},                // still outside: the boundary and the view only
+        {400, 10, 0, {"7.40"}},                     // back in the room, outside the view
+        {960, 540, 0, {"7.40"}},                    // the room's far corner is still inside
+        {961, 5, 0, {"7.0", "7.1", "7.40"}},        // leaves again: outside room once more
+        {320, 180, 0, {}},                          // the view's far corner is inside it
+        {2, 2, 45, {"7.40"}},                       // inside the bounds, outside the turned view
+        {160, 90, 45, {}},
+    };
+    for (const Case& c : cases) {
+        logger->x = c.x;
+        logger->y = c.y;
+        room->views[0].angle = c.angle;
+        TakeLog();
+        RunFrames(1);
+        Log others;
+        for (const std::string& e : Of(TakeLog(), kLogger1)) {
+            if (e.rfind("7.", 0) == 0)
+                others.push_back(e);
+        }
+        EXPECT_EQ(others, c.events) << "at " << c.x << ", " << c.y << " with the view turned " << c.angle;
+    }
+}
+
 TEST_F(StepTest, AlarmsCountDownAndFireOnReachingZero)
 {
     Boot();
