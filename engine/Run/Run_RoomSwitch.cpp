@@ -21,8 +21,10 @@
 #include "engine/Run/Run_Services.h"
 #include "engine/Runner/Runner_Form.h"
 #include "engine/Runner/Runner_FormLayout.h"
+#include "engine/Sound/Sound_Audio.h"
 #include "engine/Support/Support_Helpers.h"
 #include "engine/Support/Support_Random.h"
+#include "engine/Variable/Variable_Names.h"
 
 #include <cstring>
 
@@ -161,7 +163,8 @@ void RunCreateEvents(CGameRoom* room)
     room->FreeCreatedIds();
 }
 
-// The room's creation code, outside any event, on a stand-in instance that belongs to no list.
+// The room's creation code, outside any event: with script objects on it runs as the global
+// code does, else on a stand-in instance that belongs to no list.
 void RunCreationCode(CGameRoom* room, int32_t index)
 {
     int32_t object = Event_CurrentObject, type = Event_CurrentType, number = Event_CurrentNumber;
@@ -174,9 +177,15 @@ void RunCreationCode(CGameRoom* room, int32_t index)
     Error_Location.objectIndex = -1;
     Error_Location.roomIndex = index;
     DynValue result = DynValue_Undefined();
-    auto* stand = new CGameInstance(0, 0, false, 0, 0);
-    Code_ExecuteEvent(stand, stand, room->creationCode, &result, nullptr);
-    delete stand;
+    if (Code_Variable_ScriptObjectsOn && Variable_GlobalObject) {
+        // Compiled code takes the global object where an instance stands.
+        auto* global = reinterpret_cast<CGameInstance*>(Variable_GlobalObject);
+        Code_ExecuteEvent(global, global, room->creationCode, &result, nullptr);
+    } else {
+        auto* stand = new CGameInstance(0, 0, false, 0, 0);
+        Code_ExecuteEvent(stand, stand, room->creationCode, &result, nullptr);
+        delete stand;
+    }
     result.Destroy();
     Event_CurrentObject = object;
     Event_CurrentType = type;
@@ -378,6 +387,8 @@ bool Run_StartGame()
         return false;
     if (Run_Services.setCursor)
         Run_Services.setCursor(Options_Flag(kOption_ShowCursor) ? 0 : -1);
+    if (Run_Services.setTextureInterpolation)
+        Run_Services.setTextureInterpolation((g_DataFile.infoFlags & kInfoFlag_Interpolate) != 0);
     Run_ResetRunningRooms(Room_Count());
     FreeCarry();
     int32_t first = Room_First();
@@ -397,6 +408,7 @@ void Run_EndGame()
         return;
     if (Run_Services.setCursor)
         Run_Services.setCursor(0);
+    Audio_StopAll(true);
     if (Run_Services.resetTextState)
         Run_Services.resetTextState();
     if (Run_Services.resetRenderStates)
