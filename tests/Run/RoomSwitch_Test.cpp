@@ -4,6 +4,7 @@
 
 #include "engine/Buffer/Buffer_Binary.h"
 #include "engine/Buffer/Buffer_Table.h"
+#include "engine/Room/Room_List.h"
 #include "engine/Run/Run_RoomRequest.h"
 #include "engine/Run/Run_SaveGame.h"
 
@@ -54,6 +55,25 @@ TEST_F(RoomSwitchTest, APersistentRoomKeepsItsStateAndRunsOnlyRoomStartWhenEnter
     EXPECT_EQ(Instance_Find(kLoggerC), inC);
     EXPECT_FLOAT_EQ(inC->x, 77);
     EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{kLoggerC, kKeeper}));
+}
+
+TEST_F(RoomSwitchTest, AnInstanceAddedToARoomsDefinitionIsMadeThereWithoutCode)
+{
+    Boot();
+    const int32_t id = Room_Get(B)->AddInstanceDefinition(Logger, 5.7f, 6.2f);
+    EXPECT_EQ(id, kLastId + 1);
+    EXPECT_EQ(Run_LastInstanceId, kLastId + 1);
+    TakeLog();
+    GoTo(B);
+    CGameInstance* added = Instance_Find(id);
+    ASSERT_NE(added, nullptr);
+    EXPECT_FLOAT_EQ(added->x, 5);
+    EXPECT_FLOAT_EQ(added->y, 6);
+    // Pre-create and create once each: the code in the table's first position (the logging handler)
+    // is not taken for the definition's creation or pre-create code.
+    EXPECT_EQ(Of(TakeLog(), id), (Log{"14.0", "0.0", "7.4"}));
+    EXPECT_EQ(added->creationCode, nullptr);
+    EXPECT_EQ(added->preCreateCode, nullptr);
 }
 
 TEST_F(RoomSwitchTest, RestartEndsTheGameAndStartsAFreshOne)
