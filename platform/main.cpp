@@ -2,6 +2,7 @@
 #include "platform/Platform_CommandLine.h"
 #include "platform/Platform_Shell.h"
 #include "platform/host/Host_Log.h"
+#include "game/api/Game_Link.h"
 
 #include <string>
 
@@ -13,5 +14,9 @@ int main(int argc, char** argv)
         Host_Log(error.c_str());
         return 2;
     }
+    // A named data file runs with the game's compiled functions bound to it by name; the built-in
+    // demonstration file has none of the game's code entries and runs without them.
+    if (!commandLine.gameFile.empty())
+        Game_InstallLink();
     return Shell_Run(commandLine);
 }

@@ -29,6 +29,12 @@ std::vector<FunctionRef*>& Game_FunctionRefs()
     return refs;
 }
 
+std::vector<ScriptRef*>& Game_ScriptRefs()
+{
+    static std::vector<ScriptRef*> refs;
+    return refs;
+}
+
 GameFunction::GameFunction(const char* name, CompiledFunction function)
 {
     Game_Functions().push_back({name, function});
@@ -37,6 +43,11 @@ GameFunction::GameFunction(const char* name, CompiledFunction function)
 GameVar::GameVar(const char* name) : m_ref{name, -1}
 {
     Game_VariableRefs().push_back(&m_ref);
+}
+
+ScriptRef::ScriptRef(const char* name) : m_name(name), m_index(-1)
+{
+    Game_ScriptRefs().push_back(this);
 }
 
 Builtin::Builtin(const char* name) : m_ref{name, -1}
@@ -100,6 +111,14 @@ Value Game_CallCompiled(CompiledFunction function, int32_t argc, Value* args)
     return result;
 }
 
+Value ScriptRef::Call(int32_t argc, Value* args) const
+{
+    ArgumentPointers pointers(argc, args);
+    Value result(0.0);
+    Code_Link_Call(Code_Link_Entry(m_index), RunningSelf(), RunningOther(), &result.v, argc, pointers.get());
+    return result;
+}
+
 Value Game_MissingArgument(int32_t n)
 {
     Error_Fatal("referencing argument index out of range %d", n);
@@ -116,6 +135,11 @@ Value Value::operator[](const Value& index) const
     if (!element || element == &v)
         return Value();
     return Value(*element);
+}
+
+void Value::Set(const Value& index, const Value& value)
+{
+    DynValue::SetIndexed(v, value.v, index.i32());
 }
 
 Value Slot::GetBuiltin() const

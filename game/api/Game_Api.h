@@ -96,8 +96,11 @@ public:
     int32_t i32() const { return DynValue_ToInt32(v); }
     explicit operator bool() const { return IsReal() ? v.real > 0.5 : DynValue_ToBool(v); }
 
-    // Element i of an array value (a copy), with the engine's index errors.
+    // Element i of an array value (a copy), with the engine's index errors; [row][column] is
+    // element at(row, column).
     Value operator[](const Value& index) const;
+    // Writes element i (making this an array when it is none).
+    void Set(const Value& index, const Value& value);
 
     Value& operator+=(const Value& r);
     Value& operator-=(const Value& r);
@@ -114,6 +117,12 @@ private:
             v = d;
     }
 };
+
+// The element index of [row][column].
+inline int32_t at(const Value& row, const Value& column)
+{
+    return row.i32() * ARRAY_ROW_STRIDE + column.i32();
+}
 
 // Both operands plain reals: the engine's operators give exactly the native result there.
 inline bool Game_BothReal(const DynValue& a, const DynValue& b)
@@ -455,6 +464,37 @@ Value CallScript(CompiledFunction function, const A&... a)
     }
 }
 
+// A script of the data file that game code calls by name without its body being ours to call
+// directly (one another part of the game writes): resolved to its code index at load, called
+// through the engine's entry, so that one not written yet logs its name once. A name the data
+// file has no script of stops the start.
+class ScriptRef {
+public:
+    explicit ScriptRef(const char* name);
+    ScriptRef(const ScriptRef&) = delete;
+    ScriptRef& operator=(const ScriptRef&) = delete;
+
+    template <typename... A>
+    Value operator()(const A&... a) const
+    {
+        if constexpr (sizeof...(A) == 0) {
+            return Call(0, nullptr);
+        } else {
+            Value args[] = {Value(a)...};
+            return Call(int32_t(sizeof...(A)), args);
+        }
+    }
+    Value Call(int32_t argc, Value* args) const;
+    const char* name() const { return m_name; }
+    // The code index, -1 until the code table is laid out.
+    int32_t index() const { return m_index; }
+    void Resolve(int32_t index) { m_index = index; }
+
+private:
+    const char* m_name;
+    int32_t m_index;
+};
+
 // ---- with
 
 // `with (target)`: each selected instance becomes self in turn and the old self other; both are
@@ -497,6 +537,7 @@ struct GameFunction {
 // Declarations of a game source file: the variables and built-ins it uses.
 #define QXS_VAR(name) static ::game::GameVar name{#name}
 #define QXS_BUILTIN(name) static ::game::Builtin name{#name}
+#define QXS_SCRIPT_REF(name) static ::game::ScriptRef name{#name}
 
 #define QXS_COMPILED_SIGNATURE(fn) \
     DynValue* fn(CGameInstance* qxsSelf, CGameInstance* qxsOther, DynValue* qxsResult, int32_t qxsArgc, DynValue** qxsArgs)

@@ -171,6 +171,14 @@ bool Game_LayOutCodeTable()
         }
         entry.function = function.function;
     }
+    for (game::ScriptRef* ref : game::Game_ScriptRefs()) {
+        auto found = byName.find(std::string("qxs_Script_") + ref->name());
+        if (found == byName.end()) {
+            Error_Fatal("Script %s has no code entry in the game data", ref->name());
+            return false;
+        }
+        ref->Resolve(int32_t(found->second));
+    }
     const uint32_t declared = OrderVariableRefs();
     g_Record.declaredVariableCount = declared;
     g_Record.instanceVariableCount = declared;

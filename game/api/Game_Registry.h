@@ -12,5 +12,7 @@ namespace game {
 std::vector<CodeTableEntry>& Game_Functions();
 std::vector<VariableRef*>& Game_VariableRefs();
 std::vector<FunctionRef*>& Game_FunctionRefs();
+class ScriptRef;
+std::vector<ScriptRef*>& Game_ScriptRefs();
 
 } // namespace game

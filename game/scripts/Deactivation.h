@@ -31,6 +31,8 @@ QXS_BUILTIN(max);
 QXS_BUILTIN(instance_exists);
 QXS_BUILTIN(instance_activate_object);
 QXS_BUILTIN(instance_deactivate_object);
+QXS_BUILTIN(instance_activate_region);
+QXS_BUILTIN(instance_place);
 
 // The size and timer of the calling instance: with two arguments the given size, otherwise its
 // sprite's size times its scale. Without a size it is never put to sleep.
@@ -89,11 +91,35 @@ inline Value op_instance_exists(const Value& i)
     return 1;
 }
 
+// The same test without a result, for callers that only need the instance awake.
+inline void op_reactivate_instance(const Value& i)
+{
+    op_instance_exists(i);
+}
+
+// place_meeting that first wakes what lies at the point, and restarts the timer of what it finds.
+inline Value op_place_meeting(const Value& px, const Value& py, const Value& object)
+{
+    instance_activate_region(px, py, 1, 1, 1);
+    Value found = instance_place(px, py, object);
+    if (found == noone)
+        return 0;
+    WITH (found) {
+        GameFrame::Current()->self[deactTimeout] = global[deactTime];
+    }
+    return 1;
+}
+
 } // namespace deactivation
+
+QXS_DECLARE_SCRIPT(op_init_bounds)
+QXS_DECLARE_SCRIPT(op_step)
 
 using deactivation::op_instance_activate_object;
 using deactivation::op_instance_exists;
 using deactivation::op_obj_deact;
 using deactivation::op_obj_init;
+using deactivation::op_place_meeting;
+using deactivation::op_reactivate_instance;
 
 } // namespace game

@@ -248,13 +248,24 @@ TEST_F(ApiTest, OtherTargetsCheckedAndSilent)
 
 TEST_F(ApiTest, LinkLaysTheTableOutInTheDataFilesCodeOrder)
 {
-    // The harness wrote the registered functions in registration order; every entry is bound by name.
+    // The harness wrote the registered functions in registration order, then the scripts game code
+    // calls by name that are not ours yet; every registered one is bound by name, the rest are not.
+    const int32_t registered = int32_t(Game_Functions().size());
+    ASSERT_GE(Code_Link_Count(), registered);
     for (int32_t i = 0; i < Code_Link_Count(); ++i) {
         const CodeTableEntry* entry = Code_Link_Entry(i);
-        ASSERT_NE(entry->function, nullptr) << entry->name;
-        EXPECT_STREQ(entry->name, Game_Functions()[size_t(i)].name);
+        if (i < registered) {
+            ASSERT_NE(entry->function, nullptr) << entry->name;
+            EXPECT_STREQ(entry->name, Game_Functions()[size_t(i)].name);
+        } else {
+            EXPECT_EQ(entry->function, nullptr) << entry->name;
+        }
     }
-    EXPECT_EQ(Code_Link_Count(), int32_t(Game_Functions().size()));
+    // A script reference resolves to its entry by name.
+    for (const ScriptRef* ref : Game_ScriptRefs()) {
+        ASSERT_GE(ref->index(), 0) << ref->name();
+        EXPECT_EQ(std::string(Code_Link_Entry(ref->index())->name), std::string("qxs_Script_") + ref->name());
+    }
 }
 
 TEST_F(ApiTest, LinkRefusesAFunctionTheDataFileLacksAndStubsAnEntryWithoutOne)

@@ -7,6 +7,9 @@
 #include "engine/Object/Object_Instance.h"
 #include "engine/Object/Object_Type.h"
 #include "engine/Run/Run_Room.h"
+#include "engine/Run/Run_RoomSwitch.h"
+
+#include <map>
 
 namespace {
 
@@ -133,6 +136,73 @@ void F_RoomGoto(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* ar
     GameStandIns_RoomRequests().push_back(QVGI32(args, 0));
 }
 
+// Wakes every sleeping instance whose box (without sprite and mask, whose position) overlaps the
+// rectangle.
+void F_InstanceActivateRegion(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    const double left = QVGR(args, 0), top = QVGR(args, 1);
+    const double right = left + QVGR(args, 2), bottom = top + QVGR(args, 3);
+    for (CGameInstance* i = Run_CurrentRoom ? Run_CurrentRoom->firstActive : nullptr; i; i = i->next) {
+        if (!(i->flags & INSTANCE_DEACTIVATED) || (i->flags & INSTANCE_DESTROYED))
+            continue;
+        bool inside;
+        if (i->sprite_index < 0 && i->mask_index < 0) {
+            inside = i->x >= left && i->x <= right && i->y >= top && i->y <= bottom;
+        } else {
+            Compute_BoundingBox(i, false);
+            inside = i->bbox_left <= right && i->bbox_right >= left && i->bbox_top <= bottom && i->bbox_bottom >= top;
+        }
+        if (inside)
+            i->SetDeactivated(false);
+    }
+}
+
+// A new instance in the current room with its pre-create and create events run at once.
+CGameInstance* CreateInRoom(int32_t object, double x, double y, int32_t layer)
+{
+    const int32_t id = ++Run_LastInstanceId;
+    auto* instance = new CGameInstance(id, object, true, float(x), float(y));
+    InstanceIdTable->Insert(id, instance);
+    Run_CurrentRoom->InsertActiveByDepth(instance);
+    instance->layer = layer;
+    PerformEvent_Instance(instance, instance, EVENT_PRECREATE, 0);
+    PerformEvent_Instance(instance, instance, EVENT_CREATE, 0);
+    instance->flags |= INSTANCE_CREATED;
+    return instance;
+}
+
+void F_InstanceCreateLayer(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    PutReal(result, CreateInRoom(QVGI32(args, 3), QVGR(args, 0), QVGR(args, 1), QVGI32(args, 2))->id);
+}
+
+void F_InstanceCreateDepth(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    PutReal(result, CreateInRoom(QVGI32(args, 3), QVGR(args, 0), QVGR(args, 1), -1)->id);
+}
+
+void F_LayerCreate(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    const int32_t id = int32_t(GameStandIns_LayerDepths().size()) + 1;
+    GameStandIns_LayerDepths()[id] = QVGR(args, 0);
+    PutReal(result, id);
+}
+
+void F_DrawEnableDrawevent(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    Run_DrawEnabled = QVGB(args, 0);
+}
+
+void F_OsIsPaused(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    PutReal(result, GameStandIns_Focus().paused ? 1 : 0);
+}
+
+void F_WindowHasFocus(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    PutReal(result, GameStandIns_Focus().focused ? 1 : 0);
+}
+
 void AddUnlessPresent(const char* name, BuiltinFunction function, int32_t argCount)
 {
     int32_t index = -1;
@@ -148,8 +218,29 @@ std::vector<int32_t>& GameStandIns_RoomRequests()
     return requests;
 }
 
+std::map<int32_t, double>& GameStandIns_LayerDepths()
+{
+    static std::map<int32_t, double> depths;
+    return depths;
+}
+
+GameStandInFocus& GameStandIns_Focus()
+{
+    static GameStandInFocus focus;
+    return focus;
+}
+
 void GameStandIns_Register()
 {
+    GameStandIns_LayerDepths().clear();
+    GameStandIns_Focus() = GameStandInFocus{};
+    AddUnlessPresent("instance_activate_region", F_InstanceActivateRegion, 5);
+    AddUnlessPresent("instance_create_layer", F_InstanceCreateLayer, 4);
+    AddUnlessPresent("instance_create_depth", F_InstanceCreateDepth, 4);
+    AddUnlessPresent("layer_create", F_LayerCreate, -1);
+    AddUnlessPresent("draw_enable_drawevent", F_DrawEnableDrawevent, 1);
+    AddUnlessPresent("os_is_paused", F_OsIsPaused, 0);
+    AddUnlessPresent("window_has_focus", F_WindowHasFocus, 0);
     AddUnlessPresent("place_meeting", F_PlaceMeeting, 3);
     AddUnlessPresent("instance_place", F_InstancePlace, 3);
     AddUnlessPresent("collision_point", F_CollisionPoint, 5);

@@ -4,8 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 void GameStandIns_Register();
 // The rooms room_goto was asked for, in order.
 std::vector<int32_t>& GameStandIns_RoomRequests();
+// The depth each stand-in layer was made at, by layer id (ids count from 1).
+std::map<int32_t, double>& GameStandIns_LayerDepths();
+// What the platform answers about focus and the pause event.
+struct GameStandInFocus {
+    bool focused = true;
+    bool paused = false;
+};
+GameStandInFocus& GameStandIns_Focus();

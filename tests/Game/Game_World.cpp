@@ -4,6 +4,8 @@
 #include "engine/Code/Code_CodeObject.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
+#include "engine/Function/Function_Data_Structures/Ds_Builtins.h"
+#include "engine/Function/Function_Data_Structures/Ds_Table.h"
 #include "engine/Function/Function_Math.h"
 #include "engine/Function/Function_Misc.h"
 #include "engine/Object/Object_Event.h"
@@ -55,6 +57,9 @@ const WorldObject kObjects[] = {
     {gworld::Mover, "Mover", obj_MasterClass},
     {gworld::Walker, "Walker", obj_enemy},
     {gworld::Bouncer, "Bouncer", obj_MasterClass},
+    {obj_ObjPoolBase, "ObjPoolBase", -100},
+    {obj_obj_game_restart, "obj_game_restart", -100},
+    {obj_smoke, "smoke", obj_MasterClass},
 };
 
 const std::map<std::string, uint32_t> kEventTypes = {
@@ -99,6 +104,15 @@ std::vector<uint8_t> WriteWorld()
                     {kEventTypes.at(event), uint32_t(std::stoul(name.substr(numberAt + 1))), code++});
         }
     }
+    // The scripts game code calls by reference that no game function of ours is yet.
+    for (const game::ScriptRef* ref : game::Game_ScriptRefs()) {
+        const std::string name = ref->name();
+        bool known = false;
+        for (const DFScript& s : scripts)
+            known = known || s.name == name;
+        if (!known)
+            scripts.push_back({false, name, code++});
+    }
     CDataFileWriter writer;
     writer.WriteGeneral(DFGeneral{});
     writer.WriteScripts(scripts);
@@ -131,6 +145,9 @@ void GameWorld::SetUp()
     Code_Function_Clear();
     Builtins_RegisterMath();
     Builtins_RegisterMisc();
+    Ds_Free();
+    Ds_Init();
+    Ds_RegisterBuiltins();
     GameStandIns_Register();
     StartWorld(0, nullptr, nullptr);
     Game_InstallLink();
@@ -160,6 +177,7 @@ void GameWorld::SetUp()
 void GameWorld::TearDown()
 {
     StopWorld();
+    Ds_Free();
     Game_RemoveLink();
     Code_Function_Clear();
     Sprite_FreeAll();
