@@ -60,6 +60,19 @@ const WorldObject kObjects[] = {
     {obj_ObjPoolBase, "ObjPoolBase", -100},
     {obj_obj_game_restart, "obj_game_restart", -100},
     {obj_smoke, "smoke", obj_MasterClass},
+    {obj_EditorObj, "EditorObj", obj_MasterClass},
+    {obj_EmptyObject, "EmptyObject", obj_EditorObj},
+    {obj_FootstepRegion, "FootstepRegion", obj_EmptyObject},
+    {obj_Region, "Region", obj_EditorObj},
+    {obj_BoomBox, "BoomBox", obj_EditorObj},
+    {obj_Spawner, "Spawner", obj_MasterClass},
+    {obj_Button, "Button", obj_MasterClass},
+    {obj_FloorButton, "FloorButton", obj_MasterClass},
+    {obj_SwitchParent, "SwitchParent", obj_MasterClass},
+    {obj_ToggleSwitch, "ToggleSwitch", obj_SwitchParent},
+    {obj_InteractiveObj, "InteractiveObj", obj_MasterClass},
+    {obj_RoverBones, "RoverBones", obj_InteractiveObj},
+    {gworld::Watcher, "Watcher", obj_MasterClass},
 };
 
 const std::map<std::string, uint32_t> kEventTypes = {

@@ -5,6 +5,7 @@
 //   Mover (440) <- MasterClass       a plain root child
 //   Walker (441) <- enemy            an enemy that walks
 //   Bouncer (442) <- MasterClass     records its user events 0 and 1 (Game_Motion_Test)
+//   Watcher (443) <- MasterClass     counts its user event 10 (Game_Case_Test)
 #pragma once
 
 #include "tests/support/Test_GameWorld.h"
@@ -22,6 +23,7 @@ namespace gworld {
 constexpr int32_t Mover = 440;
 constexpr int32_t Walker = 441;
 constexpr int32_t Bouncer = 442;
+constexpr int32_t Watcher = 443;
 
 } // namespace gworld
 
