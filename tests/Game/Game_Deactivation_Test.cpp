@@ -2,6 +2,8 @@
 // optimisation scripts.
 #include "tests/Game/Game_World.h"
 
+#include "engine/Object/Object_EventLists.h"
+#include "engine/Run/Run_Step.h"
 #include "game/scripts/Deactivation.h"
 #include "game/scripts/Layers.h"
 #include "standin/Standin_Resources.h"
@@ -133,6 +135,60 @@ TEST_F(DeactivationTest, TheControllerWakesWhatReachesIntoViewZeroGrownBy96)
         EXPECT_EQ(!Asleep(i), woken) << x;
         i->flags |= INSTANCE_DESTROYED;
     }
+}
+
+// A room of 300 root children in a row, 10 pixels apart, with view 0 moving over it: each step the
+// controller's begin step wakes what is near the view, and the engine's other-event pass raises the
+// outside-view event of every instance wholly outside it.
+TEST_F(DeactivationTest, AMovingViewPutsTheRowToSleepAndWakesItAgain)
+{
+    room.width = 4000;
+    room.height = 400;
+    room.viewsEnabled = true;
+    room.views[0].visible = true;
+    room.views[0].wview = 480;
+    room.views[0].hview = 270;
+    const int32_t sprite = Sprite(16, 16);
+    std::vector<CGameInstance*> row;
+    for (int32_t n = 0; n < 300; ++n)
+        row.push_back(Create(gworld::Mover, n * 10, 100, sprite));
+    CGameInstance* controller = Create(obj_ObjPoolBase, 0, 0);
+    Object_CreateEventLists();
+    SetGlobal("roomT", 0);
+    const auto viewAt = [&](double vx) {
+        room.views[0].xview = float(vx);
+        SetGlobal("XView_0", vx);
+        SetGlobal("WView_0", 480);
+        SetGlobal("XView_0_bounds", vx - 100);
+        SetGlobal("WView_0_bounds", vx + 580);
+    };
+    const auto step = [&] {
+        SetGlobal("roomT", Global("roomT") + 1);
+        Script("op_step", controller);
+        HandleOther();
+        int32_t asleep = 0;
+        for (CGameInstance* i : row)
+            asleep += Asleep(i) ? 1 : 0;
+        return asleep;
+    };
+    viewAt(0);
+    std::vector<int32_t> counts;
+    for (int32_t n = 0; n < 9; ++n)
+        counts.push_back(step());
+    // Nothing sleeps in the room's first five steps; the 241 beyond x = 580 go in the fourth step after.
+    EXPECT_EQ(counts, (std::vector<int32_t>{0, 0, 0, 0, 0, 0, 0, 0, 241}));
+
+    // The view jumps to x = 1000: the controller wakes x = 890 to 1570 at once; the awake ones left
+    // behind (x = 0 to 580) sleep four steps later, and so does x = 890, which lies outside the
+    // deactivation rectangle (900 on) yet reaches into the re-activation one (904 on): the
+    // controller wakes it again in the next step, and it goes back to sleep four steps after.
+    viewAt(1000);
+    counts.clear();
+    for (int32_t n = 0; n < 9; ++n)
+        counts.push_back(step());
+    EXPECT_EQ(counts, (std::vector<int32_t>{172, 172, 172, 232, 231, 231, 231, 232, 231}));
+    EXPECT_FALSE(Asleep(row[100]));   // x = 1000, in view
+    EXPECT_TRUE(Asleep(row[0]));
 }
 
 class LayersTest : public GameWorld {};

@@ -157,28 +157,33 @@ void F_InstanceActivateRegion(DynValue*, CGameInstance*, CGameInstance*, int32_t
     }
 }
 
-// A new instance in the current room with its pre-create and create events run at once.
-CGameInstance* CreateInRoom(int32_t object, double x, double y, int32_t layer)
+} // namespace
+
+CGameInstance* GameStandIns_CreateInRoom(int32_t object, double x, double y, int32_t layer, int32_t sprite)
 {
     const int32_t id = ++Run_LastInstanceId;
     auto* instance = new CGameInstance(id, object, true, float(x), float(y));
     InstanceIdTable->Insert(id, instance);
     Run_CurrentRoom->InsertActiveByDepth(instance);
     instance->layer = layer;
+    if (sprite >= 0)
+        instance->SetSpriteIndex(sprite);
     PerformEvent_Instance(instance, instance, EVENT_PRECREATE, 0);
     PerformEvent_Instance(instance, instance, EVENT_CREATE, 0);
     instance->flags |= INSTANCE_CREATED;
     return instance;
 }
 
+namespace {
+
 void F_InstanceCreateLayer(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
 {
-    PutReal(result, CreateInRoom(QVGI32(args, 3), QVGR(args, 0), QVGR(args, 1), QVGI32(args, 2))->id);
+    PutReal(result, GameStandIns_CreateInRoom(QVGI32(args, 3), QVGR(args, 0), QVGR(args, 1), QVGI32(args, 2))->id);
 }
 
 void F_InstanceCreateDepth(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
 {
-    PutReal(result, CreateInRoom(QVGI32(args, 3), QVGR(args, 0), QVGR(args, 1), -1)->id);
+    PutReal(result, GameStandIns_CreateInRoom(QVGI32(args, 3), QVGR(args, 0), QVGR(args, 1), -1)->id);
 }
 
 void F_LayerCreate(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)

@@ -8,6 +8,11 @@
 #include <vector>
 
 void GameStandIns_Register();
+class CGameInstance;
+// A new instance of the object in the current room, on the layer and with the sprite (or its
+// object's), its pre-create and create events run at once (the engine's instance creation, until it
+// lands).
+CGameInstance* GameStandIns_CreateInRoom(int32_t object, double x, double y, int32_t layer, int32_t sprite = -1);
 // The rooms room_goto was asked for, in order.
 std::vector<int32_t>& GameStandIns_RoomRequests();
 // The depth each stand-in layer was made at, by layer id (ids count from 1).

@@ -27,112 +27,12 @@
 #include "game/api/Game_Registry.h"
 #include "standin/Standin_Resources.h"
 #include "tests/Game/Game_StandIns.h"
+#include "tests/Game/Game_WorldFile.h"
 #include "tools/datafile/DataFile_Writer.h"
 
 #include <map>
 
 namespace {
-
-struct WorldObject {
-    int32_t index;
-    const char* name;
-    int32_t parent;
-};
-
-// The game's objects these tests meet, at their indices, and the test objects.
-const WorldObject kObjects[] = {
-    {obj_MasterClass, "MasterClass", -100},
-    {obj_doorsToVisit, "doorsToVisit", obj_MasterClass},
-    {obj_PauseDelayObj, "PauseDelayObj", obj_MasterClass},
-    {obj_enemy, "enemy", obj_MasterClass},
-    {obj_MovingBlock, "MovingBlock", obj_block},
-    {obj_PathFindObstacle, "PathFindObstacle", obj_MasterClass},
-    {obj_CrushBlock, "CrushBlock", obj_MovingBlock},
-    {obj_MovingPlatform, "MovingPlatform", obj_ProtectionPlatform},
-    {obj_Citizen, "Citizen", obj_MasterClass},
-    {obj_block, "block", obj_PathFindObstacle},
-    {obj_SafePlatform, "SafePlatform", obj_MasterClass},
-    {obj_ProtectionPlatform, "ProtectionPlatform", obj_SafePlatform},
-    {obj_char, "char", obj_MasterClass},
-    {gworld::Mover, "Mover", obj_MasterClass},
-    {gworld::Walker, "Walker", obj_enemy},
-    {gworld::Bouncer, "Bouncer", obj_MasterClass},
-    {obj_ObjPoolBase, "ObjPoolBase", -100},
-    {obj_obj_game_restart, "obj_game_restart", -100},
-    {obj_smoke, "smoke", obj_MasterClass},
-    {obj_EditorObj, "EditorObj", obj_MasterClass},
-    {obj_EmptyObject, "EmptyObject", obj_EditorObj},
-    {obj_FootstepRegion, "FootstepRegion", obj_EmptyObject},
-    {obj_Region, "Region", obj_EditorObj},
-    {obj_BoomBox, "BoomBox", obj_EditorObj},
-    {obj_Spawner, "Spawner", obj_MasterClass},
-    {obj_Button, "Button", obj_MasterClass},
-    {obj_FloorButton, "FloorButton", obj_MasterClass},
-    {obj_SwitchParent, "SwitchParent", obj_MasterClass},
-    {obj_ToggleSwitch, "ToggleSwitch", obj_SwitchParent},
-    {obj_InteractiveObj, "InteractiveObj", obj_MasterClass},
-    {obj_RoverBones, "RoverBones", obj_InteractiveObj},
-    {gworld::Watcher, "Watcher", obj_MasterClass},
-};
-
-const std::map<std::string, uint32_t> kEventTypes = {
-    {"Create", EVENT_CREATE}, {"Destroy", EVENT_DESTROY}, {"Alarm", EVENT_ALARM},  {"Step", EVENT_STEP},
-    {"Other", EVENT_OTHER},   {"Draw", EVENT_DRAW},       {"CleanUp", EVENT_CLEANUP}, {"PreCreate", EVENT_PRECREATE},
-};
-
-// The data file: every registered script, and the objects with every registered event of theirs,
-// code indices in registration order.
-std::vector<uint8_t> WriteWorld()
-{
-    std::vector<DFScript> scripts;
-    std::vector<DFObject> objects;
-    int32_t count = 0;
-    for (const WorldObject& o : kObjects)
-        count = std::max(count, o.index + 1);
-    objects.resize(size_t(count));
-    for (DFObject& o : objects)
-        o.hole = true;
-    for (const WorldObject& o : kObjects) {
-        objects[size_t(o.index)].hole = false;
-        objects[size_t(o.index)].name = o.name;
-        objects[size_t(o.index)].parent = o.parent;
-    }
-    int32_t code = 0;
-    for (const CodeTableEntry& f : game::Game_Functions()) {
-        const std::string name = f.name;
-        if (name.rfind("qxs_Script_", 0) == 0) {
-            scripts.push_back({false, name.substr(11), code++});
-            continue;
-        }
-        if (name.rfind("qxs_Object_", 0) != 0)
-            continue;
-        // qxs_Object_<object>_<Event>_<number>: object names may hold underscores.
-        const size_t numberAt = name.rfind('_');
-        const size_t eventAt = name.rfind('_', numberAt - 1);
-        const std::string object = name.substr(11, eventAt - 11);
-        const std::string event = name.substr(eventAt + 1, numberAt - eventAt - 1);
-        for (const WorldObject& o : kObjects) {
-            if (object == o.name && kEventTypes.count(event))
-                objects[size_t(o.index)].events.push_back(
-                    {kEventTypes.at(event), uint32_t(std::stoul(name.substr(numberAt + 1))), code++});
-        }
-    }
-    // The scripts game code calls by reference that no game function of ours is yet.
-    for (const game::ScriptRef* ref : game::Game_ScriptRefs()) {
-        const std::string name = ref->name();
-        bool known = false;
-        for (const DFScript& s : scripts)
-            known = known || s.name == name;
-        if (!known)
-            scripts.push_back({false, name, code++});
-    }
-    CDataFileWriter writer;
-    writer.WriteGeneral(DFGeneral{});
-    writer.WriteScripts(scripts);
-    writer.WriteObjects(objects);
-    writer.WriteStrings();
-    return writer.Finish();
-}
 
 int32_t Id(const char* name)
 {
@@ -146,45 +46,11 @@ void GameWorld::SetUp()
     Test_ClearErrors();
     g_ErrorHeadless = true;
     Console_SetCaptureHook([](const char*) {});
-    GameStandIns_RoomRequests().clear();
-    Instance_StaticInit();
-    Event_Init();
-    Sprite_Init();
-    Variable_InitGlobalFlags();
-    Variable_InitNameMap();
-    Command_InitCaptions();
-    g_Options.flags = 0;
-    LayerGameFlag = false;
-    Code_Function_Clear();
-    Builtins_RegisterMath();
-    Builtins_RegisterMisc();
-    Ds_Free();
-    Ds_Init();
-    Ds_RegisterBuiltins();
-    GameStandIns_Register();
+    GameWorld_StartModules();
     StartWorld(0, nullptr, nullptr);
-    Game_InstallLink();
-    Run_LastInstanceId = 100000;
-
-    bytes = WriteWorld();
-    ASSERT_TRUE(Code_Load(bytes.data(), uint32_t(bytes.size())));
-    ASSERT_TRUE(LoadGameData());
-    ASSERT_TRUE(Script_Prepare(nullptr, 0));
-
-    // What the game controller and the set-up scripts give every room.
-    SetGlobal("dt_factor", 1);
-    SetGlobal("dt_alarm_factor", 1);
-    SetGlobal("deactTime", 3);
-    SetGlobal("deactTimeStart", 5);
-    SetGlobal("deactBounds", 96);
-    SetGlobal("roomT", 0);
-    SetGlobal("editorNoClip", 0);
-    SetGlobal("gamePause", 0);
-    SetGlobal("allPause", 0);
-    game::Value layers;
-    for (int32_t i = 2251; i >= 0; --i)
-        DynValue::SetIndexed(layers.v, DynValue_Real(1000 + i), i);
-    SetGlobal("layers", layers);
+    bytes = GameWorld_WriteFile();
+    ASSERT_TRUE(GameWorld_Load(bytes));
+    GameWorld_SetRoomGlobals();
 }
 
 void GameWorld::TearDown()
@@ -214,16 +80,7 @@ int32_t GameWorld::Sprite(int32_t w, int32_t h)
 
 CGameInstance* GameWorld::Create(int32_t object, double x, double y, int32_t sprite)
 {
-    int32_t id = ++Run_LastInstanceId;
-    auto* instance = new CGameInstance(id, object, true, float(x), float(y));
-    InstanceIdTable->Insert(id, instance);
-    room.InsertActiveByDepth(instance);
-    if (sprite >= 0)
-        instance->SetSpriteIndex(sprite);
-    PerformEvent_Instance(instance, instance, EVENT_PRECREATE, 0);
-    PerformEvent_Instance(instance, instance, EVENT_CREATE, 0);
-    instance->flags |= INSTANCE_CREATED;
-    return instance;
+    return GameStandIns_CreateInRoom(object, x, y, -1, sprite);
 }
 
 void GameWorld::Step(int32_t n)

@@ -1,14 +1,11 @@
 // The harness of the game tests: a headless engine with a data file written for the test, holding
 // the game's objects at their indices (and a few test objects), every registered game function
-// bound through the game's own link, and a room to create instances in, step and read back.
-//
-//   Mover (440) <- MasterClass       a plain root child
-//   Walker (441) <- enemy            an enemy that walks
-//   Bouncer (442) <- MasterClass     records its user events 0 and 1 (Game_Motion_Test)
-//   Watcher (443) <- MasterClass     counts its user event 10 (Game_Case_Test)
+// bound through the game's own link, and a room to create instances in, step and read back. The
+// test objects are in Game_WorldFile.h.
 #pragma once
 
 #include "tests/support/Test_GameWorld.h"
+#include "tests/Game/Game_WorldFile.h"
 
 #include "game/api/Game_Api.h"
 
@@ -17,15 +14,6 @@
 #include <vector>
 
 class CGameInstance;
-
-namespace gworld {
-
-constexpr int32_t Mover = 440;
-constexpr int32_t Walker = 441;
-constexpr int32_t Bouncer = 442;
-constexpr int32_t Watcher = 443;
-
-} // namespace gworld
 
 class GameWorld : public GameWorldTest {
 protected:
