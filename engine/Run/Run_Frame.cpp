@@ -1,6 +1,7 @@
 // The frame driver and its timing.
 #include "engine/Run/Run_Frame.h"
 
+#include "engine/Code/Code_Arguments.h"
 #include "engine/IO/IO_Async.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Platform/Platform_Timing.h"
@@ -132,6 +133,7 @@ void Run_Start()
 int32_t Run_Frame()
 {
     RunFrameState& s = Run_FrameState;
+    Code_ResetTempStrings();
     MemoryManager_CountFrame();
     s.frameStart = Timing_Time();
     if (s.frameStart < s.lastFrameEnd)

@@ -2,6 +2,7 @@
 // the frames-per-second count, and the rate it answers.
 #include "tests/Run/Run_World.h"
 
+#include "engine/Code/Code_Arguments.h"
 #include "engine/Run/Run_RoomRequest.h"
 
 using namespace runworld;
@@ -121,6 +122,17 @@ TEST_F(FrameTest, TheClockGoingBackNeverGivesANegativeWait)
     EXPECT_EQ(Run_FrameState.elapsed, 0);
     EXPECT_EQ(Run_FrameState.wait, 20000);
     EXPECT_LE(Run_FrameState.secondStart, TestFakeClock::now);
+}
+
+TEST_F(FrameTest, EachFrameRewindsTheTemporaryTextArea)
+{
+    Boot();
+    const DynValue seven = DynValue_Real(7);
+    const char* before = QVGS(&seven, 0);
+    RunFrames(1);
+    const char* after = QVGS(&seven, 0);
+    EXPECT_EQ(after, before) << "texts made during a frame live until the next frame begins";
+    EXPECT_STREQ(after, "7");
 }
 
 } // namespace
