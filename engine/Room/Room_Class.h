@@ -132,8 +132,9 @@ public:
     void CleanUpPersistent();
     void ScrollBackgrounds();
 
-    // The room record of a game save.
-    void SaveState(IBuffer* buffer);
+    // The room record of a game save. A room with a physics world reports that a save cannot
+    // hold it (with abort) unless the record is only the engine's own backup before a load.
+    void SaveState(IBuffer* buffer, bool reportPhysics = true);
     // False when the record does not fit the buffer; what was read stays in the room.
     bool LoadState(IBuffer* buffer, bool isCurrentRoom);
 

@@ -144,9 +144,9 @@ CGameInstance* LoadInstance(SnapshotReader& r, bool join)
 
 } // namespace
 
-void CGameRoom::SaveState(IBuffer* buffer)
+void CGameRoom::SaveState(IBuffer* buffer, bool reportPhysics)
 {
-    if (physicsWorld)
+    if (physicsWorld && reportPhysics)
         Error_Show("ERROR: game_save unavailable for rooms using physics", true);
     SnapshotWriter w(buffer);
     w.Text(caption);

@@ -218,7 +218,7 @@ bool ApplySnapshot(IBuffer* buffer)
 
 } // namespace
 
-void Run_WriteSnapshot(IBuffer* buffer)
+void Run_WriteSnapshot(IBuffer* buffer, bool backup)
 {
     SnapshotWriter w(buffer);
     const RunGameState& g = Run_GameState;
@@ -250,7 +250,7 @@ void Run_WriteSnapshot(IBuffer* buffer)
         CGameRoom* room = Run_RunningRoom(i);
         w.Bool(room != nullptr);
         if (room)
-            room->SaveState(buffer);
+            room->SaveState(buffer, !backup);
     }
     WriteVirtualKeys(w);
 }
@@ -339,7 +339,7 @@ void Run_ProcessQueuedLoad()
         // The running game is kept as a snapshot of its own: a snapshot that does not read whole
         // is replaced by it, so the game goes on exactly as it was.
         IBuffer backup(kSaveBufferSize, buffer_grow, 1);
-        Run_WriteSnapshot(&backup);
+        Run_WriteSnapshot(&backup, true);
         if (!ApplySnapshot(queued)) {
             g_DebugConsole.Output("WARNING: Game load failed, the save is damaged\n");
             backup.Seek(buffer_seek_start, 0);

@@ -12,8 +12,9 @@ constexpr int32_t SNAPSHOT_TAG = 852;
 void Run_SaveGame(const char* fileName);
 // game_save_buffer: 1, or 0 when the index names no buffer.
 int32_t Run_SaveGameToBuffer(int32_t bufferIndex);
-// Writes the snapshot at the buffer's cursor.
-void Run_WriteSnapshot(IBuffer* buffer);
+// Writes the snapshot at the buffer's cursor. The backup a load keeps of the running game does
+// not report rooms with physics, which a game save cannot hold.
+void Run_WriteSnapshot(IBuffer* buffer, bool backup = false);
 // game_load: queues the file's snapshot.
 void Run_LoadGame(const char* fileName);
 // game_load_buffer: 1 when queued.

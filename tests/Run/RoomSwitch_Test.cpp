@@ -4,6 +4,7 @@
 
 #include "engine/Buffer/Buffer_Binary.h"
 #include "engine/Buffer/Buffer_Table.h"
+#include "engine/Physics/Physics_Object.h"
 #include "engine/Room/Room_List.h"
 #include "engine/Run/Run_RoomRequest.h"
 #include "engine/Run/Run_SaveGame.h"
@@ -191,6 +192,36 @@ TEST_F(RoomSwitchTest, ACutSnapshotIsRefusedAndTheGameRunsOnUnchanged)
     RunFrames(1);
     EXPECT_EQ(Run_CurrentRoomIndex, A);
     EXPECT_FLOAT_EQ(Instance_Find(kLogger1)->x, 99);
+}
+
+TEST_F(RoomSwitchTest, ALoadInARoomWithPhysicsLeavesTheGameRunning)
+{
+    struct NoBodies : CPhysicsWorld {
+        int32_t AttachFixture(CPhysicsFixture*, CGameInstance*, float, float) override { return -1; }
+        void DestroyBody(CPhysicsObject*) override {}
+        int32_t GetContactPointCount(CGameInstance*) override { return 0; }
+        bool GetContactPoint(CGameInstance*, int32_t, float*, float*) override { return false; }
+        bool GetContactNormal(CGameInstance*, int32_t, float*, float*) override { return false; }
+    } world;
+    Boot();
+    int32_t saved = Buffer_Create(1024, buffer_grow, 1);
+    Run_SaveGameToBuffer(saved);
+    GoTo(B);
+    Run_CurrentRoom->physicsWorld = &world;
+    Buffer_Get(saved)->Seek(buffer_seek_start, 0);
+    Run_LoadGameFromBuffer(saved);
+    RunFrames(1);
+    EXPECT_TRUE(Run_FrameState.gameRunning);
+    EXPECT_FALSE(Error_AbortUnderWay()) << "the load's own backup of the running game reports nothing";
+    EXPECT_EQ(Run_RoomRequest, ROOM_REQUEST_NONE);
+    EXPECT_EQ(Run_CurrentRoomIndex, A);
+
+    // A game save in such a room is still refused with abort.
+    GoTo(B);
+    Run_CurrentRoom->physicsWorld = &world;
+    Run_SaveGameToBuffer(saved);
+    Run_CurrentRoom->physicsWorld = nullptr;
+    EXPECT_EQ(Run_RoomRequest, ROOM_REQUEST_ABORT);
 }
 
 TEST_F(RoomSwitchTest, SavedViewsLoadAsWholeNumbers)
