@@ -86,7 +86,7 @@ CGameRoom::~CGameRoom()
     Clear();
     MEM_FREE(name);
     name = nullptr;
-    Layer_FreeAll(this);
+    Layer_ClearAll(this);
     Run_CurrentRoom = previous == this ? nullptr : previous;
 }
 
@@ -100,7 +100,7 @@ CGameRoom& CGameRoom::operator=(CGameRoom&& other)
     MEM_FREE(name);
     MEM_FREE(caption);
     MEM_FREE(creationCodeName);
-    Layer_FreeAll(this);
+    Layer_ClearAll(this);
     name = other.name;
     caption = other.caption;
     speed = other.speed;
@@ -140,7 +140,11 @@ CGameRoom& CGameRoom::operator=(CGameRoom&& other)
     tileCapacity = other.tileCapacity;
     lastFoundTile = other.lastFoundTile;
     physicsWorld = other.physicsWorld;
-    layers = other.layers;
+    firstLayer = other.firstLayer;
+    lastLayer = other.lastLayer;
+    layerCount = other.layerCount;
+    layerMaps = other.layerMaps;
+    lastElementFound = other.lastElementFound;
     other.name = other.caption = other.creationCodeName = nullptr;
     other.definition = nullptr;
     other.ownsDefinition = false;
@@ -151,7 +155,10 @@ CGameRoom& CGameRoom::operator=(CGameRoom&& other)
     other.tiles = nullptr;
     other.tileCount = other.tileCapacity = 0;
     other.physicsWorld = nullptr;
-    other.layers = nullptr;
+    other.firstLayer = other.lastLayer = nullptr;
+    other.layerCount = 0;
+    other.layerMaps = nullptr;
+    other.lastElementFound = nullptr;
     return *this;
 }
 
@@ -215,7 +222,7 @@ void CGameRoom::Clear()
     DeleteAllDeactivated();
     FreeCreatedIds();
     FreeTiles();
-    Layer_FreeAll(this);
+    Layer_ClearAll(this);
 }
 
 bool CGameRoom::LoadFromChunk(const DataFileRoom& entry)
@@ -329,7 +336,7 @@ bool CGameRoom::LoadFromChunk(const DataFileRoom& entry)
         }
     }
     if (entry.hasLayers)
-        Room_ReadLayers(this, entry);
+        Layer_BuildRoomLayers(this, entry);
     return true;
 }
 
@@ -373,7 +380,7 @@ void CGameRoom::CopyFrom(const CGameRoom* source, bool clearFirst, bool instanti
             views[i].camera = Run_Services.cloneCamera ? Run_Services.cloneCamera(source->views[i].camera) : -1;
     }
     dataFileRoom = source->dataFileRoom;
-    Layers_CopyFrom(this, source);
+    Layer_CopyRoomLayers(this, source);
 
     if (ownsDefinition) {
         // A duplicate gets definitions of its own; a missing list is copied as an empty one.

@@ -10,6 +10,8 @@ class CPhysicsWorld;
 class CCode;
 class IBuffer;
 struct CLayer;
+struct CLayerElement;
+struct RoomLayerMaps;
 struct DataFileRoom;
 
 constexpr int32_t ROOM_RECORDS = 8;
@@ -198,7 +200,12 @@ public:
     int32_t tileCapacity = 0;
     int32_t lastFoundTile = -1;
     CPhysicsWorld* physicsWorld = nullptr;   // not owned here; null when the room has none
-    CLayer* layers = nullptr;                // owned
+    // Layers in ascending depth, and the layer module's indexes over them (null until used).
+    CLayer* firstLayer = nullptr;
+    CLayer* lastLayer = nullptr;
+    int32_t layerCount = 0;
+    RoomLayerMaps* layerMaps = nullptr;
+    CLayerElement* lastElementFound = nullptr;
 
     // Frees the creation list.
     void FreeCreatedIds();

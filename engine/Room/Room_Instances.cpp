@@ -229,6 +229,7 @@ void CGameRoom::UpdateActivation()
             instance->listedIn = instance->object;
         }
         Layer_PlaceInstance(this, instance);
+        Layer_RefreshInstanceOrder(this, instance);
     }
     for (CGameInstance* instance = firstActive; instance; instance = next) {
         next = instance->next;
@@ -240,6 +241,7 @@ void CGameRoom::UpdateActivation()
             instance->listedIn->RemoveInstance(instance);
             instance->listedIn = nullptr;
         }
+        Layer_RefreshInstanceOrder(this, instance);
     }
 }
 

@@ -321,7 +321,7 @@ int32_t GV_Layer(CGameInstance* self, int32_t, DynValue* d)
 {
     if (self->flags & INSTANCE_ON_LAYER) {
         const CLayer* layer = Layer_FindById(Run_CurrentRoom, self->layer);
-        if (layer && !layer->deleting)
+        if (layer && !layer->dynamic)
             return BuiltIn_PutReal(d, layer->id);
     }
     return BuiltIn_PutReal(d, -1);

@@ -92,19 +92,22 @@ TEST_F(BuiltInInstanceTest, SolidAndTheSpatialTree)
 TEST_F(BuiltInInstanceTest, Layers)
 {
     CGameInstance* self = Make(-100);
-    Layer_Create(&room, 5);
-    CLayer* doomed = Layer_Create(&room, 6);
+    const double first = Layer_Create(&room, 5, nullptr)->id;
+    const double second = Layer_Create(&room, 6, nullptr)->id;
+    CLayer* system = Layer_CreateDynamic(&room, 7);
     EXPECT_EQ(GetReal(self, "layer"), -1.0);
-    EXPECT_EQ(SetReal(self, "layer", 5.9), 1);
+    EXPECT_EQ(SetReal(self, "layer", first + 0.9), 1);
     EXPECT_TRUE(self->flags & INSTANCE_ON_LAYER);
-    EXPECT_EQ(GetReal(self, "layer"), 5.0);
-    EXPECT_EQ(SetReal(self, "layer", 6), 1);
-    EXPECT_EQ(GetReal(self, "layer"), 6.0);
-    doomed->deleting = true;
+    EXPECT_EQ(GetReal(self, "layer"), first);
+    EXPECT_EQ(SetReal(self, "layer", second), 1);
+    EXPECT_EQ(GetReal(self, "layer"), second);
+    // A layer the system made for a depth reads as none.
+    EXPECT_EQ(SetReal(self, "layer", system->id), 1);
+    EXPECT_EQ(self->layer, system->id);
     EXPECT_EQ(GetReal(self, "layer"), -1.0);
-    EXPECT_EQ(SetReal(self, "layer", 9), 1);
+    EXPECT_EQ(SetReal(self, "layer", second + 1000), 1);
     EXPECT_FALSE(self->flags & INSTANCE_ON_LAYER);
-    EXPECT_EQ(self->layer, 9);
+    EXPECT_EQ(self->layer, second + 1000);
 }
 
 } // namespace
