@@ -2,6 +2,7 @@
 // optimisation scripts.
 #include "tests/Game/Game_World.h"
 
+#include "engine/Graphics/Graphics_Camera.h"
 #include "engine/Object/Object_EventLists.h"
 #include "engine/Run/Run_Step.h"
 #include "game/scripts/Deactivation.h"
@@ -146,8 +147,10 @@ TEST_F(DeactivationTest, AMovingViewPutsTheRowToSleepAndWakesItAgain)
     room.height = 400;
     room.viewsEnabled = true;
     room.views[0].visible = true;
-    room.views[0].wview = 480;
-    room.views[0].hview = 270;
+    CViewCamera* camera = g_CameraTable.CreateCamera();
+    camera->viewWidth = 480;
+    camera->viewHeight = 270;
+    room.views[0].camera = camera->id;
     const int32_t sprite = Sprite(16, 16);
     std::vector<CGameInstance*> row;
     for (int32_t n = 0; n < 300; ++n)
@@ -156,7 +159,7 @@ TEST_F(DeactivationTest, AMovingViewPutsTheRowToSleepAndWakesItAgain)
     Object_CreateEventLists();
     SetGlobal("roomT", 0);
     const auto viewAt = [&](double vx) {
-        room.views[0].xview = float(vx);
+        camera->viewX = float(vx);
         SetGlobal("XView_0", vx);
         SetGlobal("WView_0", 480);
         SetGlobal("XView_0_bounds", vx - 100);
@@ -189,6 +192,15 @@ TEST_F(DeactivationTest, AMovingViewPutsTheRowToSleepAndWakesItAgain)
     EXPECT_EQ(counts, (std::vector<int32_t>{172, 172, 172, 232, 231, 231, 231, 232, 231}));
     EXPECT_FALSE(Asleep(row[100]));   // x = 1000, in view
     EXPECT_TRUE(Asleep(row[0]));
+    // In view (x = 1000, 1470, and 1480, whose box touches the view's right edge) no timer moves.
+    for (CGameInstance* i : {row[100], row[147], row[148]})
+        EXPECT_EQ(Real(i, "deactTimeout"), 3);
+    // The view jumps back: what was in view keeps the timer it had, what was outside it restarted.
+    Set(row[147], "deactTimeout", 1);
+    viewAt(1100);
+    step();
+    EXPECT_EQ(Real(row[147], "deactTimeout"), 1);
+    EXPECT_EQ(Real(row[105], "deactTimeout"), 3);
 }
 
 class LayersTest : public GameWorld {};

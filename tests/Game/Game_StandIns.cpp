@@ -6,9 +6,12 @@
 #include "engine/Object/Object_Event.h"
 #include "engine/Object/Object_Instance.h"
 #include "engine/Object/Object_Type.h"
+#include "engine/Graphics/Graphics_Camera.h"
 #include "engine/Run/Run_Room.h"
+#include "engine/Run/Run_Services.h"
 #include "engine/Run/Run_RoomSwitch.h"
 
+#include <array>
 #include <map>
 
 namespace {
@@ -208,6 +211,59 @@ void F_WindowHasFocus(DynValue* result, CGameInstance*, CGameInstance*, int32_t,
     PutReal(result, GameStandIns_Focus().focused ? 1 : 0);
 }
 
+// Two rooms, 0 and 1, whose view records stand apart from the running room's.
+RoomViewRecord* RoomView(DynValue* args)
+{
+    const int32_t room = QVGI32(args, 0), view = QVGI32(args, 1);
+    if (room < 0 || room > 1 || view < 0 || view > 7)
+        return nullptr;
+    return &GameStandIns_RoomViews()[size_t(room)][size_t(view)];
+}
+
+void F_RoomExists(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    const int32_t room = QVGI32(args, 0);
+    PutReal(result, room >= 0 && room <= 1 ? 1 : 0);
+}
+
+void F_RoomGetCamera(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    const RoomViewRecord* view = RoomView(args);
+    PutReal(result, view ? view->camera : -1);
+}
+
+void F_RoomSetCamera(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    if (RoomViewRecord* view = RoomView(args))
+        view->camera = QVGI32(args, 2);
+}
+
+void F_RoomSetViewport(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    if (RoomViewRecord* view = RoomView(args)) {
+        view->visible = QVGB(args, 2);
+        view->xport = QVGI32(args, 3);
+        view->yport = QVGI32(args, 4);
+        view->wport = QVGI32(args, 5);
+        view->hport = QVGI32(args, 6);
+    }
+}
+
+// What a camera shows, for the engine's outside-view test: its rectangle, unturned.
+bool CameraRegion(int32_t camera, float corners[8])
+{
+    const CViewCamera* c = g_CameraTable.Find(camera);
+    if (!c)
+        return false;
+    const float x[4] = {c->viewX, c->viewX + c->viewWidth, c->viewX + c->viewWidth, c->viewX};
+    const float y[4] = {c->viewY + c->viewHeight, c->viewY + c->viewHeight, c->viewY, c->viewY};
+    for (int32_t i = 0; i < 4; ++i) {
+        corners[i * 2] = x[i];
+        corners[i * 2 + 1] = y[i];
+    }
+    return true;
+}
+
 void AddUnlessPresent(const char* name, BuiltinFunction function, int32_t argCount)
 {
     int32_t index = -1;
@@ -235,8 +291,21 @@ GameStandInFocus& GameStandIns_Focus()
     return focus;
 }
 
+std::array<std::array<RoomViewRecord, 8>, 2>& GameStandIns_RoomViews()
+{
+    static std::array<std::array<RoomViewRecord, 8>, 2> views;
+    return views;
+}
+
 void GameStandIns_Register()
 {
+    GameStandIns_RoomViews() = {};
+    if (!Run_Services.cameraRegion)
+        Run_Services.cameraRegion = CameraRegion;
+    AddUnlessPresent("room_exists", F_RoomExists, 1);
+    AddUnlessPresent("room_get_camera", F_RoomGetCamera, 2);
+    AddUnlessPresent("room_set_camera", F_RoomSetCamera, 3);
+    AddUnlessPresent("room_set_viewport", F_RoomSetViewport, 7);
     GameStandIns_LayerDepths().clear();
     GameStandIns_Focus() = GameStandInFocus{};
     AddUnlessPresent("instance_activate_region", F_InstanceActivateRegion, 5);

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include "engine/Room/Room_Class.h"
+
+#include <array>
 #include <map>
 #include <vector>
 
@@ -23,3 +26,5 @@ struct GameStandInFocus {
     bool paused = false;
 };
 GameStandInFocus& GameStandIns_Focus();
+// The view records of the two stand-in rooms, 0 and 1, that room_set_camera and room_set_viewport write.
+std::array<std::array<RoomViewRecord, 8>, 2>& GameStandIns_RoomViews();

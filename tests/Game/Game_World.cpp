@@ -7,6 +7,7 @@
 #include "engine/Function/Function_Data_Structures/Ds_Builtins.h"
 #include "engine/Function/Function_Data_Structures/Ds_Table.h"
 #include "engine/Function/Function_Math.h"
+#include "engine/Graphics/Graphics_Camera.h"
 #include "engine/Function/Function_Misc.h"
 #include "engine/Object/Object_Event.h"
 #include "engine/Object/Object_EventLists.h"
@@ -57,6 +58,7 @@ void GameWorld::TearDown()
 {
     StopWorld();
     Ds_Free();
+    g_CameraTable.Free();
     Game_RemoveLink();
     Code_Function_Clear();
     Sprite_FreeAll();

@@ -7,6 +7,7 @@
 #include "engine/Function/Function_Data_Structures/Ds_Builtins.h"
 #include "engine/Function/Function_Data_Structures/Ds_Table.h"
 #include "engine/Function/Function_Math.h"
+#include "engine/Graphics/Graphics_Camera.h"
 #include "engine/Function/Function_Misc.h"
 #include "engine/Object/Object_Event.h"
 #include "engine/Object/Object_Instance.h"
@@ -163,6 +164,9 @@ void GameWorld_StartModules()
     Ds_Free();
     Ds_Init();
     Ds_RegisterBuiltins();
+    g_CameraTable.Free();
+    g_CameraTable.Init();
+    Camera_RegisterFunctions();
     GameStandIns_Register();
 }
 
