@@ -77,6 +77,45 @@ TEST_F(RoomSwitchTest, AnInstanceAddedToARoomsDefinitionIsMadeThereWithoutCode)
     EXPECT_EQ(added->preCreateCode, nullptr);
 }
 
+TEST_F(RoomSwitchTest, ARoomIsBuiltFromItsDefinition)
+{
+    static std::vector<std::string> s_Console;
+    s_Console.clear();
+    Console_SetCaptureHook([](const char* text) { s_Console.emplace_back(text); });
+    DFRoom d;
+    d.name = "D";
+    d.physics = true;
+    d.gravityX = 0.5f;
+    d.gravityY = 9.8f;
+    d.views.resize(9);
+    d.views[8].visible = true;
+    auto instance = [](int32_t object, int32_t id, uint32_t colour) {
+        DFRoomInstance i;
+        i.object = object;
+        i.id = id;
+        i.colour = colour;
+        return i;
+    };
+    d.instances = {instance(Logger, 100021, 0xFFFFFFFFu), instance(-1, 100022, 0xFFFFFFFFu),
+                   instance(Anim, 100023, 0xFEFFFFFFu), instance(Logger, 100024, 0xFFFFFFFFu)};
+    Boot(true, &d);
+    EXPECT_NE(std::find(s_Console.begin(), s_Console.end(), "Room D has 9 views: the first 8 are kept\n"),
+              s_Console.end());
+    Console_SetCaptureHook([](const char*) {});
+    TakeLog();
+    GoTo(3);
+    // No instance for object -1; the others in list order at their equal depth, then the carried Keeper.
+    EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{100021, 100023, 100024, kKeeper}));
+    EXPECT_EQ(Instance_Find(100022), nullptr);
+    EXPECT_EQ(Of(TakeLog(), 100024), (Log{"14.0", "0.0", "7.4"}));
+    EXPECT_TRUE(Instance_Find(100021)->flags & INSTANCE_PLAIN_TRANSFORM);
+    EXPECT_FALSE(Instance_Find(100023)->flags & INSTANCE_PLAIN_TRANSFORM) << "alpha 254 is not plain";
+    EXPECT_NEAR(Instance_Find(100023)->image_alpha, 254.0f / 255.0f, 1e-6);
+    EXPECT_EQ(Run_CurrentRoom->gravityX, 0);
+    EXPECT_EQ(Run_CurrentRoom->gravityY, 9);
+    EXPECT_FALSE(Run_CurrentRoom->views[7].visible);
+}
+
 TEST_F(RoomSwitchTest, RestartEndsTheGameAndStartsAFreshOne)
 {
     Boot();

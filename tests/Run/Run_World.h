@@ -53,7 +53,8 @@ inline CodeTableEntry g_CodeTable[kCodeCount + 1] = {
 };
 inline VariableRef* g_VariableRefs[] = {nullptr};
 
-inline std::vector<uint8_t> File(bool layerGame = true)
+// `extra`, when given, becomes room 3 (outside the room order).
+inline std::vector<uint8_t> File(bool layerGame = true, const DFRoom* extra = nullptr)
 {
     std::vector<DFEvent> events = {{0, 0, kHandler},  {1, 0, kHandler},  {2, 0, kHandler},  {2, 1, kHandler},
                                    {3, 0, kHandler},  {3, 1, kHandler},  {3, 2, kHandler},  {12, 0, kHandler},
@@ -110,7 +111,10 @@ inline std::vector<uint8_t> File(bool layerGame = true)
     writer.WriteGeneral(general);
     writer.WriteObjects({logger, keeper, anim});
     writer.WriteTimeLines({line});
-    writer.WriteRooms({a, b, c});
+    std::vector<DFRoom> rooms = {a, b, c};
+    if (extra)
+        rooms.push_back(*extra);
+    writer.WriteRooms(rooms);
     writer.WriteStrings();
     return writer.Finish();
 }
@@ -131,9 +135,10 @@ protected:
         RunWorldTest::TearDown();
     }
 
-    void Boot(bool layerGame = true)
+    void Boot(bool layerGame = true, const DFRoom* extra = nullptr)
     {
-        BootGame(runworld::File(layerGame), runworld::kCodeCount, runworld::g_CodeTable, runworld::g_VariableRefs);
+        BootGame(runworld::File(layerGame, extra), runworld::kCodeCount, runworld::g_CodeTable,
+                 runworld::g_VariableRefs);
     }
 
     // The log since the last call.
