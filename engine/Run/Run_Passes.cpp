@@ -260,7 +260,9 @@ void HandleTimelines()
             RunMoments(instance, timeline, line->FirstMomentAtOrAfter(p), line->FirstMomentAtOrAfter(p + s),
                        false);
         else
-            RunMoments(instance, timeline, line->LastMomentAtOrBefore(p), line->FirstMomentAtOrAfter(p + s), true);
+            // Backwards the moments passed are those after p + s up to p: stopping at the first moment
+            // at or after p + s would skip one that lies inside that span.
+            RunMoments(instance, timeline, line->LastMomentAtOrBefore(p), line->LastMomentAtOrBefore(p + s), true);
         // A moment may have ended the instance's record: read it again.
         record = instance->pathRecord;
         if (!record)

@@ -257,6 +257,28 @@ TEST_F(StepTest, TimeLineMomentsRunAsThePositionPassesThem)
     record->timeline_position = 19;
     RunFrames(1);
     EXPECT_FLOAT_EQ(record->timeline_position, 20) << "the last moment's time itself does not wrap";
+
+    // Backwards: the moments after the new position up to the old one, latest first; one exactly at
+    // the new position waits for the next step.
+    logger->flags &= ~INSTANCE_TIMELINE_LOOPS;
+    struct Back {
+        float from, speed;
+        Log moments;
+    } backs[] = {{15, -10, {"100000.10"}}, {25, -20, {"100000.20", "100000.10"}}, {20, -10, {"100000.20"}},
+                 {10, -1, {"100000.10"}}, {9, -4, {}}};
+    for (const Back& b : backs) {
+        record->timeline_position = b.from;
+        record->timeline_speed = b.speed;
+        TakeLog();
+        RunFrames(1);
+        Log moments;
+        for (const std::string& e : Of(TakeLog(), kLogger1)) {
+            if (e.rfind("100000.", 0) == 0)
+                moments.push_back(e);
+        }
+        EXPECT_EQ(moments, b.moments) << "from " << b.from << " by " << b.speed;
+        EXPECT_FLOAT_EQ(record->timeline_position, b.from + b.speed);
+    }
 }
 
 TEST_F(StepTest, AnimationEndsWrapOnceAndRunTheirEvent)
