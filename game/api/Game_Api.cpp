@@ -3,6 +3,7 @@
 
 #include "engine/Code/Code_Call.h"
 #include "engine/Code/Code_Error.h"
+#include "engine/Script/Script_Main.h"
 #include "engine/Variable/Variable_Access.h"
 #include "engine/Variable/Variable_Names.h"
 #include "game/api/Game_Registry.h"
@@ -116,6 +117,20 @@ Value ScriptRef::Call(int32_t argc, Value* args) const
     ArgumentPointers pointers(argc, args);
     Value result(0.0);
     Code_Link_Call(Code_Link_Entry(m_index), RunningSelf(), RunningOther(), &result.v, argc, pointers.get());
+    return result;
+}
+
+Value script_execute(const Value& index, int32_t argc, const Value* args)
+{
+    // The engine frees the arguments it is handed.
+    std::vector<DynValue> copies(size_t(argc > 0 ? argc : 0));
+    for (int32_t i = 0; i < argc; ++i)
+        copies[size_t(i)].InitCopy(args[i].v);
+    ScriptArguments arguments{argc, copies.data()};
+    Value result(0.0);
+    Script_Perform(index.i32(), RunningSelf(), RunningOther(), argc, &result.v, &arguments);
+    for (DynValue& c : copies)
+        c.Destroy();
     return result;
 }
 

@@ -464,6 +464,11 @@ Value CallScript(CompiledFunction function, const A&... a)
     }
 }
 
+// `script_execute`: the script with that index, run on the running self and other through the
+// engine's call by index, with copies of the arguments; nothing happens for an index that names no
+// script (the result is then 0).
+Value script_execute(const Value& index, int32_t argc, const Value* args);
+
 // A script of the data file that game code calls by name without its body being ours to call
 // directly (one another part of the game writes): resolved to its code index at load, called
 // through the engine's entry, so that one not written yet logs its name once. A name the data

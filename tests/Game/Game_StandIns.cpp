@@ -9,6 +9,8 @@
 #include "engine/Graphics/Graphics_Camera.h"
 #include "engine/Run/Run_Room.h"
 #include "engine/Run/Run_Services.h"
+#include "engine/Script/Script_Main.h"
+#include "engine/Sprite/Sprite_Main.h"
 #include "engine/Run/Run_RoomSwitch.h"
 
 #include <array>
@@ -264,6 +266,68 @@ bool CameraRegion(int32_t camera, float corners[8])
     return true;
 }
 
+void F_SpriteGetNumber(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    const CSprite* sprite = Sprite_GetSprite(QVGI32(args, 0));
+    PutReal(result, sprite ? sprite->frameCount : 0);
+}
+
+void F_ScriptExists(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    PutReal(result, Script_Exists(QVGI32(args, 0)) ? 1 : 0);
+}
+
+void F_InstanceNumber(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    int32_t n = 0;
+    const int32_t target = QVGI32(args, 0);
+    for (CGameInstance* i = Run_CurrentRoom ? Run_CurrentRoom->firstActive : nullptr; i; i = i->next)
+        n += Selects(i, target) ? 1 : 0;
+    PutReal(result, n);
+}
+
+void F_InstanceDeactivateAll(DynValue*, CGameInstance* self, CGameInstance*, int32_t, DynValue* args)
+{
+    const bool keepSelf = QVGB(args, 0);
+    for (CGameInstance* i = Run_CurrentRoom ? Run_CurrentRoom->firstActive : nullptr; i; i = i->next)
+        if (i->Usable() && !(keepSelf && i == self))
+            i->SetDeactivated(true);
+}
+
+void F_GameRestart(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    ++GameStandIns_Calls().restarts;
+}
+
+void F_AudioStopSound(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    GameStandIns_Calls().stoppedSounds.push_back(QVGR(args, 0));
+}
+
+// The render-target stack: surfaces 0 to 3 exist.
+void F_SurfaceSetTarget(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    const int32_t surface = QVGI32(args, 0);
+    const bool ok = surface >= 0 && surface <= 3;
+    if (ok)
+        GameStandIns_Calls().targets.push_back(surface);
+    PutReal(result, ok ? 1 : 0);
+}
+
+void F_SurfaceResetTarget(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    if (GameStandIns_Calls().targets.empty())
+        ++GameStandIns_Calls().unbalancedResets;
+    else
+        GameStandIns_Calls().targets.pop_back();
+}
+
+void F_SurfaceGetTarget(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    const std::vector<int32_t>& targets = GameStandIns_Calls().targets;
+    PutReal(result, targets.empty() ? -1 : targets.back());
+}
+
 void AddUnlessPresent(const char* name, BuiltinFunction function, int32_t argCount)
 {
     int32_t index = -1;
@@ -291,6 +355,12 @@ GameStandInFocus& GameStandIns_Focus()
     return focus;
 }
 
+GameStandInCalls& GameStandIns_Calls()
+{
+    static GameStandInCalls calls;
+    return calls;
+}
+
 std::array<std::array<RoomViewRecord, 8>, 2>& GameStandIns_RoomViews()
 {
     static std::array<std::array<RoomViewRecord, 8>, 2> views;
@@ -303,6 +373,16 @@ void GameStandIns_Register()
     if (!Run_Services.cameraRegion)
         Run_Services.cameraRegion = CameraRegion;
     AddUnlessPresent("room_exists", F_RoomExists, 1);
+    AddUnlessPresent("sprite_get_number", F_SpriteGetNumber, 1);
+    GameStandIns_Calls() = GameStandInCalls{};
+    AddUnlessPresent("script_exists", F_ScriptExists, 1);
+    AddUnlessPresent("instance_number", F_InstanceNumber, 1);
+    AddUnlessPresent("instance_deactivate_all", F_InstanceDeactivateAll, 1);
+    AddUnlessPresent("game_restart", F_GameRestart, 0);
+    AddUnlessPresent("audio_stop_sound", F_AudioStopSound, 1);
+    AddUnlessPresent("surface_set_target", F_SurfaceSetTarget, 1);
+    AddUnlessPresent("surface_reset_target", F_SurfaceResetTarget, 0);
+    AddUnlessPresent("surface_get_target", F_SurfaceGetTarget, 0);
     AddUnlessPresent("room_get_camera", F_RoomGetCamera, 2);
     AddUnlessPresent("room_set_camera", F_RoomSetCamera, 3);
     AddUnlessPresent("room_set_viewport", F_RoomSetViewport, 7);

@@ -28,3 +28,11 @@ struct GameStandInFocus {
 GameStandInFocus& GameStandIns_Focus();
 // The view records of the two stand-in rooms, 0 and 1, that room_set_camera and room_set_viewport write.
 std::array<std::array<RoomViewRecord, 8>, 2>& GameStandIns_RoomViews();
+// What the stand-ins of the engine's side effects were asked to do.
+struct GameStandInCalls {
+    int32_t restarts = 0;                // game_restart
+    std::vector<double> stoppedSounds;   // audio_stop_sound, in order
+    std::vector<int32_t> targets;        // the render-target stack (surfaces 0 to 3 exist)
+    int32_t unbalancedResets = 0;        // surface_reset_target with no target set
+};
+GameStandInCalls& GameStandIns_Calls();

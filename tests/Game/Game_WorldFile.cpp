@@ -74,6 +74,8 @@ const WorldObject kObjects[] = {
     {obj_InteractiveObj, "InteractiveObj", obj_MasterClass},
     {obj_RoverBones, "RoverBones", obj_InteractiveObj},
     {gworld::Watcher, "Watcher", obj_MasterClass},
+    {obj_ExecuteDelayedObj, "ExecuteDelayedObj", obj_MasterClass},
+    {obj_MUSIC, "MUSIC", obj_MasterClass},
 };
 
 const std::map<std::string, uint32_t> kEventTypes = {
