@@ -26,7 +26,10 @@
 #include "engine/Platform/Platform_System.h"
 #include "engine/Platform/Platform_Timing.h"
 #include "engine/Run/Run_GameState.h"
+#include "engine/Room/Room_List.h"
 #include "engine/Run/Run_Room.h"
+#include "engine/Run/Run_RoomSwitch.h"
+#include "engine/Run/Run_Score.h"
 #include "engine/Runner/Runner_Form.h"
 #include "engine/Runner/Runner_Main.h"
 #include "engine/Runner/Runner_Start.h"
@@ -36,6 +39,7 @@
 #include "engine/Sprite/Sprite_Main.h"
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_Digest.h"
+#include "engine/TimeLine/TimeLine_Main.h"
 #include "engine/Variable/Variable_Access.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Variable/Variable_Names.h"
@@ -86,7 +90,7 @@ const RunnerModuleCall kInitSequence[] = {
     {"Sound_PlatformHook", nullptr},
     {"Variable_InitNameMap", Variable_InitNameMap},
     {"Path_ResetTable", Path_FreeAll},
-    {"HighScore_Init", nullptr},
+    {"HighScore_Init", HighScore_Init},
     {"Run_ClearPendingLists", Run_FreePendingLists},
     {"Camera_RegisterFunctions", nullptr},
     {"Platform_ProcessMessages", ProcessMessages},
@@ -112,15 +116,16 @@ const RunnerModuleCall kFreeSequence[] = {
     {"GC_FlushDisposals", nullptr},
     {"Runner_SaveAchievementCache", nullptr},
     {"Network_DestroyAll", nullptr},
-    {"HighScore_Save", nullptr},
+    {"HighScore_Save", HighScore_Save},
+    {"HighScore_Free", HighScore_Free},
     {"Code_Constant_Clear", Code_Constant_Clear},
     {"Code_Function_Clear", Code_Function_Clear},
     {"Code_Main_Free", Code_Main_Free},
     {"Code_Variable_Free", Code_Variable_Free},
     {"MotionGrid_FreeAll", nullptr},
-    {"Room_FreeAll", nullptr},
+    {"Room_FreeAll", Room_FreeAll},
     {"Instance_FreeAll", Instance_FreeAll},
-    {"Run_FreeCarriedInstances", nullptr},
+    {"Run_FreeCarriedInstances", Run_FreeCarriedInstances},
     {"Run_FreePendingLists", Run_FreePendingLists},
     {"Object_FreeEventLists", Object_FreeEventLists},
     {"Object_FreeAll", Object_FreeAll},
@@ -141,7 +146,7 @@ const RunnerModuleCall kFreeSequence[] = {
     {"Text_Shutdown", nullptr},
     {"Events_FreeTable", nullptr},
     {"File_CloseAll", nullptr},
-    {"TimeLine_FreeAll", nullptr},
+    {"TimeLine_FreeAll", TimeLine_FreeAll},
     {"DataFile_Release", DataFile_Release},
     {"Code_ClearTable", Code_ClearTable},
     {"Sound_FreeAll", Sound_FreeAll},
@@ -158,7 +163,7 @@ const RunnerModuleCall kFreeSequence[] = {
 
 // The order fixes the built-in indices compiled game code binds to by name.
 const BuiltinRegistrar kRegistrars[] = {
-    {"HighScore..", "HighScore_Load", nullptr},
+    {"HighScore..", "HighScore_Load", HighScore_Load},
     {"Game..", "Builtins_RegisterGame", nullptr},
     {"Math..", "Builtins_RegisterMath", Builtins_RegisterMath},
     {"Graphic..", "Graphics_RegisterFunctions", nullptr},

@@ -4,6 +4,7 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Link.h"
 #include "engine/IO/IO_Async.h"
+#include "engine/Run/Run_Score.h"
 #include "engine/Runner/Runner_Arguments.h"
 #include "engine/Runner/Runner_Form.h"
 #include "engine/Runner/Runner_FormLayout.h"
@@ -124,6 +125,12 @@ TEST_F(RunnerMainTest, TheCommandLine)
 
 TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
 {
+    // The first registrar loads the high-score table from the save area.
+    TestFileAreas areas;
+    HighScore_Init();
+    HighScore_Add("ada", 70);
+    HighScore_Save();
+    HighScore_Clear();
     Code_Function_Clear();
     g_ReleaseConsole.SetPrinting(true);
     std::vector<std::pair<std::string, int32_t>> marks;   // each line, with the registry's size then
@@ -143,6 +150,9 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
         "Misc..@119",     "DS..@217",    "Sound..@347",  "Physics..@484",     "Gamepad..@484",
         "Buffers..@484",  "Networking..@520", "Shaders..@520", "Quill..@520", "Fini\n@582"};
     EXPECT_EQ(g_Console, expected);
+    EXPECT_EQ(HighScore_Value(1), 70);
+    EXPECT_STREQ(HighScore_Name(1), "ada");
+    HighScore_Free();
     // The first and last name each registrar added.
     const struct {
         int32_t first, last;
@@ -188,10 +198,11 @@ TEST_F(RunnerMainTest, AWholeStartEndAndRelaunchOfTheSameGame)
     for (int32_t i = 0; i < Runner_FreeStepCount(); ++i)
         freed.emplace_back(Runner_FreeStepName(i));
     const std::vector<std::string> expected = {
-        "Async_Free", "Ds_DestroyAll", "Code_Constant_Clear", "Code_Function_Clear", "Code_Main_Free",
-        "Code_Variable_Free", "Instance_FreeAll", "Run_FreePendingLists", "Object_FreeEventLists",
-        "Object_FreeAll", "Object_Nop", "Sprite_FreeAll", "Platform_DsShutdown", "Background_FreeAll",
-        "Script_Shutdown", "ScriptObject_FreeAll", "Variable_FreeGlobalObject", "Variable_BuiltIn_Free",
+        "Async_Free", "Ds_DestroyAll", "HighScore_Save", "HighScore_Free", "Code_Constant_Clear",
+        "Code_Function_Clear", "Code_Main_Free", "Code_Variable_Free", "Room_FreeAll", "Instance_FreeAll",
+        "Run_FreeCarriedInstances", "Run_FreePendingLists", "Object_FreeEventLists", "Object_FreeAll",
+        "Object_Nop", "Sprite_FreeAll", "Platform_DsShutdown", "Background_FreeAll", "Script_Shutdown",
+        "ScriptObject_FreeAll", "Variable_FreeGlobalObject", "Variable_BuiltIn_Free", "TimeLine_FreeAll",
         "DataFile_Release", "Code_ClearTable", "Sound_FreeAll", "Audio_Free", "Platform_ShutdownHook",
         "Buffer_FreeAll", "Run_GameState_Free"};
     EXPECT_EQ(freed, expected);
