@@ -267,6 +267,11 @@ void Layer_ResetState()
 
 // ---- lookups
 
+bool Layer_NameEquals(const char* a, const char* b)
+{
+    return a && b && EqualNoCase(a, b);
+}
+
 CLayer* Layer_FindById(CGameRoom* room, int32_t id)
 {
     if (!room || !room->layerMaps)
@@ -490,6 +495,12 @@ void Layer_MoveElementToEnd(CLayer* layer, CLayerElement* element)
         return;
     UnlinkElement(layer, element);
     LinkElementAfter(layer, element, layer->last);
+}
+
+void Layer_DetachElement(CLayer* layer, CLayerElement* element)
+{
+    UnlinkElement(layer, element);
+    element->layer = nullptr;
 }
 
 void Layer_MoveElementToFront(CLayer* layer, CLayerElement* element)

@@ -169,6 +169,9 @@ void Layer_ResetState();
 
 // ---- lookups
 
+// Layer and element names compare ignoring ASCII letter case; a null name matches nothing.
+bool Layer_NameEquals(const char* a, const char* b);
+
 CLayer* Layer_FindById(CGameRoom* room, int32_t id);
 // First layer in depth order whose name matches, ignoring case.
 CLayer* Layer_FindByName(CGameRoom* room, const char* name);
@@ -215,6 +218,8 @@ void Layer_UnlinkElement(CLayerElement* element);
 // Out of the layer and the indexes, its own records released, back to its pool.
 void Layer_RemoveElement(CGameRoom* room, CLayer* layer, CLayerElement* element, bool destroyInstance);
 void Layer_DestroyElement(CGameRoom* room, int32_t id, bool dropEmptyDynamic, bool destroyInstance);
+// Takes an element off its layer's list only (it stays in the room's indexes).
+void Layer_DetachElement(CLayer* layer, CLayerElement* element);
 // Moves an element to the end or the front of its layer's list.
 void Layer_MoveElementToEnd(CLayer* layer, CLayerElement* element);
 void Layer_MoveElementToFront(CLayer* layer, CLayerElement* element);

@@ -14,6 +14,14 @@ constexpr uint32_t TILE_MIRROR = 0x10000000u;
 constexpr uint32_t TILE_FLIP = 0x20000000u;
 constexpr uint32_t TILE_ROTATE = 0x40000000u;
 
+// The drawing module's entries for the drawing built-ins: a tilemap (with no layer: at x and y) and
+// a single tile, at the depth z. Null until the drawing module installs them.
+struct TilemapDrawFunctions {
+    void (*drawTilemap)(const CLayer* layer, const CLayerTilemapElement* tilemap, float x, float y, float z);
+    void (*drawTile)(int32_t tileSet, uint32_t data, int32_t frame, float x, float y, float z);
+};
+extern TilemapDrawFunctions Tilemap_DrawFunctions;
+
 // New cell array of at least one column and row; the overlapping cells are kept, the rest empty.
 void Tilemap_Resize(CLayerTilemapElement* tilemap, int32_t width, int32_t height);
 // The column and row under a room position (the tilemap's and its layer's offsets taken off),

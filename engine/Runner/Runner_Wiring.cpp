@@ -9,6 +9,7 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Data_Structures/Ds_Builtins.h"
 #include "engine/Function/Function_Data_Structures/Ds_Table.h"
+#include "engine/Function/Function_Layer.h"
 #include "engine/Function/Function_Math.h"
 #include "engine/Function/Function_Misc.h"
 #include "engine/Function/Function_Sound.h"
@@ -190,7 +191,7 @@ const BuiltinRegistrar kRegistrars[] = {
     {"", "IO_RegisterDigestFunctions", IO_RegisterDigestFunctions},
     {"", "Builtins_RegisterPlatformAfterDigests", nullptr},
     {"", "Builtins_RegisterWin8", Builtins_RegisterWin8},
-    {"", "Builtins_RegisterLayer", nullptr},
+    {"", "Builtins_RegisterLayer", Builtins_RegisterLayer},
 };
 
 // Until the graphics module installs its device start, the shell's GL context is all there is.

@@ -148,7 +148,7 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
         "HighScore..@0",  "Game..@0",    "Math..@0",     "Graphic..@119",     "Action..@119",
         "File..@119",     "Resource..@119", "Interaction..@119", "3D..@119", "Particle..@119",
         "Misc..@119",     "DS..@217",    "Sound..@347",  "Physics..@484",     "Gamepad..@484",
-        "Buffers..@484",  "Networking..@520", "Shaders..@520", "Quill..@520", "Fini\n@582"};
+        "Buffers..@484",  "Networking..@520", "Shaders..@520", "Quill..@520", "Fini\n@738"};
     EXPECT_EQ(g_Console, expected);
     EXPECT_EQ(HighScore_Value(1), 70);
     EXPECT_STREQ(HighScore_Name(1), "ada");
@@ -164,7 +164,8 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
                   {347, 483, "audio_play_sound", "MCI_command"},
                   {484, 519, "buffer_create", "buffer_decompress"},
                   {520, 527, "base64_encode", "sha1_file"},
-                  {528, 581, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"}};
+                  {528, 581, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
+                  {582, 737, "layer_get_id", "layer_instance_get_instance"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;
