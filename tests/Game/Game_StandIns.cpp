@@ -328,6 +328,32 @@ void F_SurfaceGetTarget(DynValue* result, CGameInstance*, CGameInstance*, int32_
     PutReal(result, targets.empty() ? -1 : targets.back());
 }
 
+void F_WindowGetWidth(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    PutReal(result, GameStandIns_Calls().windowWidth);
+}
+
+void F_DrawSetColour(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    GameStandIns_Calls().drawColour = QVGR(args, 0);
+}
+
+void F_DrawSetHalign(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    GameStandIns_Calls().halign = QVGR(args, 0);
+}
+
+void F_DrawTextTransformed(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    GameStandInCalls::Text text;
+    text.x = QVGR(args, 0);
+    text.y = QVGR(args, 1);
+    text.text = QVGS(args, 2);
+    text.xscale = QVGR(args, 3);
+    text.yscale = QVGR(args, 4);
+    GameStandIns_Calls().texts.push_back(text);
+}
+
 void AddUnlessPresent(const char* name, BuiltinFunction function, int32_t argCount)
 {
     int32_t index = -1;
@@ -383,6 +409,10 @@ void GameStandIns_Register()
     AddUnlessPresent("surface_set_target", F_SurfaceSetTarget, 1);
     AddUnlessPresent("surface_reset_target", F_SurfaceResetTarget, 0);
     AddUnlessPresent("surface_get_target", F_SurfaceGetTarget, 0);
+    AddUnlessPresent("window_get_width", F_WindowGetWidth, 0);
+    AddUnlessPresent("draw_set_colour", F_DrawSetColour, 1);
+    AddUnlessPresent("draw_set_halign", F_DrawSetHalign, 1);
+    AddUnlessPresent("draw_text_transformed", F_DrawTextTransformed, 6);
     AddUnlessPresent("room_get_camera", F_RoomGetCamera, 2);
     AddUnlessPresent("room_set_camera", F_RoomSetCamera, 3);
     AddUnlessPresent("room_set_viewport", F_RoomSetViewport, 7);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <map>
+#include <string>
 #include <vector>
 
 void GameStandIns_Register();
@@ -34,5 +35,12 @@ struct GameStandInCalls {
     std::vector<double> stoppedSounds;   // audio_stop_sound, in order
     std::vector<int32_t> targets;        // the render-target stack (surfaces 0 to 3 exist)
     int32_t unbalancedResets = 0;        // surface_reset_target with no target set
+    double windowWidth = 960;            // what window_get_width answers
+    double drawColour = -1, halign = -1; // draw_set_colour, draw_set_halign
+    struct Text {
+        double x = 0, y = 0, xscale = 0, yscale = 0;
+        std::string text;
+    };
+    std::vector<Text> texts;             // draw_text_transformed
 };
 GameStandInCalls& GameStandIns_Calls();

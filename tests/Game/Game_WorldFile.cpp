@@ -76,6 +76,8 @@ const WorldObject kObjects[] = {
     {gworld::Watcher, "Watcher", obj_MasterClass},
     {obj_ExecuteDelayedObj, "ExecuteDelayedObj", obj_MasterClass},
     {obj_MUSIC, "MUSIC", obj_MasterClass},
+    {obj_Scenery, "Scenery", obj_MasterClass},
+    {obj_RecessingScenery, "RecessingScenery", obj_Scenery},
 };
 
 const std::map<std::string, uint32_t> kEventTypes = {
