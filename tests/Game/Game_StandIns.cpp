@@ -354,6 +354,53 @@ void F_DrawTextTransformed(DynValue*, CGameInstance*, CGameInstance*, int32_t, D
     GameStandIns_Calls().texts.push_back(text);
 }
 
+template <int32_t CSprite::*Field>
+void F_SpriteField(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    const CSprite* sprite = Sprite_GetSprite(QVGI32(args, 0));
+    PutReal(result, sprite ? sprite->*Field : -1);
+}
+
+// The engine's pads and the game's controller extension answer differently, so a test sees which
+// one was asked: the engine has 4 pad slots with nothing connected, the extension 1, connected.
+void F_PadCount(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    PutReal(result, 4);
+}
+void F_PadConnected(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    PutReal(result, 0);
+}
+void F_ExtensionPadCount(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    PutReal(result, 1);
+}
+void F_ExtensionPadConnected(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    PutReal(result, 1);
+}
+
+void F_ShaderCurrent(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    PutReal(result, GameStandIns_Calls().shader);
+}
+void F_ShaderSet(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    GameStandIns_Calls().shader = QVGI32(args, 0);
+}
+void F_ShaderReset(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    GameStandIns_Calls().shader = -1;
+}
+void F_ShaderSetUniformF(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    GameStandIns_Calls().uniforms.push_back({QVGR(args, 0), QVGR(args, 1)});
+}
+void F_DrawSelf(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    ++GameStandIns_Calls().selfDraws;
+}
+
 void AddUnlessPresent(const char* name, BuiltinFunction function, int32_t argCount)
 {
     int32_t index = -1;
@@ -410,6 +457,23 @@ void GameStandIns_Register()
     AddUnlessPresent("surface_reset_target", F_SurfaceResetTarget, 0);
     AddUnlessPresent("surface_get_target", F_SurfaceGetTarget, 0);
     AddUnlessPresent("window_get_width", F_WindowGetWidth, 0);
+    AddUnlessPresent("sprite_get_xoffset", F_SpriteField<&CSprite::xorigin>, 1);
+    AddUnlessPresent("sprite_get_yoffset", F_SpriteField<&CSprite::yorigin>, 1);
+    AddUnlessPresent("sprite_get_width", F_SpriteField<&CSprite::width>, 1);
+    AddUnlessPresent("sprite_get_height", F_SpriteField<&CSprite::height>, 1);
+    for (const char* name : {"gamepad_is_connected", "gamepad_get_description", "gamepad_axis_value",
+                             "gamepad_button_check", "gamepad_button_check_pressed"})
+        AddUnlessPresent(name, F_PadConnected, -1);
+    AddUnlessPresent("gamepad_get_device_count", F_PadCount, 0);
+    for (const char* name : {"iOS_gamepad_is_connected", "iOS_gamepad_get_description", "iOS_gamepad_axis_value",
+                             "iOS_gamepad_button_check", "iOS_gamepad_button_check_pressed"})
+        AddUnlessPresent(name, F_ExtensionPadConnected, -1);
+    AddUnlessPresent("iOS_gamepad_get_device_count", F_ExtensionPadCount, 0);
+    AddUnlessPresent("shader_current", F_ShaderCurrent, 0);
+    AddUnlessPresent("shader_set", F_ShaderSet, 1);
+    AddUnlessPresent("shader_reset", F_ShaderReset, 0);
+    AddUnlessPresent("shader_set_uniform_f", F_ShaderSetUniformF, -1);
+    AddUnlessPresent("draw_self", F_DrawSelf, 0);
     AddUnlessPresent("draw_set_colour", F_DrawSetColour, 1);
     AddUnlessPresent("draw_set_halign", F_DrawSetHalign, 1);
     AddUnlessPresent("draw_text_transformed", F_DrawTextTransformed, 6);

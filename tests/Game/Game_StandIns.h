@@ -42,5 +42,8 @@ struct GameStandInCalls {
         std::string text;
     };
     std::vector<Text> texts;             // draw_text_transformed
+    int32_t shader = -1;                 // shader_set / shader_reset / shader_current
+    std::vector<std::pair<double, double>> uniforms;   // shader_set_uniform_f (handle, value)
+    int32_t selfDraws = 0;               // draw_self
 };
 GameStandInCalls& GameStandIns_Calls();
