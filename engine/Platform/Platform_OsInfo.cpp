@@ -2,6 +2,7 @@
 #include "engine/Platform/Platform_OsInfo.h"
 
 #include "engine/Code/Code_Constant.h"
+#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Device.h"
 #include "engine/Support/Support_Convert.h"
 #include "engine/Support/Support_Helpers.h"
 #include "engine/Variable/Variable_BuiltIn.h"
@@ -15,9 +16,6 @@ namespace {
 // The system version this stand-in device reports.
 const char* const kSystemVersion = "13.0";
 constexpr int32_t kSimulatorDeviceType = 18;
-
-int32_t g_DisplayWidth = 0;
-int32_t g_DisplayHeight = 0;
 
 int32_t GV_OsType(CGameInstance*, int32_t, DynValue* d)
 {

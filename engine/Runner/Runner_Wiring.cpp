@@ -7,12 +7,21 @@
 #include "engine/Code/Code_CodeObject.h"
 #include "engine/Code/Code_Constant.h"
 #include "engine/Code/Code_Function.h"
+#include "engine/Font/Font_Main.h"
 #include "engine/Function/Function_Data_Structures/Ds_Builtins.h"
 #include "engine/Function/Function_Data_Structures/Ds_Table.h"
 #include "engine/Function/Function_Layer.h"
+#include "engine/Function/Function_File.h"
 #include "engine/Function/Function_Math.h"
 #include "engine/Function/Function_Misc.h"
+#include "engine/Function/Function_Room.h"
 #include "engine/Function/Function_Sound.h"
+#include "engine/Graphics/Graphics_Text.h"
+#include "engine/Graphics/Graphics_Texture.h"
+#include "engine/Graphics/Graphics_Transform.h"
+#include "engine/Graphics/Graphics_VertexFormat.h"
+#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Device.h"
+#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Shader.h"
 #include "engine/IO/IO_Async.h"
 #include "engine/IO/IO_Digest.h"
 #include "engine/IO/IO_Input.h"
@@ -26,11 +35,13 @@
 #include "engine/Platform/Platform_Refresh.h"
 #include "engine/Platform/Platform_System.h"
 #include "engine/Platform/Platform_Timing.h"
-#include "engine/Run/Run_GameState.h"
 #include "engine/Room/Room_List.h"
+#include "engine/Run/Run_Frame.h"
+#include "engine/Run/Run_GameState.h"
 #include "engine/Run/Run_Room.h"
 #include "engine/Run/Run_RoomSwitch.h"
 #include "engine/Run/Run_Score.h"
+#include "engine/Run/Run_Services.h"
 #include "engine/Runner/Runner_Form.h"
 #include "engine/Runner/Runner_Main.h"
 #include "engine/Runner/Runner_Start.h"
@@ -44,8 +55,6 @@
 #include "engine/Variable/Variable_Access.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Variable/Variable_Names.h"
-
-#include <GLES2/gl2.h>
 
 namespace {
 
@@ -99,6 +108,7 @@ const RunnerModuleCall kInitSequence[] = {
     {"Ds_Init", Ds_Init},
     {"Async_Init", Async_Init},
     {"Sprite_Init", Sprite_Init},
+    {"Run_Init", Run_Init},
     {"Runner_InstallModules", Runner_InstallModules},
 };
 
@@ -133,20 +143,20 @@ const RunnerModuleCall kFreeSequence[] = {
     {"Object_Nop", ObjectNop},
     {"ParticleSystem_FreeAll", nullptr},
     {"Sprite_FreeAll", Sprite_FreeAll},
-    {"Sprite_FreeNames", nullptr},
+    {"Sprite_FreeNames", Sprite_FreeNames},
     {"Platform_DsShutdown", Platform_DsShutdown},
-    {"VertexFormat_FreeAll", nullptr},
+    {"VertexFormat_FreeAll", VertexFormat_FreeAll},
     {"Shader_ResetTextures", nullptr},
     {"Background_FreeAll", Background_FreeAll},
-    {"Texture_FreeAll", nullptr},
+    {"Texture_FreeAll", Texture_FreeAll},
     {"Script_Shutdown", Script_Shutdown},
     {"ScriptObject_FreeAll", ScriptObject_FreeAll},
     {"Variable_FreeGlobalObject", Variable_FreeGlobalObject},
     {"Variable_BuiltIn_Free", Variable_BuiltIn_Free},
-    {"Font_FreeAll", nullptr},
-    {"Text_Shutdown", nullptr},
+    {"Font_FreeAll", Font_FreeAll},
+    {"Text_Shutdown", Text_Shutdown},
     {"Events_FreeTable", nullptr},
-    {"File_CloseAll", nullptr},
+    {"File_CloseAll", File_CloseAll},
     {"TimeLine_FreeAll", TimeLine_FreeAll},
     {"DataFile_Release", DataFile_Release},
     {"Code_ClearTable", Code_ClearTable},
@@ -154,7 +164,7 @@ const RunnerModuleCall kFreeSequence[] = {
     {"Audio_Free", Audio_Free},
     {"VM_ShutdownHook", nullptr},
     {"Profiler_Free", nullptr},
-    {"Gfx_Shutdown", nullptr},
+    {"Gfx_Shutdown", Gfx_Shutdown},
     {"Loader_ReleaseBitmap", nullptr},
     {"Platform_ShutdownHook", ShutdownHook},
     {"VM_Shutdown", nullptr},
@@ -165,11 +175,12 @@ const RunnerModuleCall kFreeSequence[] = {
 // The order fixes the built-in indices compiled game code binds to by name.
 const BuiltinRegistrar kRegistrars[] = {
     {"HighScore..", "HighScore_Load", HighScore_Load},
-    {"Game..", "Builtins_RegisterGame", nullptr},
+    // The room and game part of the set until the collision and motion built-ins come.
+    {"Game..", "Builtins_RegisterGame", Builtins_RegisterRoomAndGame},
     {"Math..", "Builtins_RegisterMath", Builtins_RegisterMath},
     {"Graphic..", "Graphics_RegisterFunctions", nullptr},
     {"Action..", "Builtins_RegisterAction", nullptr},
-    {"File..", "Builtins_RegisterFile", nullptr},
+    {"File..", "Builtins_RegisterFile", Builtins_RegisterFile},
     {"Resource..", "Resource_RegisterFunctions", nullptr},
     {"Interaction..", "Builtins_RegisterInteraction", nullptr},
     {"3D..", "Builtins_Register3D", nullptr},
@@ -182,8 +193,8 @@ const BuiltinRegistrar kRegistrars[] = {
     {"Buffers..", "Buffer_RegisterFunctions", Buffer_RegisterFunctions},
     {"", "Vertex_RegisterFunctions", nullptr},
     {"Networking..", "Network_RegisterBuiltins", nullptr},
-    {"Shaders..", "Shader_RegisterFunctions", nullptr},
-    {"", "VertexFormat_RegisterFunctions", nullptr},
+    {"Shaders..", "Shader_RegisterFunctions", Shader_RegisterFunctions},
+    {"", "VertexFormat_RegisterFunctions", VertexFormat_RegisterFunctions},
     {"", "Builtins_RegisterSteam", nullptr},
     {"", "InitPushFunctions", nullptr},
     // The platform set: its families before the digests, the digests, and those after them.
@@ -194,21 +205,14 @@ const BuiltinRegistrar kRegistrars[] = {
     {"", "Builtins_RegisterLayer", Builtins_RegisterLayer},
 };
 
-// Until the graphics module installs its device start, the shell's GL context is all there is.
-bool PlaceholderDeviceInit(uint32_t, uint32_t, uint32_t)
+bool DeviceInit(uint32_t width, uint32_t height, uint32_t infoFlags)
 {
-    return true;
+    return GR_D3D_Init(nullptr, int(width), int(height), infoFlags) != 0;
 }
 
 bool PrepareScripts()
 {
     return Script_Prepare(g_DataFile.glob.codes, g_DataFile.glob.count);
-}
-
-// This program has no time-line module yet: there is nothing of theirs to prepare.
-bool PrepareTimeLinesPlaceholder()
-{
-    return true;
 }
 
 // The sound engine's preparation, then every legacy sound's.
@@ -224,35 +228,44 @@ bool PrepareAudio()
     return true;
 }
 
-// Until the main loop's module installs its own, a game "runs" with no frames: it never ends by
-// itself, and the shell can still be driven, paced and closed.
-bool g_PlaceholderRunning = false;
-
-bool PlaceholderStart()
+bool LoopStart()
 {
-    g_PlaceholderRunning = true;
+    Run_Start();
     return true;
 }
 
-// The window's colour fills the frame: all that is drawn until rooms are.
-int32_t PlaceholderFrame()
+// The game has ended: a relaunch starts it afresh.
+void LoopEndGame()
 {
-    SoundTick();
-    const uint32_t c = g_Options.windowColour;
-    glClearColor(float(c & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f, float((c >> 16) & 0xFF) / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    Platform_PresentPending = true;
-    return 60;
+    Run_EndGame();
+    Run_FrameState.gameRunning = false;
 }
 
-void PlaceholderEndGame()
+bool LoopRunning()
 {
-    g_PlaceholderRunning = false;
+    return Run_FrameState.gameRunning;
 }
 
-bool PlaceholderRunning()
+void StartFrame()
 {
-    return g_PlaceholderRunning;
+    Start_Frame();
+}
+
+// A frame the step asked to show goes to the display at the end of the refresh.
+void EndFrame(bool present)
+{
+    End_Frame(present);
+    if (present)
+        Platform_PresentPending = true;
+}
+
+// Until rooms are drawn, a frame shows the window's colour.
+void DrawWindowColour()
+{
+    int width = 0, height = 0;
+    Gfx_GetBackbufferSize(&width, &height);
+    Gfx_SetViewport(0, 0, width, height);
+    Gfx_ClearTarget(g_Options.windowColour | 0xFF000000u, 0, 1, 1.0f);
 }
 
 } // namespace
@@ -291,12 +304,16 @@ void Builtins_RegisterAll()
 void Runner_InstallModules()
 {
     DataFile_SetBuiltinRegistrar(Builtins_RegisterAll);
-    Runner_SetGraphics(RunnerGraphics{PlaceholderDeviceInit});
+    Runner_SetGraphics(RunnerGraphics{DeviceInit});
     Runner_SetModuleStep(kRunnerStep_ScriptPrepare, PrepareScripts);
-    Runner_SetModuleStep(kRunnerStep_TimeLinePrepare, PrepareTimeLinesPlaceholder);
+    Runner_SetModuleStep(kRunnerStep_TimeLinePrepare, TimeLine_Prepare);
     Runner_SetModuleStep(kRunnerStep_ObjectPrepare, Object_Prepare);
     Runner_SetModuleStep(kRunnerStep_SoundPrepare, PrepareSounds);
     Runner_SetModuleStep(kRunnerStep_AudioPrepare, PrepareAudio);
     Runner_SetModuleStep(kRunnerStep_RunStart, Runner_LoopStart);
-    Runner_SetLoop(RunnerLoop{PlaceholderStart, PlaceholderFrame, PlaceholderEndGame, PlaceholderRunning});
+    Runner_SetLoop(RunnerLoop{LoopStart, Run_Frame, LoopEndGame, LoopRunning});
+    Run_Services.startFrame = StartFrame;
+    Run_Services.endFrame = EndFrame;
+    if (!Run_Services.drawRoom)
+        Run_Services.drawRoom = DrawWindowColour;
 }

@@ -137,18 +137,22 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
     Console_SetCaptureHook([](const char* text) { g_Console.emplace_back(text); });
     g_Console.clear();
     struct Mark {
+        // The registrars' lines only: loading the (absent) high-score file says so in between.
         static void Hook(const char* text)
         {
-            g_Console.emplace_back(std::string(text) + "@" + std::to_string(Code_Function_Count()));
+            const std::string line(text);
+            if (line == "Fini\n" || line.ends_with(".."))
+                g_Console.emplace_back(line + "@" + std::to_string(Code_Function_Count()));
         }
     };
+    TestFileAreas areas;
     Console_SetCaptureHook(Mark::Hook);
     Builtins_RegisterAll();
     const std::vector<std::string> expected = {
-        "HighScore..@0",  "Game..@0",    "Math..@0",     "Graphic..@119",     "Action..@119",
-        "File..@119",     "Resource..@119", "Interaction..@119", "3D..@119", "Particle..@119",
-        "Misc..@119",     "DS..@217",    "Sound..@347",  "Physics..@484",     "Gamepad..@484",
-        "Buffers..@484",  "Networking..@520", "Shaders..@520", "Quill..@520", "Fini\n@738"};
+        "HighScore..@0",  "Game..@0",    "Math..@15",    "Graphic..@134",     "Action..@134",
+        "File..@134",     "Resource..@209", "Interaction..@209", "3D..@209", "Particle..@209",
+        "Misc..@209",     "DS..@307",    "Sound..@437",  "Physics..@574",     "Gamepad..@574",
+        "Buffers..@574",  "Networking..@610", "Shaders..@610", "Quill..@638", "Fini\n@856"};
     EXPECT_EQ(g_Console, expected);
     EXPECT_EQ(HighScore_Value(1), 70);
     EXPECT_STREQ(HighScore_Name(1), "ada");
@@ -158,14 +162,17 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
         int32_t first, last;
         const char* firstName;
         const char* lastName;
-    } ranges[] = {{0, 118, "is_bool", "angle_difference"},
-                  {119, 216, "event_inherited", "extension_get_string"},
-                  {217, 346, "ds_set_precision", "ds_grid_sort"},
-                  {347, 483, "audio_play_sound", "MCI_command"},
-                  {484, 519, "buffer_create", "buffer_decompress"},
-                  {520, 527, "base64_encode", "sha1_file"},
-                  {528, 581, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
-                  {582, 737, "layer_get_id", "layer_instance_get_instance"}};
+    } ranges[] = {{0, 14, "room_goto", "sleep"},
+                  {15, 133, "is_bool", "angle_difference"},
+                  {134, 208, "file_bin_open", "load_csv"},
+                  {209, 306, "event_inherited", "extension_get_string"},
+                  {307, 436, "ds_set_precision", "ds_grid_sort"},
+                  {437, 573, "audio_play_sound", "MCI_command"},
+                  {574, 609, "buffer_create", "buffer_decompress"},
+                  {610, 637, "shader_set", "vertex_format_add_custom"},
+                  {638, 645, "base64_encode", "sha1_file"},
+                  {646, 699, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
+                  {700, 855, "layer_get_id", "layer_instance_get_instance"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;
@@ -186,7 +193,7 @@ TEST_F(RunnerMainTest, AWholeStartEndAndRelaunchOfTheSameGame)
     ASSERT_NE(Audio_GetSound(0), nullptr);
     EXPECT_GT(Audio_GetSound(0)->mixerBuffer, 0);
     EXPECT_GT(Code_Function_Count(), 0);
-    EXPECT_EQ(Runner_Frame(), 60);
+    EXPECT_EQ(Runner_Frame(), 30);   // the file's game speed
 
     Runner_EndAndRelaunch();
     Runner_FirstLaunch = false;
@@ -202,10 +209,11 @@ TEST_F(RunnerMainTest, AWholeStartEndAndRelaunchOfTheSameGame)
         "Async_Free", "Ds_DestroyAll", "HighScore_Save", "HighScore_Free", "Code_Constant_Clear",
         "Code_Function_Clear", "Code_Main_Free", "Code_Variable_Free", "Room_FreeAll", "Instance_FreeAll",
         "Run_FreeCarriedInstances", "Run_FreePendingLists", "Object_FreeEventLists", "Object_FreeAll",
-        "Object_Nop", "Sprite_FreeAll", "Platform_DsShutdown", "Background_FreeAll", "Script_Shutdown",
-        "ScriptObject_FreeAll", "Variable_FreeGlobalObject", "Variable_BuiltIn_Free", "TimeLine_FreeAll",
-        "DataFile_Release", "Code_ClearTable", "Sound_FreeAll", "Audio_Free", "Platform_ShutdownHook",
-        "Buffer_FreeAll", "Run_GameState_Free"};
+        "Object_Nop", "Sprite_FreeAll", "Sprite_FreeNames", "Platform_DsShutdown", "VertexFormat_FreeAll",
+        "Background_FreeAll", "Texture_FreeAll", "Script_Shutdown", "ScriptObject_FreeAll",
+        "Variable_FreeGlobalObject", "Variable_BuiltIn_Free", "Font_FreeAll", "Text_Shutdown",
+        "File_CloseAll", "TimeLine_FreeAll", "DataFile_Release", "Code_ClearTable", "Sound_FreeAll",
+        "Audio_Free", "Gfx_Shutdown", "Platform_ShutdownHook", "Buffer_FreeAll", "Run_GameState_Free"};
     EXPECT_EQ(freed, expected);
 
     // No relaunch request and no return game: the same game with the same command line.

@@ -18,11 +18,16 @@ std::vector<uint8_t> DemoGame()
     general.displayName = "Orrery";
     general.windowWidth = 960;
     general.windowHeight = 540;
+    general.roomOrder = {0};
     DFOptions options;
     options.windowColour = kWindowColour;
     CDataFileWriter w;
     w.WriteGeneral(general);
     w.WriteOptions(options);
+    DFRoom room;
+    room.name = "rm_demo";
+    room.colour = kWindowColour;
+    w.WriteRooms({room});
     w.WriteStrings();
     return w.Finish();
 }

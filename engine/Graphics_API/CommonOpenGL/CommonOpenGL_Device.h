@@ -94,9 +94,7 @@ TBitmap* Gfx_GrabScreenToBitmap(int x, int y, int width, int height);
 uint32_t Gfx_ReadScreenPixel(int x, int y);
 inline int Gfx_ProgrammablePipeline() { return 1; }
 
-// Display queries and settings of this platform.
-inline int Display_GetWidth() { return g_DisplayWidth; }
-inline int Display_GetHeight() { return g_DisplayHeight; }
+// Display settings of this platform (the size comes from Display_SetSize).
 inline int Display_GetFrequency() { return 60; }
 inline int Display_GetColourDepth() { return 32; }
 inline int Display_TestAll() { return 1; }
