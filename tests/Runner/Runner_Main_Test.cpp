@@ -137,7 +137,7 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
     Console_SetCaptureHook([](const char* text) { g_Console.emplace_back(text); });
     g_Console.clear();
     struct Mark {
-        // The registrars' lines only: loading the (absent) high-score file says so in between.
+        // The registrars' lines only.
         static void Hook(const char* text)
         {
             const std::string line(text);
@@ -145,7 +145,6 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
                 g_Console.emplace_back(line + "@" + std::to_string(Code_Function_Count()));
         }
     };
-    TestFileAreas areas;
     Console_SetCaptureHook(Mark::Hook);
     Builtins_RegisterAll();
     const std::vector<std::string> expected = {
