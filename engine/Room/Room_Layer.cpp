@@ -590,8 +590,11 @@ void Layer_UnlinkElement(CLayerElement* element)
         return;
     if (element->type == LAYER_ELEMENT_INSTANCE) {
         auto* e = static_cast<CLayerInstanceElement*>(element);
-        if (e->instanceId >= 0) {
-            if (CGameInstance* instance = Instance_Find(e->instanceId)) {
+        // Only the instance this element holds: a live instance of the same id may stand on a
+        // layer of the running room while this element belongs to a room definition.
+        if (e->instanceId >= 0 && e->instance) {
+            CGameInstance* instance = Instance_Find(e->instanceId);
+            if (instance == e->instance) {
                 instance->flags &= ~INSTANCE_ON_LAYER;
                 instance->layer = -1;
             }
@@ -614,8 +617,10 @@ void Layer_RemoveElement(CGameRoom* room, CLayer* layer, CLayerElement* element,
         const int32_t instanceId = static_cast<CLayerInstanceElement*>(element)->instanceId;
         if (maps.instanceElements.Find(instanceId) == element)
             maps.instanceElements.Delete(instanceId);
-        // The destroy event runs with the element out of the indexes but still on the layer.
-        if (destroyInstance && instanceId != -14)
+        // The destroy event runs with the element out of the indexes but still on the layer. Only
+        // the running room's instances are destroyed: a definition's element names an instance id
+        // that a live instance of the current room may carry.
+        if (destroyInstance && instanceId != -14 && room == Run_CurrentRoom)
             Instance_DestroySelected(nullptr, nullptr, instanceId, true);
     }
     UnlinkElement(layer, element);

@@ -418,3 +418,28 @@ TEST_F(LayerTest, LayersComeBackFromASaveInTheDocumentedOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LayerTest, ADefinitionsLayerLeavesTheRunningRoomsInstanceOfTheSameIdAlone)
+{
+    CLayer* running = Layer_Create(&room, 0, nullptr);
+    CGameInstance* live = Make(world::A);
+    Layer_AddInstance(&room, running, live);
+
+    // The definition lists the same instance id on a layer of its own.
+    CGameRoom definition;
+    CLayer* defined = Layer_Create(&definition, 0, nullptr);
+    CLayerInstanceElement* listed = Layer_AllocInstance();
+    listed->instanceId = live->id;
+    Layer_AddNewElement(&definition, defined, listed, false);
+
+    Layer_Destroy(&definition, defined->id);
+    EXPECT_TRUE(world::g_Calls.empty());
+    EXPECT_FALSE(live->flags & INSTANCE_DESTROYED);
+    EXPECT_TRUE(live->flags & INSTANCE_ON_LAYER);
+    EXPECT_EQ(live->layer, running->id);
+    Layer_ClearAll(&definition);
+}
+
+} // namespace
