@@ -305,6 +305,40 @@ CLayerElement* Layer_FindElement(CGameRoom* room, int32_t id, CLayer** layer)
     return element;
 }
 
+CLayer* Layer_FirstDeeper(CGameRoom* room, int32_t depth)
+{
+    CLayer* first = room ? room->firstLayer : nullptr;
+    if (!first)
+        return nullptr;
+    // The list is sorted: walking from the end nearer to the depth finds the same layer. The sum of
+    // two depths near the int32 limits needs 64 bits.
+    CLayer* last = room->lastLayer;
+    if (int64_t(depth) * 2 >= int64_t(first->depth) + int64_t(last->depth)) {
+        CLayer* after = last;
+        while (after && after->depth > depth)
+            after = after->previous;
+        return after ? after->next : first;
+    }
+    CLayer* before = first;
+    while (before && before->depth <= depth)
+        before = before->next;
+    return before;
+}
+
+CLayer* Layer_FirstAtDepth(CGameRoom* room, int32_t depth, bool dynamicOnly)
+{
+    if (!room)
+        return nullptr;
+    // The layers of the depth stand right before the first deeper one.
+    CLayer* end = Layer_FirstDeeper(room, depth);
+    CLayer* found = nullptr;
+    for (CLayer* layer = end ? end->previous : room->lastLayer; layer && layer->depth == depth; layer = layer->previous) {
+        if (!dynamicOnly || layer->dynamic)
+            found = layer;
+    }
+    return found;
+}
+
 int32_t Layer_GetInstanceLayerId(CGameRoom* room, int32_t instanceId)
 {
     if (!room || !room->layerMaps)
@@ -349,10 +383,7 @@ CLayer* CreateLayer(CGameRoom* room, int32_t depth, const char* name, bool dynam
     layer->ownsName = name != nullptr;
     if (!room)
         return layer;
-    CLayer* before = room->firstLayer;
-    while (before && before->depth <= depth)
-        before = before->next;
-    LinkLayerBefore(room, layer, before);
+    LinkLayerBefore(room, layer, Layer_FirstDeeper(room, depth));
     ++room->layerCount;
     Maps(room).layers.Insert(layer->id, layer);
     return layer;
@@ -559,13 +590,7 @@ int32_t Layer_AddElementAtDepth(CGameRoom* room, int32_t depth, CLayerElement* e
 {
     if (!room || !element)
         return -1;
-    CLayer* found = nullptr;
-    for (CLayer* layer = room->firstLayer; layer && layer->depth <= depth; layer = layer->next) {
-        if (layer->depth == depth && (!(mode & 1) || layer->dynamic)) {
-            found = layer;
-            break;
-        }
-    }
+    CLayer* found = Layer_FirstAtDepth(room, depth, (mode & 1) != 0);
     if (!found) {
         if (mode == 0)
             return -1;

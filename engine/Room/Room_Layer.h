@@ -177,6 +177,10 @@ CLayer* Layer_FindById(CGameRoom* room, int32_t id);
 CLayer* Layer_FindByName(CGameRoom* room, const char* name);
 // Through the room's one-entry cache, then its element index; the cache then holds the element.
 CLayerElement* Layer_FindElement(CGameRoom* room, int32_t id, CLayer** layer = nullptr);
+// The first layer deeper than the depth (null: none), where a new layer of that depth goes.
+CLayer* Layer_FirstDeeper(CGameRoom* room, int32_t depth);
+// The first layer in list order of exactly that depth (only dynamic ones when asked), or null.
+CLayer* Layer_FirstAtDepth(CGameRoom* room, int32_t depth, bool dynamicOnly);
 // The layer holding the instance's element, -1 when none.
 int32_t Layer_GetInstanceLayerId(CGameRoom* room, int32_t instanceId);
 // The room the layer built-ins act on: the definition of the target room, else the current room.

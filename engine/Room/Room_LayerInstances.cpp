@@ -75,13 +75,7 @@ void Layer_PlaceInstance(CGameRoom* room, CGameInstance* instance)
     }
     // Depths beyond the int32 range saturate instead of overflowing.
     const int32_t depth = Real_ToInt32(instance->depth);
-    CLayer* found = nullptr;
-    for (CLayer* layer = room->firstLayer; layer && layer->depth <= depth; layer = layer->next) {
-        if (layer->depth == depth && layer->dynamic) {
-            found = layer;
-            break;
-        }
-    }
+    CLayer* found = Layer_FirstAtDepth(room, depth, true);
     if (!found)
         found = Layer_CreateDynamic(room, depth);
     Layer_AddInstance(room, found, instance);

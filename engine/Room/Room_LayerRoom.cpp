@@ -48,9 +48,7 @@ void SplitColour(uint32_t colour, uint32_t& blend, float& alpha)
 // Links the layer into the room's list before the first layer of greater depth.
 void InsertByDepth(CGameRoom* room, CLayer* layer)
 {
-    CLayer* before = room->firstLayer;
-    while (before && before->depth <= layer->depth)
-        before = before->next;
+    CLayer* before = Layer_FirstDeeper(room, layer->depth);
     layer->next = before;
     layer->previous = before ? before->previous : room->lastLayer;
     if (layer->previous)

@@ -5,6 +5,7 @@
 #include "engine/Buffer/Buffer_Binary.h"
 #include "engine/Runner/Runner_FormRecords.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -440,6 +441,31 @@ TEST_F(LayerTest, ADefinitionsLayerLeavesTheRunningRoomsInstanceOfTheSameIdAlone
     EXPECT_TRUE(live->flags & INSTANCE_ON_LAYER);
     EXPECT_EQ(live->layer, running->id);
     Layer_ClearAll(&definition);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LayerTest, ListOrderHoldsFromEitherEndAndAtTheDepthLimits)
+{
+    const int32_t depths[] = {0, INT32_MAX, INT32_MIN, 5, 5, INT32_MAX, -3, 0, INT32_MIN, 4, 6};
+    std::vector<std::pair<int32_t, int32_t>> expected;   // depth, creation order
+    int32_t n = 0;
+    for (int32_t d : depths) {
+        Layer_Create(&room, d, nullptr)->beginScript = n;
+        expected.emplace_back(d, n++);
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<int32_t, int32_t>> actual;
+    for (CLayer* l : Layers())
+        actual.emplace_back(l->depth, l->beginScript);
+    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(Layer_FirstAtDepth(&room, 5, false)->beginScript, 3);
+    EXPECT_EQ(Layer_FirstAtDepth(&room, INT32_MAX, false)->beginScript, 1);
+    EXPECT_EQ(Layer_FirstAtDepth(&room, 7, false), nullptr);
+    EXPECT_EQ(Layer_FirstAtDepth(&room, 5, true), nullptr);
 }
 
 } // namespace
