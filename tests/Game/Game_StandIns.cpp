@@ -13,7 +13,9 @@
 #include "engine/Sprite/Sprite_Main.h"
 #include "engine/Run/Run_RoomSwitch.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -83,6 +85,78 @@ void F_CollisionPoint(DynValue* result, CGameInstance* self, CGameInstance*, int
     CGameInstance* found = FirstInRoom(QVGI32(args, 2), [&](CGameInstance* i) {
         return !(notMe && i == self) && i->CollidesWithPoint(precise, x, y);
     });
+    PutReal(result, found ? found->id : -4);
+}
+
+// The instance's box, or its position when it has no sprite or mask.
+void BoxOf(CGameInstance* i, double& l, double& t, double& r, double& b)
+{
+    if (i->sprite_index < 0 && i->mask_index < 0) {
+        l = r = i->x;
+        t = b = i->y;
+        return;
+    }
+    Compute_BoundingBox(i, false);
+    l = i->bbox_left;
+    t = i->bbox_top;
+    r = i->bbox_right;
+    b = i->bbox_bottom;
+}
+
+// Shapes against boxes, tested at points a pixel apart: enough for the scripts' own logic.
+template <typename Inside>
+CGameInstance* FirstMeeting(CGameInstance* self, int32_t target, bool notMe, Inside&& inside)
+{
+    return FirstInRoom(target, [&](CGameInstance* i) {
+        if (notMe && i == self)
+            return false;
+        double l, t, r, b;
+        BoxOf(i, l, t, r, b);
+        return inside(l, t, r, b);
+    });
+}
+
+void F_CollisionLine(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue* args)
+{
+    const double x1 = QVGR(args, 0), y1 = QVGR(args, 1), x2 = QVGR(args, 2), y2 = QVGR(args, 3);
+    const int32_t steps = int32_t(std::max(std::fabs(x2 - x1), std::fabs(y2 - y1))) + 1;
+    CGameInstance* found = FirstMeeting(self, QVGI32(args, 4), QVGB(args, 6), [&](double l, double t, double r, double b) {
+        for (int32_t k = 0; k <= steps; ++k) {
+            const double px = x1 + (x2 - x1) * k / steps, py = y1 + (y2 - y1) * k / steps;
+            if (px >= l && px <= r && py >= t && py <= b)
+                return true;
+        }
+        return false;
+    });
+    PutReal(result, found ? found->id : -4);
+}
+
+void F_CollisionCircle(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue* args)
+{
+    const double cx = QVGR(args, 0), cy = QVGR(args, 1), radius = QVGR(args, 2);
+    CGameInstance* found = FirstMeeting(self, QVGI32(args, 3), QVGB(args, 5), [&](double l, double t, double r, double b) {
+        const double nx = std::clamp(cx, l, r), ny = std::clamp(cy, t, b);
+        return (nx - cx) * (nx - cx) + (ny - cy) * (ny - cy) <= radius * radius;
+    });
+    PutReal(result, found ? found->id : -4);
+}
+
+void F_CollisionEllipse(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue* args)
+{
+    const double x1 = QVGR(args, 0), y1 = QVGR(args, 1), x2 = QVGR(args, 2), y2 = QVGR(args, 3);
+    const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2, rx = std::fabs(x2 - x1) / 2, ry = std::fabs(y2 - y1) / 2;
+    CGameInstance* found = FirstMeeting(self, QVGI32(args, 4), QVGB(args, 6), [&](double l, double t, double r, double b) {
+        const double nx = std::clamp(cx, l, r), ny = std::clamp(cy, t, b);
+        const double dx = rx > 0 ? (nx - cx) / rx : 0, dy = ry > 0 ? (ny - cy) / ry : 0;
+        return dx * dx + dy * dy <= 1;
+    });
+    PutReal(result, found ? found->id : -4);
+}
+
+void F_InstancePosition(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    const double x = QVGR(args, 0), y = QVGR(args, 1);
+    CGameInstance* found = FirstInRoom(QVGI32(args, 2), [&](CGameInstance* i) { return i->CollidesWithPoint(true, x, y); });
     PutReal(result, found ? found->id : -4);
 }
 
@@ -493,6 +567,10 @@ void GameStandIns_Register()
     AddUnlessPresent("instance_place", F_InstancePlace, 3);
     AddUnlessPresent("collision_point", F_CollisionPoint, 5);
     AddUnlessPresent("position_meeting", F_PositionMeeting, 3);
+    AddUnlessPresent("instance_position", F_InstancePosition, 3);
+    AddUnlessPresent("collision_line", F_CollisionLine, 7);
+    AddUnlessPresent("collision_circle", F_CollisionCircle, 6);
+    AddUnlessPresent("collision_ellipse", F_CollisionEllipse, 7);
     AddUnlessPresent("instance_exists", F_InstanceExists, 1);
     AddUnlessPresent("instance_activate_object", F_InstanceActivateObject, 1);
     AddUnlessPresent("instance_deactivate_object", F_InstanceDeactivateObject, 1);
