@@ -475,6 +475,56 @@ void F_DrawSelf(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue*)
     ++GameStandIns_Calls().selfDraws;
 }
 
+void F_DrawText(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    GameStandInCalls::Text text;
+    text.x = QVGR(args, 0);
+    text.y = QVGR(args, 1);
+    text.text = QVGS(args, 2);
+    text.xscale = text.yscale = 1;
+    GameStandIns_Calls().texts.push_back(text);
+}
+
+// Ten pixels a line.
+void F_StringHeight(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    const std::string text = QVGS(args, 0);
+    PutReal(result, 10.0 * double(1 + std::count(text.begin(), text.end(), '\n')));
+}
+
+void F_DrawClearAlpha(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    GameStandIns_Calls().clears.push_back({QVGR(args, 0), QVGR(args, 1)});
+}
+
+void F_DrawSprite(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    ++GameStandIns_Calls().spriteDraws;
+}
+
+// A pixel's colour made from its place: 1000 x + y.
+void F_SurfaceGetpixel(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    PutReal(result, QVGR(args, 1) * 1000 + QVGR(args, 2));
+}
+
+void F_SpriteGetName(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    const std::string name = "sprite" + std::to_string(QVGI32(args, 0));
+    result->AssignCString(name.c_str());
+}
+
+// Colours as hue * 65536 + saturation * 256 + value, so that the parts read back as written.
+void F_MakeColourHsv(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    PutReal(result, QVGR(args, 0) * 65536 + QVGR(args, 1) * 256 + QVGR(args, 2));
+}
+template <int32_t Shift>
+void F_ColourPart(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    PutReal(result, double((int64_t(QVGR(args, 0)) >> Shift) & (Shift == 16 ? 0xFFFF : 0xFF)));
+}
+
 void AddUnlessPresent(const char* name, BuiltinFunction function, int32_t argCount)
 {
     int32_t index = -1;
@@ -548,6 +598,16 @@ void GameStandIns_Register()
     AddUnlessPresent("shader_reset", F_ShaderReset, 0);
     AddUnlessPresent("shader_set_uniform_f", F_ShaderSetUniformF, -1);
     AddUnlessPresent("draw_self", F_DrawSelf, 0);
+    AddUnlessPresent("draw_text", F_DrawText, 3);
+    AddUnlessPresent("string_height", F_StringHeight, 1);
+    AddUnlessPresent("draw_clear_alpha", F_DrawClearAlpha, 2);
+    AddUnlessPresent("draw_sprite", F_DrawSprite, 4);
+    AddUnlessPresent("surface_getpixel", F_SurfaceGetpixel, 3);
+    AddUnlessPresent("sprite_get_name", F_SpriteGetName, 1);
+    AddUnlessPresent("make_colour_hsv", F_MakeColourHsv, 3);
+    AddUnlessPresent("colour_get_hue", F_ColourPart<16>, 1);
+    AddUnlessPresent("colour_get_saturation", F_ColourPart<8>, 1);
+    AddUnlessPresent("colour_get_value", F_ColourPart<0>, 1);
     AddUnlessPresent("draw_set_colour", F_DrawSetColour, 1);
     AddUnlessPresent("draw_set_halign", F_DrawSetHalign, 1);
     AddUnlessPresent("draw_text_transformed", F_DrawTextTransformed, 6);

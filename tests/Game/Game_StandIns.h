@@ -45,5 +45,7 @@ struct GameStandInCalls {
     int32_t shader = -1;                 // shader_set / shader_reset / shader_current
     std::vector<std::pair<double, double>> uniforms;   // shader_set_uniform_f (handle, value)
     int32_t selfDraws = 0;               // draw_self
+    int32_t spriteDraws = 0;             // draw_sprite
+    std::vector<std::pair<double, double>> clears;     // draw_clear_alpha (colour, alpha)
 };
 GameStandInCalls& GameStandIns_Calls();
