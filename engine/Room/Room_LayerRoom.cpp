@@ -595,6 +595,9 @@ bool Layer_ReadLayer(CGameRoom* room, IBuffer* buffer)
     }
     if (layer->beginScript != -1 || layer->endScript != -1)
         Layer_MakeScriptInstance();
+    // Ids handed out before the save come back: later run-time layers must not take them again.
+    if (layer->id > Layer_LastLayerId)
+        Layer_LastLayerId = layer->id;
     InsertByDepth(room, layer);
 
     int32_t n = r.Count(13 * 4);

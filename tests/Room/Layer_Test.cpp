@@ -407,6 +407,13 @@ TEST_F(LayerTest, LayersComeBackFromASaveInTheDocumentedOrder)
     EXPECT_EQ(map2->mask, 0x7FFFFu);
     EXPECT_EQ(static_cast<CLayerBackgroundElement*>(e[5])->settings->sprite, 9);
     EXPECT_GT(e[0]->id, map->id);
+    // A later run-time layer never takes a restored id, even with the id counter behind it.
+    Layer_LastLayerId = 0;
+    CGameRoom fresh;
+    buffer.Seek(buffer_seek_start, 0);
+    ASSERT_TRUE(Layers_LoadState(&fresh, &buffer));
+    EXPECT_GT(Layer_Create(&fresh, 0, nullptr)->id, layer->id);
+    Layer_ClearAll(&fresh);
 
     // A cut record is refused and leaves nothing half-read behind.
     buffer.Seek(buffer_seek_start, 0);
