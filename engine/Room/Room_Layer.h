@@ -276,4 +276,8 @@ void Room_UpdateLayers(CGameRoom* room);
 void Layers_SaveState(CGameRoom* room, IBuffer* buffer);
 // The count and that many records; false when the buffer cannot hold them.
 bool Layers_LoadState(CGameRoom* room, IBuffer* buffer);
+// One layer record, added to the room with its elements (linked at once in the current room).
 bool Layer_ReadLayer(CGameRoom* room, IBuffer* buffer);
+// One background entry of a layer record.
+struct LayerBackground;
+void Layer_ReadBackground(LayerBackground* settings, IBuffer* buffer);

@@ -2,7 +2,9 @@
 // are copied into the running room, its instances stand on the layers that list them or on dynamic
 // layers of their depths, and carried persistent instances find layers too.
 #include "tests/Run/Run_World.h"
+#include "tests/support/Test_Builtins.h"
 
+#include "engine/Function/Function_Layer.h"
 #include "engine/Room/Room_Layer.h"
 #include "engine/Room/Room_List.h"
 
@@ -110,6 +112,39 @@ TEST_F(RoomLayersTest, ARoomsLayersComeFromItsDefinitionEachTimeItStarts)
     RunFrames(1);
     EXPECT_EQ(Layer_FindById(Run_CurrentRoom, 8)->first->id, treeId);
     EXPECT_EQ(Instance_Find(kListed)->layer, 7);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RoomLayersTest, TheBuiltinsCanEditARoomsDefinitionForItsNextStart)
+{
+    const DFRoom extra = LayeredRoom();
+    Boot(true, &extra);
+    Code_Function_Clear();
+    Builtins_RegisterLayer();
+    auto call = [](const char* name, std::initializer_list<Value> args) {
+        return Test_CallBuiltin(name, args.begin(), args.size()).real();
+    };
+    call("layer_set_target_room", {3});
+    const double back = call("layer_background_create", {"things", 5});
+    EXPECT_EQ(call("layer_background_get_sprite", {back}), 5.0);
+    EXPECT_FALSE(Layer_FindElement(Room_Get(3), int32_t(back))->linked);
+    call("layer_add_instance", {"things", 123456});   // never looked up
+    call("layer_add_instance", {"things", kLoose});
+    call("layer_reset_target_room", {});
+    EXPECT_EQ(Layer_FindElement(Run_CurrentRoom, int32_t(back)), nullptr);
+
+    Command_RoomGoto(3);
+    RunFrames(1);
+    CLayerElement* copied = Layer_FindElement(Run_CurrentRoom, int32_t(back));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->linked);
+    EXPECT_EQ(static_cast<CLayerBackgroundElement*>(copied)->settings->sprite, 5);
+    EXPECT_EQ(Instance_Find(kLoose)->layer, 7);
+    EXPECT_EQ(Layer_GetInstanceLayerId(Run_CurrentRoom, 123456), 7);
+    Code_Function_Clear();
 }
 
 } // namespace
