@@ -74,11 +74,6 @@ void SetMinusOneArray(DynValue* result)
     LayerArgs_SetRealArray(result, &minusOne, 1);
 }
 
-#define LAYER_COUNT(n, name, initial)                                                                      \
-    Result_SetReal(result, initial);                                                                       \
-    if (!LayerArgs_Count(argc, n, name))                                                                   \
-    return
-
 // The layer of argument 0 in the target room, or null after writing the message (when one is given).
 CLayer* FindLayer(const DynValue* args, const char* missing)
 {
@@ -92,7 +87,7 @@ CLayer* FindLayer(const DynValue* args, const char* missing)
 
 BUILTIN(F_LayerGetId)
 {
-    LAYER_COUNT(1, "layer_get_id", -1);
+    LAYER_COUNTED(1, "layer_get_id", -1);
     if (CLayer* layer = Layer_FindByName(Layer_GetTargetRoom(), QVGS(args, 0)))
         Result_SetReal(result, layer->id);
 }
@@ -118,7 +113,7 @@ BUILTIN(F_LayerGetIdAtDepth)
 
 BUILTIN(F_LayerGetDepth)
 {
-    LAYER_COUNT(1, "layer_get_depth", -1);
+    LAYER_COUNTED(1, "layer_get_depth", -1);
     if (CLayer* layer = FindLayer(args, "layer_get_depth() - layer not found in current room\n"))
         Result_SetReal(result, layer->depth);
 }
@@ -150,7 +145,7 @@ BUILTIN(F_LayerCreate)
 
 BUILTIN(F_LayerDestroy)
 {
-    LAYER_COUNT(1, "layer_destroy", -1);
+    LAYER_COUNTED(1, "layer_destroy", -1);
     if (CLayer* layer = FindLayer(args, "layer_destroy() - layer not found in current room\n"))
         Layer_Destroy(Layer_GetTargetRoom(), layer->id);
 }
@@ -180,7 +175,7 @@ BUILTIN(F_LayerDestroyInstances)
 
 BUILTIN(F_LayerAddInstance)
 {
-    LAYER_COUNT(2, "layer_add_instance", -1);
+    LAYER_COUNTED(2, "layer_add_instance", -1);
     CGameRoom* room = Layer_GetTargetRoom();
     CLayer* layer = LayerArgs_Layer(room, args, 0);
     if (!layer) {
@@ -224,7 +219,7 @@ BUILTIN(F_LayerAddInstance)
 
 BUILTIN(F_LayerHasInstance)
 {
-    LAYER_COUNT(2, "layer_has_instance", -1);
+    LAYER_COUNTED(2, "layer_has_instance", -1);
     CLayer* layer = FindLayer(args, "layer_has_instance() - could not find specified layer in current room\n");
     if (!layer)
         return;
@@ -254,57 +249,47 @@ BUILTIN(F_LayerHasInstance)
 
 BUILTIN(F_LayerSetVisible)
 {
-    LAYER_COUNT(2, "layer_set_visible", -1);
+    LAYER_COUNTED(2, "layer_set_visible", -1);
     if (CLayer* layer = FindLayer(args, "layer_set_visible() - could not find specified layer in current room\n"))
         layer->visible = QVGB(args, 1);
 }
 
 BUILTIN(F_LayerGetVisible)
 {
-    LAYER_COUNT(1, "layer_get_visible", 0);
+    LAYER_COUNTED(1, "layer_get_visible", 0);
     if (CLayer* layer = FindLayer(args, "layer_get_visible() - could not find specified layer in current room\n"))
         Result_SetReal(result, layer->visible ? 1 : 0);
 }
 
 BUILTIN(F_LayerExists)
 {
-    LAYER_COUNT(1, "layer_exists", 0);
+    LAYER_COUNTED(1, "layer_exists", 0);
     if (FindLayer(args, nullptr))
         Result_SetReal(result, 1);
 }
 
 // The silent setters and getters of a layer's fields.
-#define LAYER_SETTER(fn, name, field, read)                                                                \
-    BUILTIN(fn)                                                                                            \
-    {                                                                                                      \
-        LAYER_COUNT(2, name, -1);                                                                          \
-        if (CLayer* layer = FindLayer(args, nullptr))                                                      \
-            layer->field = read(args, 1);                                                                  \
-    }
-#define LAYER_GETTER(fn, name, field, initial)                                                             \
-    BUILTIN(fn)                                                                                            \
-    {                                                                                                      \
-        LAYER_COUNT(1, name, initial);                                                                     \
-        if (CLayer* layer = FindLayer(args, nullptr))                                                      \
-            Result_SetReal(result, layer->field);                                                          \
-    }
+CLayer* SilentLayer(const DynValue* args)
+{
+    return FindLayer(args, nullptr);
+}
 
-LAYER_SETTER(F_LayerX, "layer_x", x, QVGF)
-LAYER_SETTER(F_LayerY, "layer_y", y, QVGF)
-LAYER_SETTER(F_LayerHSpeed, "layer_hspeed", hspeed, QVGF)
-LAYER_SETTER(F_LayerVSpeed, "layer_vspeed", vspeed, QVGF)
-LAYER_SETTER(F_LayerShader, "layer_shader", shader, QVGI32)
-LAYER_GETTER(F_LayerGetX, "layer_get_x", x, 0)
-LAYER_GETTER(F_LayerGetY, "layer_get_y", y, 0)
-LAYER_GETTER(F_LayerGetHSpeed, "layer_get_hspeed", hspeed, 0)
-LAYER_GETTER(F_LayerGetVSpeed, "layer_get_vspeed", vspeed, 0)
-LAYER_GETTER(F_LayerGetScriptBegin, "layer_get_script_begin", beginScript, -1)
-LAYER_GETTER(F_LayerGetScriptEnd, "layer_get_script_end", endScript, -1)
-LAYER_GETTER(F_LayerGetShader, "layer_get_shader", shader, -1)
+LAYER_FIELD_SETTER(F_LayerX, "layer_x", SilentLayer, x, QVGF)
+LAYER_FIELD_SETTER(F_LayerY, "layer_y", SilentLayer, y, QVGF)
+LAYER_FIELD_SETTER(F_LayerHSpeed, "layer_hspeed", SilentLayer, hspeed, QVGF)
+LAYER_FIELD_SETTER(F_LayerVSpeed, "layer_vspeed", SilentLayer, vspeed, QVGF)
+LAYER_FIELD_SETTER(F_LayerShader, "layer_shader", SilentLayer, shader, QVGI32)
+LAYER_FIELD_GETTER(F_LayerGetX, "layer_get_x", SilentLayer, x, 0, 0)
+LAYER_FIELD_GETTER(F_LayerGetY, "layer_get_y", SilentLayer, y, 0, 0)
+LAYER_FIELD_GETTER(F_LayerGetHSpeed, "layer_get_hspeed", SilentLayer, hspeed, 0, 0)
+LAYER_FIELD_GETTER(F_LayerGetVSpeed, "layer_get_vspeed", SilentLayer, vspeed, 0, 0)
+LAYER_FIELD_GETTER(F_LayerGetScriptBegin, "layer_get_script_begin", SilentLayer, beginScript, -1, -1)
+LAYER_FIELD_GETTER(F_LayerGetScriptEnd, "layer_get_script_end", SilentLayer, endScript, -1, -1)
+LAYER_FIELD_GETTER(F_LayerGetShader, "layer_get_shader", SilentLayer, shader, -1, -1)
 
 BUILTIN(F_LayerScriptBegin)
 {
-    LAYER_COUNT(2, "layer_script_begin", -1);
+    LAYER_COUNTED(2, "layer_script_begin", -1);
     if (CLayer* layer = FindLayer(args, nullptr)) {
         layer->beginScript = QVGI32(args, 1);
         if (layer->beginScript != -1)
@@ -314,7 +299,7 @@ BUILTIN(F_LayerScriptBegin)
 
 BUILTIN(F_LayerScriptEnd)
 {
-    LAYER_COUNT(2, "layer_script_end", -1);
+    LAYER_COUNTED(2, "layer_script_end", -1);
     if (CLayer* layer = FindLayer(args, nullptr)) {
         layer->endScript = QVGI32(args, 1);
         if (layer->endScript != -1)
@@ -491,7 +476,7 @@ BUILTIN(F_LayerGetForcedDepth)
 
 BUILTIN(F_InstanceDeactivateLayer)
 {
-    LAYER_COUNT(1, "instance_deactivate_layer", 0);
+    LAYER_COUNTED(1, "instance_deactivate_layer", 0);
     CLayer* layer = FindLayer(args, nullptr);
     for (CLayerElement* e = layer ? layer->first : nullptr; e; e = e->next) {
         CGameInstance* instance =
@@ -507,7 +492,7 @@ BUILTIN(F_InstanceDeactivateLayer)
 
 BUILTIN(F_InstanceActivateLayer)
 {
-    LAYER_COUNT(1, "instance_activate_layer", 0);
+    LAYER_COUNTED(1, "instance_activate_layer", 0);
     CLayer* layer = FindLayer(args, nullptr);
     for (CLayerElement* e = layer ? layer->last : nullptr; e; e = e->previous) {
         CGameInstance* instance =
@@ -523,7 +508,7 @@ BUILTIN(F_InstanceActivateLayer)
 
 BUILTIN(F_LayerInstanceGetInstance)
 {
-    LAYER_COUNT(1, "layer_instance_get_instance", -4);
+    LAYER_COUNTED(1, "layer_instance_get_instance", -4);
     if (auto* e = LayerArgs_Element(Layer_GetTargetRoom(), args, 0, LAYER_ELEMENT_INSTANCE))
         Result_SetReal(result, static_cast<CLayerInstanceElement*>(e)->instanceId);
 }

@@ -21,6 +21,29 @@ CLayerElement* LayerArgs_Element(CGameRoom* room, const DynValue* args, int32_t 
 // A new one-row array of reals (an empty array for n = 0).
 void LayerArgs_SetRealArray(DynValue* result, const double* values, int32_t n);
 
+// Sets the built-in's initial result, then returns from it when the argument count is wrong.
+#define LAYER_COUNTED(n, name, initial)                                                                    \
+    Result_SetReal(result, initial);                                                                       \
+    if (!LayerArgs_Count(argc, n, name))                                                                   \
+    return
+
+// A setter (record, value) and a getter (record) of one field of the record that `lookup` (args)
+// finds; the getter gives `missing` when there is none, `initial` after a wrong count.
+#define LAYER_FIELD_SETTER(fn, name, lookup, field, read)                                                  \
+    BUILTIN(fn)                                                                                            \
+    {                                                                                                      \
+        LAYER_COUNTED(2, name, -1);                                                                        \
+        if (auto* record = lookup(args))                                                                   \
+            record->field = read(args, 1);                                                                 \
+    }
+#define LAYER_FIELD_GETTER(fn, name, lookup, field, initial, missing)                                      \
+    BUILTIN(fn)                                                                                            \
+    {                                                                                                      \
+        LAYER_COUNTED(1, name, initial);                                                                   \
+        const auto* record = lookup(args);                                                                 \
+        Result_SetReal(result, record ? double(record->field) : double(missing));                          \
+    }
+
 // One built-in of the layer families under its name, for the registrar's ordered table.
 struct LayerBuiltin {
     const char* name;

@@ -37,11 +37,6 @@ int32_t AddToTarget(CGameRoom* room, CLayer* layer, CLayerElement* element)
     return Layer_AddNewElement(room, layer, element, room == Run_CurrentRoom);
 }
 
-#define COUNTED(n, name, initial)                                                                          \
-    Result_SetReal(result, initial);                                                                       \
-    if (!LayerArgs_Count(argc, n, name))                                                                   \
-    return
-
 // ---- backgrounds
 
 LayerBackground* BackgroundArg(const DynValue* args)
@@ -53,7 +48,7 @@ LayerBackground* BackgroundArg(const DynValue* args)
 
 BUILTIN(F_BackgroundGetId)
 {
-    COUNTED(1, "layer_background_get_id", -1);
+    LAYER_COUNTED(1, "layer_background_get_id", -1);
     CLayer* layer = LayerArgs_Layer(Layer_GetTargetRoom(), args, 0);
     if (!layer || !layer->name)
         return;
@@ -64,7 +59,7 @@ BUILTIN(F_BackgroundGetId)
 
 BUILTIN(F_BackgroundExists)
 {
-    COUNTED(2, "layer_background_exists", 0);
+    LAYER_COUNTED(2, "layer_background_exists", 0);
     CLayer* layer = LayerArgs_Layer(Layer_GetTargetRoom(), args, 0);
     CLayerElement* e = layer ? FirstWithId(layer, QVGI32(args, 1)) : nullptr;
     if (e && e->type == LAYER_ELEMENT_BACKGROUND)
@@ -73,7 +68,7 @@ BUILTIN(F_BackgroundExists)
 
 BUILTIN(F_BackgroundCreate)
 {
-    COUNTED(2, "layer_background_create", -1);
+    LAYER_COUNTED(2, "layer_background_create", -1);
     CGameRoom* room = Layer_GetTargetRoom();
     CLayer* layer = LayerArgs_Layer(room, args, 0);
     if (!layer) {
@@ -90,49 +85,34 @@ BUILTIN(F_BackgroundCreate)
 #define ELEMENT_DESTROY(fn, name)                                                                          \
     BUILTIN(fn)                                                                                            \
     {                                                                                                      \
-        COUNTED(1, name, -1);                                                                              \
+        LAYER_COUNTED(1, name, -1);                                                                              \
         Layer_DestroyElement(Layer_GetTargetRoom(), QVGI32(args, 0), true, false);                         \
     }
 
 ELEMENT_DESTROY(F_BackgroundDestroy, "layer_background_destroy")
 
-#define BACKGROUND_SETTER(fn, name, field, read)                                                           \
-    BUILTIN(fn)                                                                                            \
-    {                                                                                                      \
-        COUNTED(2, name, -1);                                                                              \
-        if (LayerBackground* s = BackgroundArg(args))                                                      \
-            s->field = read(args, 1);                                                                      \
-    }
-#define BACKGROUND_GETTER(fn, name, field, missing)                                                        \
-    BUILTIN(fn)                                                                                            \
-    {                                                                                                      \
-        COUNTED(1, name, -1);                                                                              \
-        const LayerBackground* s = BackgroundArg(args);                                                    \
-        Result_SetReal(result, s ? double(s->field) : double(missing));                                    \
-    }
-
-BACKGROUND_SETTER(F_BackgroundVisible, "layer_background_visible", visible, QVGB)
-BACKGROUND_SETTER(F_BackgroundHTiled, "layer_background_htiled", htiled, QVGB)
-BACKGROUND_SETTER(F_BackgroundVTiled, "layer_background_vtiled", vtiled, QVGB)
-BACKGROUND_SETTER(F_BackgroundStretch, "layer_background_stretch", stretch, QVGB)
-BACKGROUND_SETTER(F_BackgroundXScale, "layer_background_xscale", xscale, QVGF)
-BACKGROUND_SETTER(F_BackgroundYScale, "layer_background_yscale", yscale, QVGF)
-BACKGROUND_SETTER(F_BackgroundBlend, "layer_background_blend", blend, QVGI32)
-BACKGROUND_SETTER(F_BackgroundAlpha, "layer_background_alpha", alpha, QVGF)
-BACKGROUND_SETTER(F_BackgroundIndex, "layer_background_index", imageIndex, QVGF)
-BACKGROUND_SETTER(F_BackgroundSpeed, "layer_background_speed", imageSpeed, QVGF)
-BACKGROUND_SETTER(F_BackgroundSprite, "layer_background_sprite", sprite, QVGI32)
-BACKGROUND_GETTER(F_BackgroundGetVisible, "layer_background_get_visible", visible, 1)
-BACKGROUND_GETTER(F_BackgroundGetSprite, "layer_background_get_sprite", sprite, -1)
-BACKGROUND_GETTER(F_BackgroundGetHTiled, "layer_background_get_htiled", htiled, 0)
-BACKGROUND_GETTER(F_BackgroundGetVTiled, "layer_background_get_vtiled", vtiled, 0)
-BACKGROUND_GETTER(F_BackgroundGetStretch, "layer_background_get_stretch", stretch, 0)
-BACKGROUND_GETTER(F_BackgroundGetXScale, "layer_background_get_xscale", xscale, 1)
-BACKGROUND_GETTER(F_BackgroundGetYScale, "layer_background_get_yscale", yscale, 1)
-BACKGROUND_GETTER(F_BackgroundGetBlend, "layer_background_get_blend", blend, 0)
-BACKGROUND_GETTER(F_BackgroundGetAlpha, "layer_background_get_alpha", alpha, 0)
-BACKGROUND_GETTER(F_BackgroundGetIndex, "layer_background_get_index", imageIndex, -1)
-BACKGROUND_GETTER(F_BackgroundGetSpeed, "layer_background_get_speed", imageSpeed, 0)
+LAYER_FIELD_SETTER(F_BackgroundVisible, "layer_background_visible", BackgroundArg, visible, QVGB)
+LAYER_FIELD_SETTER(F_BackgroundHTiled, "layer_background_htiled", BackgroundArg, htiled, QVGB)
+LAYER_FIELD_SETTER(F_BackgroundVTiled, "layer_background_vtiled", BackgroundArg, vtiled, QVGB)
+LAYER_FIELD_SETTER(F_BackgroundStretch, "layer_background_stretch", BackgroundArg, stretch, QVGB)
+LAYER_FIELD_SETTER(F_BackgroundXScale, "layer_background_xscale", BackgroundArg, xscale, QVGF)
+LAYER_FIELD_SETTER(F_BackgroundYScale, "layer_background_yscale", BackgroundArg, yscale, QVGF)
+LAYER_FIELD_SETTER(F_BackgroundBlend, "layer_background_blend", BackgroundArg, blend, QVGI32)
+LAYER_FIELD_SETTER(F_BackgroundAlpha, "layer_background_alpha", BackgroundArg, alpha, QVGF)
+LAYER_FIELD_SETTER(F_BackgroundIndex, "layer_background_index", BackgroundArg, imageIndex, QVGF)
+LAYER_FIELD_SETTER(F_BackgroundSpeed, "layer_background_speed", BackgroundArg, imageSpeed, QVGF)
+LAYER_FIELD_SETTER(F_BackgroundSprite, "layer_background_sprite", BackgroundArg, sprite, QVGI32)
+LAYER_FIELD_GETTER(F_BackgroundGetVisible, "layer_background_get_visible", BackgroundArg, visible, -1, 1)
+LAYER_FIELD_GETTER(F_BackgroundGetSprite, "layer_background_get_sprite", BackgroundArg, sprite, -1, -1)
+LAYER_FIELD_GETTER(F_BackgroundGetHTiled, "layer_background_get_htiled", BackgroundArg, htiled, -1, 0)
+LAYER_FIELD_GETTER(F_BackgroundGetVTiled, "layer_background_get_vtiled", BackgroundArg, vtiled, -1, 0)
+LAYER_FIELD_GETTER(F_BackgroundGetStretch, "layer_background_get_stretch", BackgroundArg, stretch, -1, 0)
+LAYER_FIELD_GETTER(F_BackgroundGetXScale, "layer_background_get_xscale", BackgroundArg, xscale, -1, 1)
+LAYER_FIELD_GETTER(F_BackgroundGetYScale, "layer_background_get_yscale", BackgroundArg, yscale, -1, 1)
+LAYER_FIELD_GETTER(F_BackgroundGetBlend, "layer_background_get_blend", BackgroundArg, blend, -1, 0)
+LAYER_FIELD_GETTER(F_BackgroundGetAlpha, "layer_background_get_alpha", BackgroundArg, alpha, -1, 0)
+LAYER_FIELD_GETTER(F_BackgroundGetIndex, "layer_background_get_index", BackgroundArg, imageIndex, -1, -1)
+LAYER_FIELD_GETTER(F_BackgroundGetSpeed, "layer_background_get_speed", BackgroundArg, imageSpeed, -1, 0)
 
 // ---- sprites
 
@@ -143,7 +123,7 @@ CLayerSpriteElement* SpriteArg(const DynValue* args)
 
 BUILTIN(F_SpriteGetId)
 {
-    COUNTED(2, "layer_sprite_get_id", -1);
+    LAYER_COUNTED(2, "layer_sprite_get_id", -1);
     CLayer* layer = LayerArgs_Layer(Layer_GetTargetRoom(), args, 0);
     if (!layer)
         return;
@@ -154,7 +134,7 @@ BUILTIN(F_SpriteGetId)
 
 BUILTIN(F_SpriteExists)
 {
-    COUNTED(2, "layer_sprite_exists", 0);
+    LAYER_COUNTED(2, "layer_sprite_exists", 0);
     CLayer* layer = LayerArgs_Layer(Layer_GetTargetRoom(), args, 0);
     CLayerElement* e = layer ? FirstWithId(layer, QVGI32(args, 1)) : nullptr;
     if (e && e->type == LAYER_ELEMENT_SPRITE)
@@ -163,7 +143,7 @@ BUILTIN(F_SpriteExists)
 
 BUILTIN(F_SpriteCreate)
 {
-    COUNTED(4, "layer_sprite_create", -1);
+    LAYER_COUNTED(4, "layer_sprite_create", -1);
     CGameRoom* room = Layer_GetTargetRoom();
     CLayer* layer = LayerArgs_Layer(room, args, 0);
     if (!layer) {
@@ -179,46 +159,31 @@ BUILTIN(F_SpriteCreate)
 
 ELEMENT_DESTROY(F_SpriteDestroy, "layer_sprite_destroy")
 
-#define SPRITE_SETTER(fn, name, field, read)                                                               \
-    BUILTIN(fn)                                                                                            \
-    {                                                                                                      \
-        COUNTED(2, name, -1);                                                                              \
-        if (CLayerSpriteElement* e = SpriteArg(args))                                                      \
-            e->field = read(args, 1);                                                                      \
-    }
-#define SPRITE_GETTER(fn, name, field, missing)                                                            \
-    BUILTIN(fn)                                                                                            \
-    {                                                                                                      \
-        COUNTED(1, name, -1);                                                                              \
-        const CLayerSpriteElement* e = SpriteArg(args);                                                    \
-        Result_SetReal(result, e ? double(e->field) : double(missing));                                    \
-    }
-
 uint32_t ReadBlend(const DynValue* args, int32_t n)
 {
     return uint32_t(QVGI32(args, n));
 }
 
-SPRITE_SETTER(F_SpriteChange, "layer_sprite_change", sprite, QVGI32)
-SPRITE_SETTER(F_SpriteIndex, "layer_sprite_index", imageIndex, QVGF)
-SPRITE_SETTER(F_SpriteSpeed, "layer_sprite_speed", imageSpeed, QVGF)
-SPRITE_SETTER(F_SpriteXScale, "layer_sprite_xscale", xscale, QVGF)
-SPRITE_SETTER(F_SpriteYScale, "layer_sprite_yscale", yscale, QVGF)
-SPRITE_SETTER(F_SpriteAngle, "layer_sprite_angle", angle, QVGF)
-SPRITE_SETTER(F_SpriteBlend, "layer_sprite_blend", blend, ReadBlend)
-SPRITE_SETTER(F_SpriteAlpha, "layer_sprite_alpha", alpha, QVGF)
-SPRITE_SETTER(F_SpriteX, "layer_sprite_x", x, QVGF)
-SPRITE_SETTER(F_SpriteY, "layer_sprite_y", y, QVGF)
-SPRITE_GETTER(F_SpriteGetSprite, "layer_sprite_get_sprite", sprite, -1)
-SPRITE_GETTER(F_SpriteGetIndex, "layer_sprite_get_index", imageIndex, -1)
-SPRITE_GETTER(F_SpriteGetSpeed, "layer_sprite_get_speed", imageSpeed, 0)
-SPRITE_GETTER(F_SpriteGetXScale, "layer_sprite_get_xscale", xscale, 1)
-SPRITE_GETTER(F_SpriteGetYScale, "layer_sprite_get_yscale", yscale, 1)
-SPRITE_GETTER(F_SpriteGetAngle, "layer_sprite_get_angle", angle, 0)
-SPRITE_GETTER(F_SpriteGetBlend, "layer_sprite_get_blend", blend, 0)
-SPRITE_GETTER(F_SpriteGetAlpha, "layer_sprite_get_alpha", alpha, 0)
-SPRITE_GETTER(F_SpriteGetX, "layer_sprite_get_x", x, 0)
-SPRITE_GETTER(F_SpriteGetY, "layer_sprite_get_y", y, 0)
+LAYER_FIELD_SETTER(F_SpriteChange, "layer_sprite_change", SpriteArg, sprite, QVGI32)
+LAYER_FIELD_SETTER(F_SpriteIndex, "layer_sprite_index", SpriteArg, imageIndex, QVGF)
+LAYER_FIELD_SETTER(F_SpriteSpeed, "layer_sprite_speed", SpriteArg, imageSpeed, QVGF)
+LAYER_FIELD_SETTER(F_SpriteXScale, "layer_sprite_xscale", SpriteArg, xscale, QVGF)
+LAYER_FIELD_SETTER(F_SpriteYScale, "layer_sprite_yscale", SpriteArg, yscale, QVGF)
+LAYER_FIELD_SETTER(F_SpriteAngle, "layer_sprite_angle", SpriteArg, angle, QVGF)
+LAYER_FIELD_SETTER(F_SpriteBlend, "layer_sprite_blend", SpriteArg, blend, ReadBlend)
+LAYER_FIELD_SETTER(F_SpriteAlpha, "layer_sprite_alpha", SpriteArg, alpha, QVGF)
+LAYER_FIELD_SETTER(F_SpriteX, "layer_sprite_x", SpriteArg, x, QVGF)
+LAYER_FIELD_SETTER(F_SpriteY, "layer_sprite_y", SpriteArg, y, QVGF)
+LAYER_FIELD_GETTER(F_SpriteGetSprite, "layer_sprite_get_sprite", SpriteArg, sprite, -1, -1)
+LAYER_FIELD_GETTER(F_SpriteGetIndex, "layer_sprite_get_index", SpriteArg, imageIndex, -1, -1)
+LAYER_FIELD_GETTER(F_SpriteGetSpeed, "layer_sprite_get_speed", SpriteArg, imageSpeed, -1, 0)
+LAYER_FIELD_GETTER(F_SpriteGetXScale, "layer_sprite_get_xscale", SpriteArg, xscale, -1, 1)
+LAYER_FIELD_GETTER(F_SpriteGetYScale, "layer_sprite_get_yscale", SpriteArg, yscale, -1, 1)
+LAYER_FIELD_GETTER(F_SpriteGetAngle, "layer_sprite_get_angle", SpriteArg, angle, -1, 0)
+LAYER_FIELD_GETTER(F_SpriteGetBlend, "layer_sprite_get_blend", SpriteArg, blend, -1, 0)
+LAYER_FIELD_GETTER(F_SpriteGetAlpha, "layer_sprite_get_alpha", SpriteArg, alpha, -1, 0)
+LAYER_FIELD_GETTER(F_SpriteGetX, "layer_sprite_get_x", SpriteArg, x, -1, 0)
+LAYER_FIELD_GETTER(F_SpriteGetY, "layer_sprite_get_y", SpriteArg, y, -1, 0)
 
 // ---- legacy tiles
 
@@ -258,7 +223,7 @@ BUILTIN(F_TileExists)
 
 BUILTIN(F_TileCreate)
 {
-    COUNTED(8, "layer_tile_create", -1);
+    LAYER_COUNTED(8, "layer_tile_create", -1);
     CGameRoom* room = Layer_GetTargetRoom();
     CLayer* layer = LayerArgs_Layer(room, args, 0);
     if (!layer) {
@@ -328,7 +293,7 @@ TILE_GETTER(F_TileGetVisible, "layer_tile_get_visible", visible ? 1 : 0, 0)
 
 BUILTIN(F_TileRegion)
 {
-    COUNTED(5, "layer_tile_region", -1);
+    LAYER_COUNTED(5, "layer_tile_region", -1);
     if (CLayerTileElement* e = TileArg(args)) {
         e->left = QVGI32(args, 1);
         e->top = QVGI32(args, 2);
@@ -339,7 +304,7 @@ BUILTIN(F_TileRegion)
 
 BUILTIN(F_TileGetRegion)
 {
-    COUNTED(1, "layer_tile_get_region", -1);
+    LAYER_COUNTED(1, "layer_tile_get_region", -1);
     if (const CLayerTileElement* e = TileArg(args)) {
         const double region[4] = {double(e->left), double(e->top), double(e->width), double(e->height)};
         LayerArgs_SetRealArray(result, region, 4);

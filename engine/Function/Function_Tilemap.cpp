@@ -17,11 +17,6 @@ TilemapDrawFunctions Tilemap_DrawFunctions = {};
 
 namespace {
 
-#define COUNTED(n, name, initial)                                                                          \
-    Result_SetReal(result, initial);                                                                       \
-    if (!LayerArgs_Count(argc, n, name))                                                                   \
-    return
-
 void SetBool(DynValue* result, bool value)
 {
     result->Destroy();
@@ -65,7 +60,7 @@ uint32_t MaskedIndex(const CLayerTilemapElement* tilemap, uint32_t data)
 
 BUILTIN(F_LayerTilemapGetId)
 {
-    COUNTED(1, "layer_tilemap_get_id", -1);
+    LAYER_COUNTED(1, "layer_tilemap_get_id", -1);
     CLayer* layer = LayerArgs_Layer(Layer_GetTargetRoom(), args, 0);
     if (!layer) {
         DebugOutput("layer_tilemap_get_id() - specified tilemap not found\n");
@@ -84,7 +79,7 @@ BUILTIN(F_LayerTilemapGetId)
 
 BUILTIN(F_LayerTilemapExists)
 {
-    COUNTED(2, "layer_tilemap_exists", 0);
+    LAYER_COUNTED(2, "layer_tilemap_exists", 0);
     CLayer* layer = LayerArgs_Layer(Layer_GetTargetRoom(), args, 0);
     if (!layer) {
         DebugOutput("layer_tilemap_exists() - specified tilemap not found\n");
@@ -102,7 +97,7 @@ BUILTIN(F_LayerTilemapExists)
 
 BUILTIN(F_LayerTilemapCreate)
 {
-    COUNTED(6, "layer_tilemap_create", -1);
+    LAYER_COUNTED(6, "layer_tilemap_create", -1);
     CGameRoom* room = Layer_GetTargetRoom();
     CLayer* layer = LayerArgs_Layer(room, args, 0);
     if (!layer) {
@@ -127,34 +122,19 @@ BUILTIN(F_LayerTilemapCreate)
 
 BUILTIN(F_LayerTilemapDestroy)
 {
-    COUNTED(1, "layer_tilemap_destroy", -1);
+    LAYER_COUNTED(1, "layer_tilemap_destroy", -1);
     Layer_DestroyElement(Layer_GetTargetRoom(), QVGI32(args, 0), true, false);
 }
 
-#define TILEMAP_SETTER(fn, name, field, read)                                                              \
-    BUILTIN(fn)                                                                                            \
-    {                                                                                                      \
-        COUNTED(2, name, -1);                                                                              \
-        if (CLayerTilemapElement* e = TilemapArg(args))                                                    \
-            e->field = read(args, 1);                                                                      \
-    }
-#define TILEMAP_GETTER(fn, name, field)                                                                    \
-    BUILTIN(fn)                                                                                            \
-    {                                                                                                      \
-        COUNTED(1, name, -1);                                                                              \
-        if (const CLayerTilemapElement* e = TilemapArg(args))                                              \
-            Result_SetReal(result, e->field);                                                              \
-    }
-
-TILEMAP_SETTER(F_TilemapTileset, "tilemap_tileset", tileSet, QVGI32)
-TILEMAP_SETTER(F_TilemapX, "tilemap_x", x, QVGF)
-TILEMAP_SETTER(F_TilemapY, "tilemap_y", y, QVGF)
-TILEMAP_GETTER(F_TilemapGetTileset, "tilemap_get_tileset", tileSet)
-TILEMAP_GETTER(F_TilemapGetWidth, "tilemap_get_width", width)
-TILEMAP_GETTER(F_TilemapGetHeight, "tilemap_get_height", height)
-TILEMAP_GETTER(F_TilemapGetX, "tilemap_get_x", x)
-TILEMAP_GETTER(F_TilemapGetY, "tilemap_get_y", y)
-TILEMAP_GETTER(F_TilemapGetMask, "tilemap_get_mask", mask)
+LAYER_FIELD_SETTER(F_TilemapTileset, "tilemap_tileset", TilemapArg, tileSet, QVGI32)
+LAYER_FIELD_SETTER(F_TilemapX, "tilemap_x", TilemapArg, x, QVGF)
+LAYER_FIELD_SETTER(F_TilemapY, "tilemap_y", TilemapArg, y, QVGF)
+LAYER_FIELD_GETTER(F_TilemapGetTileset, "tilemap_get_tileset", TilemapArg, tileSet, -1, -1)
+LAYER_FIELD_GETTER(F_TilemapGetWidth, "tilemap_get_width", TilemapArg, width, -1, -1)
+LAYER_FIELD_GETTER(F_TilemapGetHeight, "tilemap_get_height", TilemapArg, height, -1, -1)
+LAYER_FIELD_GETTER(F_TilemapGetX, "tilemap_get_x", TilemapArg, x, -1, -1)
+LAYER_FIELD_GETTER(F_TilemapGetY, "tilemap_get_y", TilemapArg, y, -1, -1)
+LAYER_FIELD_GETTER(F_TilemapGetMask, "tilemap_get_mask", TilemapArg, mask, -1, -1)
 
 BUILTIN(F_TilemapSet)
 {
@@ -237,7 +217,7 @@ BUILTIN(F_TilemapSetAtPixel)
 
 BUILTIN(F_TilemapGetAtPixel)
 {
-    COUNTED(3, "tilemap_get_at_pixel", -1);
+    LAYER_COUNTED(3, "tilemap_get_at_pixel", -1);
     PixelTarget t;
     int32_t column = 0, row = 0;
     if (FindPixelTarget(args, "tilemap_get_at_pixel", t) &&
@@ -247,7 +227,7 @@ BUILTIN(F_TilemapGetAtPixel)
 
 BUILTIN(F_TilemapGetCellXAtPixel)
 {
-    COUNTED(3, "tilemap_get_cell_x_at_pixel", -1);
+    LAYER_COUNTED(3, "tilemap_get_cell_x_at_pixel", -1);
     PixelTarget t;
     int32_t column = 0, row = 0;
     if (FindPixelTarget(args, "tilemap_get_cell_x_at_pixel", t) &&
@@ -257,7 +237,7 @@ BUILTIN(F_TilemapGetCellXAtPixel)
 
 BUILTIN(F_TilemapGetCellYAtPixel)
 {
-    COUNTED(3, "tilemap_get_cell_y_at_pixel", -1);
+    LAYER_COUNTED(3, "tilemap_get_cell_y_at_pixel", -1);
     PixelTarget t;
     int32_t column = 0, row = 0;
     if (FindPixelTarget(args, "tilemap_get_cell_y_at_pixel", t) &&
@@ -267,7 +247,7 @@ BUILTIN(F_TilemapGetCellYAtPixel)
 
 BUILTIN(F_TilemapGetTileWidth)
 {
-    COUNTED(1, "tilemap_get_tile_width", -1);
+    LAYER_COUNTED(1, "tilemap_get_tile_width", -1);
     if (const CLayerTilemapElement* tilemap = TilemapArg(args)) {
         if (const TileSetInfo* set = TileSetOf(tilemap->tileSet))
             Result_SetReal(result, set->tileWidth);
@@ -278,7 +258,7 @@ BUILTIN(F_TilemapGetTileWidth)
 
 BUILTIN(F_TilemapGetTileHeight)
 {
-    COUNTED(1, "tilemap_get_tile_height", -1);
+    LAYER_COUNTED(1, "tilemap_get_tile_height", -1);
     if (const CLayerTilemapElement* tilemap = TilemapArg(args)) {
         if (const TileSetInfo* set = TileSetOf(tilemap->tileSet))
             Result_SetReal(result, set->tileHeight);
@@ -289,21 +269,21 @@ BUILTIN(F_TilemapGetTileHeight)
 
 BUILTIN(F_TilemapSetWidth)
 {
-    COUNTED(2, "tilemap_set_width", -1);
+    LAYER_COUNTED(2, "tilemap_set_width", -1);
     if (CLayerTilemapElement* tilemap = TilemapArg(args))
         Tilemap_Resize(tilemap, QVGI32(args, 1), tilemap->height);
 }
 
 BUILTIN(F_TilemapSetHeight)
 {
-    COUNTED(2, "tilemap_set_height", -1);
+    LAYER_COUNTED(2, "tilemap_set_height", -1);
     if (CLayerTilemapElement* tilemap = TilemapArg(args))
         Tilemap_Resize(tilemap, tilemap->width, QVGI32(args, 1));
 }
 
 BUILTIN(F_TilemapGet)
 {
-    COUNTED(3, "tilemap_get", -1);
+    LAYER_COUNTED(3, "tilemap_get", -1);
     CLayerTilemapElement* tilemap = TilemapOrNotice(args, "tilemap_get");
     if (!tilemap)
         return;
@@ -319,7 +299,7 @@ BUILTIN(F_TilemapGet)
 
 BUILTIN(F_TilemapClear)
 {
-    COUNTED(2, "tilemap_clear", -1);
+    LAYER_COUNTED(2, "tilemap_clear", -1);
     CLayerTilemapElement* tilemap = TilemapArg(args);
     if (!tilemap || !tilemap->layer)
         return;
@@ -338,7 +318,7 @@ float DepthOf(const CGameInstance* self)
 
 BUILTIN(F_DrawTilemap)
 {
-    COUNTED(3, "draw_tilemap", -1);
+    LAYER_COUNTED(3, "draw_tilemap", -1);
     CLayerTilemapElement* tilemap = TilemapOrNotice(args, "draw_tilemap");
     if (!tilemap)
         return;
@@ -352,7 +332,7 @@ BUILTIN(F_DrawTilemap)
 
 BUILTIN(F_DrawTile)
 {
-    COUNTED(5, "draw_tile", -1);
+    LAYER_COUNTED(5, "draw_tile", -1);
     const int32_t tileSet = QVGI32(args, 0);
     const TileSetInfo* set = TileSetOf(tileSet);
     if (!set) {
@@ -370,7 +350,7 @@ BUILTIN(F_DrawTile)
 
 BUILTIN(F_TilemapSetGlobalMask)
 {
-    COUNTED(1, "tilemap_set_global_mask", -1);
+    LAYER_COUNTED(1, "tilemap_set_global_mask", -1);
     Tilemap_GlobalMask = QVGU32(args, 0);
 }
 
@@ -381,14 +361,14 @@ BUILTIN(F_TilemapGetGlobalMask)
 
 BUILTIN(F_TilemapSetMask)
 {
-    COUNTED(2, "tilemap_set_mask", -1);
+    LAYER_COUNTED(2, "tilemap_set_mask", -1);
     if (CLayerTilemapElement* tilemap = TilemapOrNotice(args, "tilemap_set_mask"))
         tilemap->mask = QVGU32(args, 1);
 }
 
 BUILTIN(F_TilemapGetFrame)
 {
-    COUNTED(1, "tilemap_get_frame", -1);
+    LAYER_COUNTED(1, "tilemap_get_frame", -1);
     if (const CLayerTilemapElement* tilemap = TilemapOrNotice(args, "tilemap_get_frame"))
         Result_SetReal(result, tilemap->frame);
 }
@@ -418,61 +398,61 @@ uint32_t WithBit(const DynValue* args, uint32_t bit)
 
 BUILTIN(F_TileSetEmpty)
 {
-    COUNTED(1, "tile_set_empty", -1);
+    LAYER_COUNTED(1, "tile_set_empty", -1);
     SetWord(result, Word(args) & ~TILE_INDEX_MASK);
 }
 
 BUILTIN(F_TileSetIndex)
 {
-    COUNTED(2, "tile_set_index", -1);
+    LAYER_COUNTED(2, "tile_set_index", -1);
     SetWord(result, (Word(args) & ~TILE_INDEX_MASK) | uint32_t(QVGI32(args, 1)));
 }
 
 BUILTIN(F_TileSetFlip)
 {
-    COUNTED(2, "tile_set_flip", -1);
+    LAYER_COUNTED(2, "tile_set_flip", -1);
     SetWord(result, WithBit(args, TILE_FLIP));
 }
 
 BUILTIN(F_TileSetMirror)
 {
-    COUNTED(2, "tile_set_mirror", -1);
+    LAYER_COUNTED(2, "tile_set_mirror", -1);
     SetWord(result, WithBit(args, TILE_MIRROR));
 }
 
 BUILTIN(F_TileSetRotate)
 {
-    COUNTED(2, "tile_set_rotate", -1);
+    LAYER_COUNTED(2, "tile_set_rotate", -1);
     SetWord(result, WithBit(args, TILE_ROTATE));
 }
 
 BUILTIN(F_TileGetEmpty)
 {
-    COUNTED(1, "tilemap_tile_get_empty", -1);
+    LAYER_COUNTED(1, "tilemap_tile_get_empty", -1);
     Result_SetReal(result, (Word(args) & TILE_INDEX_MASK) == 0 ? 1 : 0);
 }
 
 BUILTIN(F_TileGetIndex)
 {
-    COUNTED(1, "tilemap_tile_get_index", -1);
+    LAYER_COUNTED(1, "tilemap_tile_get_index", -1);
     Result_SetReal(result, Word(args) & TILE_INDEX_MASK);
 }
 
 BUILTIN(F_TileGetFlip)
 {
-    COUNTED(1, "tilemap_tile_get_flip", -1);
+    LAYER_COUNTED(1, "tilemap_tile_get_flip", -1);
     Result_SetReal(result, (Word(args) & TILE_FLIP) ? 1 : 0);
 }
 
 BUILTIN(F_TileGetMirror)
 {
-    COUNTED(1, "tilemap_tile_get_mirror", -1);
+    LAYER_COUNTED(1, "tilemap_tile_get_mirror", -1);
     Result_SetReal(result, (Word(args) & TILE_MIRROR) ? 1 : 0);
 }
 
 BUILTIN(F_TileGetRotate)
 {
-    COUNTED(1, "tilemap_tile_get_rotate", -1);
+    LAYER_COUNTED(1, "tilemap_tile_get_rotate", -1);
     Result_SetReal(result, (Word(args) & TILE_ROTATE) ? 1 : 0);
 }
 

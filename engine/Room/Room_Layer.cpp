@@ -371,6 +371,13 @@ void Layer_ReleaseLayer(CLayer* layer)
     ThePools().layers.Push(layer);
 }
 
+void Layer_LinkIntoRoom(CGameRoom* room, CLayer* layer, CLayer* before)
+{
+    LinkLayerBefore(room, layer, before);
+    ++room->layerCount;
+    Maps(room).layers.Insert(layer->id, layer);
+}
+
 namespace {
 
 CLayer* CreateLayer(CGameRoom* room, int32_t depth, const char* name, bool dynamic)
@@ -383,9 +390,7 @@ CLayer* CreateLayer(CGameRoom* room, int32_t depth, const char* name, bool dynam
     layer->ownsName = name != nullptr;
     if (!room)
         return layer;
-    LinkLayerBefore(room, layer, Layer_FirstDeeper(room, depth));
-    ++room->layerCount;
-    Maps(room).layers.Insert(layer->id, layer);
+    Layer_LinkIntoRoom(room, layer, Layer_FirstDeeper(room, depth));
     return layer;
 }
 

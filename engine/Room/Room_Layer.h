@@ -191,6 +191,8 @@ CGameRoom* Layer_GetTargetRoom();
 // A fresh pooled layer on no list; a layer off every list goes back with its owned name freed.
 CLayer* Layer_AllocLayer();
 void Layer_ReleaseLayer(CLayer* layer);
+// Puts a layer into the room's list before `before` (null: at the end), counts it and indexes it.
+void Layer_LinkIntoRoom(CGameRoom* room, CLayer* layer, CLayer* before);
 
 // A new layer with the next run-time id (the name is copied), in the room's list and index.
 CLayer* Layer_Create(CGameRoom* room, int32_t depth, const char* name);

@@ -48,21 +48,7 @@ void SplitColour(uint32_t colour, uint32_t& blend, float& alpha)
 // Links the layer into the room's list before the first layer of greater depth.
 void InsertByDepth(CGameRoom* room, CLayer* layer)
 {
-    CLayer* before = Layer_FirstDeeper(room, layer->depth);
-    layer->next = before;
-    layer->previous = before ? before->previous : room->lastLayer;
-    if (layer->previous)
-        layer->previous->next = layer;
-    else
-        room->firstLayer = layer;
-    if (before)
-        before->previous = layer;
-    else
-        room->lastLayer = layer;
-    ++room->layerCount;
-    if (!room->layerMaps)
-        room->layerMaps = new RoomLayerMaps;
-    room->layerMaps->layers.Insert(layer->id, layer);
+    Layer_LinkIntoRoom(room, layer, Layer_FirstDeeper(room, layer->depth));
 }
 
 void AddDefined(CGameRoom* room, CLayer* layer, CLayerElement* element)
@@ -305,14 +291,7 @@ void Layer_CopyRoomLayers(CGameRoom* room, const CGameRoom* source)
             if (CLayerElement* copy = CopyElement(element))
                 Layer_InsertElement(room, layer, copy, false);
         }
-        layer->previous = room->lastLayer;
-        if (room->lastLayer)
-            room->lastLayer->next = layer;
-        else
-            room->firstLayer = layer;
-        room->lastLayer = layer;
-        ++room->layerCount;
-        room->layerMaps->layers.Insert(layer->id, layer);
+        Layer_LinkIntoRoom(room, layer, nullptr);
     }
 }
 
