@@ -13,6 +13,7 @@
 #include "platform/Platform_Input.h"
 #include "platform/Platform_Renderer.h"
 #include "platform/Platform_Splash.h"
+#include "platform/Shell_DemoGame.h"
 #include "platform/Shell_EmbeddedGame.h"
 
 #include "platform/host/Host_DisplayLink.h"
@@ -58,6 +59,11 @@ void InstallGame(const CommandLine& commandLine)
         record->dataSize = 0;
     } else if (!record->dataFile) {
         record->dataFile = Shell_EmbeddedGame(&record->dataSize);
+        // The demonstration game brings its own few compiled functions.
+        if (record == &g_ShellRecord) {
+            record->codeCount = kDemoCodeCount;
+            record->codeTable = Shell_DemoCodeTable();
+        }
     }
 }
 

@@ -13,6 +13,8 @@
 #include "engine/Object/Object_Type.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Run/Run_Room.h"
+#include "engine/Script/Script_Main.h"
+#include "engine/Code/Code_Value.h"
 
 #include <cmath>
 #include <cstdio>
@@ -161,9 +163,25 @@ void CViewCamera::Apply()
     }
 }
 
+namespace {
+
+void RunCameraScript(int32_t script)
+{
+    CGameInstance* self = g_CameraTable.ScriptInstance();
+    if (script < 0 || !self)
+        return;
+    DynValue result{};
+    Script_Perform(script, self, self, 0, &result, nullptr);
+    result.Destroy();
+}
+
+} // namespace
+
 void CViewCamera::Update()
 {
-    if (updateScript < 0 && target >= 0) {
+    if (updateScript >= 0) {
+        RunCameraScript(updateScript);
+    } else if (target >= 0) {
         CGameInstance* instance = FollowedInstance(target);
         const CGameRoom* room = Run_CurrentRoom;
         if (instance && room) {
@@ -197,6 +215,17 @@ void CViewCamera::Update()
     }
     if (viewDirty)
         RebuildFromView();
+}
+
+
+void CViewCamera::RunBeginScript()
+{
+    RunCameraScript(beginScript);
+}
+
+void CViewCamera::RunEndScript()
+{
+    RunCameraScript(endScript);
 }
 
 void CViewCamera::CopyFrom(const CViewCamera& other)
@@ -264,6 +293,7 @@ void CCameraTable::Free()
     m_active = nullptr;
     m_lastFound = -1;
     m_searchStart = 0;
+    DropScriptInstance();
     for (CViewCamera*& q : m_quick)
         q = nullptr;
 }
@@ -404,8 +434,40 @@ void CCameraTable::RefreshQuickList()
     }
 }
 
+CViewCamera* CCameraTable::CreateFromRoomView(float x, float y, float width, float height, float speedX, float speedY,
+                                              float borderX, float borderY, int32_t target)
+{
+    CViewCamera* camera = CreateCamera();
+    camera->viewX = x;
+    camera->viewY = y;
+    camera->viewWidth = width;
+    camera->viewHeight = height;
+    camera->speedX = speedX;
+    camera->speedY = speedY;
+    camera->borderX = borderX;
+    camera->borderY = borderY;
+    camera->angle = 0.0f;
+    camera->target = target;
+    camera->BuildOrthoFromView(x + width / 2.0f, y + height / 2.0f);
+    return camera;
+}
+
+void CCameraTable::BeginRoom()
+{
+    if (!m_scriptInstance)
+        m_scriptInstance = new CGameInstance(0, -1, false, 0.0f, 0.0f);
+    RefreshQuickList();
+}
+
+void CCameraTable::DropScriptInstance()
+{
+    delete m_scriptInstance;
+    m_scriptInstance = nullptr;
+}
+
 void CCameraTable::EndRoom()
 {
+    DropScriptInstance();
     for (int32_t i = m_searchStart; i < m_capacity; ++i)
         if (m_cameras[i] && m_cameras[i]->roomCamera && !m_cameras[i]->keepWithRoom)
             FreeSlot(i);
@@ -419,6 +481,7 @@ void CCameraTable::Clear()
         FreeSlot(i);
     m_active = nullptr;
     m_lastFound = -1;
+    DropScriptInstance();
 }
 
 void CCameraTable::Save(IBuffer* buffer) const

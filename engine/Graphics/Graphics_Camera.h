@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class IBuffer;
+class CGameInstance;
 
 class CViewCamera {
 public:
@@ -32,6 +33,9 @@ public:
     void BuildOrthoFromView(float cx, float cy);
     void BuildPerspectiveFromView(float cx, float cy);
     void Update();
+    // The begin and end scripts: run under the table's script instance when set.
+    void RunBeginScript();
+    void RunEndScript();
     void SetProjMatrix(const float* m);
     void SetViewMatrix(const float* m);
     bool Is2D() const { return is2D; }
@@ -53,6 +57,12 @@ public:
     void SetActive(int32_t id);
     void Insert(CViewCamera* camera, int32_t id);
     CViewCamera* Clone(int32_t id);
+    // A camera for a room's view entry: its rectangle, speeds, borders and followed object.
+    CViewCamera* CreateFromRoomView(float x, float y, float width, float height, float speedX, float speedY,
+                                    float borderX, float borderY, int32_t target);
+    // Room start: the script instance (made once) and the quick list.
+    void BeginRoom();
+    CGameInstance* ScriptInstance() const { return m_scriptInstance; }
     void Destroy(int32_t id);
     void RefreshQuickList();
     void EndRoom();
@@ -63,9 +73,11 @@ public:
 
 private:
     void Grow(int32_t capacity);
+    void DropScriptInstance();
     void FreeSlot(int32_t slot);
 
     CViewCamera* m_active = nullptr;
+    CGameInstance* m_scriptInstance = nullptr;
     CViewCamera** m_cameras = nullptr;
     CViewCamera* m_quick[9] = {};
     int32_t m_capacity = 0;

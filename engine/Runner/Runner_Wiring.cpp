@@ -16,6 +16,8 @@
 #include "engine/Function/Function_Misc.h"
 #include "engine/Function/Function_Room.h"
 #include "engine/Function/Function_Sound.h"
+#include "engine/Graphics/Graphics_Camera.h"
+#include "engine/Graphics/Graphics_Module.h"
 #include "engine/Graphics/Graphics_Text.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics/Graphics_Transform.h"
@@ -25,6 +27,7 @@
 #include "engine/IO/IO_Async.h"
 #include "engine/IO/IO_Digest.h"
 #include "engine/IO/IO_Input.h"
+#include "engine/Object/Object_Event.h"
 #include "engine/Object/Object_EventLists.h"
 #include "engine/Object/Object_Instance.h"
 #include "engine/Object/Object_ScriptObject.h"
@@ -35,6 +38,7 @@
 #include "engine/Platform/Platform_Refresh.h"
 #include "engine/Platform/Platform_System.h"
 #include "engine/Platform/Platform_Timing.h"
+#include "engine/Room/Room_Draw.h"
 #include "engine/Room/Room_List.h"
 #include "engine/Run/Run_Frame.h"
 #include "engine/Run/Run_GameState.h"
@@ -102,12 +106,16 @@ const RunnerModuleCall kInitSequence[] = {
     {"Path_ResetTable", Path_FreeAll},
     {"HighScore_Init", HighScore_Init},
     {"Run_ClearPendingLists", Run_FreePendingLists},
-    {"Camera_RegisterFunctions", nullptr},
+    {"Camera_RegisterFunctions", Camera_RegisterFunctions},
     {"Platform_ProcessMessages", ProcessMessages},
     // The module starts of this program's modules that the list above has no name for.
     {"Ds_Init", Ds_Init},
     {"Async_Init", Async_Init},
     {"Sprite_Init", Sprite_Init},
+    {"Instance_StaticInit", Instance_StaticInit},
+    {"Event_Init", Event_Init},
+    {"Variable_InitGlobalFlags", Variable_InitGlobalFlags},
+    {"Graphics_Init", Graphics_Init},
     {"Run_Init", Run_Init},
     {"Runner_InstallModules", Runner_InstallModules},
 };
@@ -164,7 +172,7 @@ const RunnerModuleCall kFreeSequence[] = {
     {"Audio_Free", Audio_Free},
     {"VM_ShutdownHook", nullptr},
     {"Profiler_Free", nullptr},
-    {"Gfx_Shutdown", Gfx_Shutdown},
+    {"Gfx_Shutdown", Graphics_Free},
     {"Loader_ReleaseBitmap", nullptr},
     {"Platform_ShutdownHook", ShutdownHook},
     {"VM_Shutdown", nullptr},
@@ -205,11 +213,6 @@ const BuiltinRegistrar kRegistrars[] = {
     {"", "Builtins_RegisterLayer", Builtins_RegisterLayer},
 };
 
-bool DeviceInit(uint32_t width, uint32_t height, uint32_t infoFlags)
-{
-    return GR_D3D_Init(nullptr, int(width), int(height), infoFlags) != 0;
-}
-
 bool PrepareScripts()
 {
     return Script_Prepare(g_DataFile.glob.codes, g_DataFile.glob.count);
@@ -244,28 +247,6 @@ void LoopEndGame()
 bool LoopRunning()
 {
     return Run_FrameState.gameRunning;
-}
-
-void StartFrame()
-{
-    Start_Frame();
-}
-
-// A frame the step asked to show goes to the display at the end of the refresh.
-void EndFrame(bool present)
-{
-    End_Frame(present);
-    if (present)
-        Platform_PresentPending = true;
-}
-
-// Until rooms are drawn, a frame shows the window's colour.
-void DrawWindowColour()
-{
-    int width = 0, height = 0;
-    Gfx_GetBackbufferSize(&width, &height);
-    Gfx_SetViewport(0, 0, width, height);
-    Gfx_ClearTarget(g_Options.windowColour | 0xFF000000u, 0, 1, 1.0f);
 }
 
 } // namespace
@@ -304,7 +285,7 @@ void Builtins_RegisterAll()
 void Runner_InstallModules()
 {
     DataFile_SetBuiltinRegistrar(Builtins_RegisterAll);
-    Runner_SetGraphics(RunnerGraphics{DeviceInit});
+    Runner_SetGraphics(RunnerGraphics{Graphics_DeviceInit});
     Runner_SetModuleStep(kRunnerStep_ScriptPrepare, PrepareScripts);
     Runner_SetModuleStep(kRunnerStep_TimeLinePrepare, TimeLine_Prepare);
     Runner_SetModuleStep(kRunnerStep_ObjectPrepare, Object_Prepare);
@@ -312,8 +293,5 @@ void Runner_InstallModules()
     Runner_SetModuleStep(kRunnerStep_AudioPrepare, PrepareAudio);
     Runner_SetModuleStep(kRunnerStep_RunStart, Runner_LoopStart);
     Runner_SetLoop(RunnerLoop{LoopStart, Run_Frame, LoopEndGame, LoopRunning});
-    Run_Services.startFrame = StartFrame;
-    Run_Services.endFrame = EndFrame;
-    if (!Run_Services.drawRoom)
-        Run_Services.drawRoom = DrawWindowColour;
+    RoomDraw_InstallServices();
 }

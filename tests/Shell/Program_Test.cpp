@@ -38,27 +38,42 @@ TEST(Program, HelpAndUnknownOptions)
     EXPECT_NE(unknown.output.find("unknown option: --no-such-option"), std::string::npos);
 }
 
-TEST(Program, AHeadlessRunStartsTheEngineAndWritesTheLastFrame)
+TEST(Program, AHeadlessRunShowsTheDemonstrationRoom)
 {
     const std::string shot = std::filesystem::temp_directory_path() / ("orrery_shot_" + std::to_string(getpid()) + ".png");
-    ProgramRun run = RunProgram({"--headless", "--frames", "5", "--screenshot", shot});
+    ProgramRun run = RunProgram({"--headless", "--frames", "120", "--screenshot", shot});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("InitRunner"), std::string::npos);
     EXPECT_NE(run.output.find("*     Quillworks iPad Runner V0.1      *"), std::string::npos);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     ASSERT_TRUE(png_image_begin_read_from_file(&image, shot.c_str()));
-    EXPECT_EQ(image.width, 960u);
-    EXPECT_EQ(image.height, 540u);
+    ASSERT_EQ(image.width, 960u);
+    ASSERT_EQ(image.height, 540u);
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
-    // The demonstration data file's window colour fills the frame.
-    for (size_t at : {size_t(0), size_t(270 * 960 + 480), pixels.size() / 4 - 1}) {
-        EXPECT_EQ(pixels[at * 4 + 0], 0x20) << at;
-        EXPECT_EQ(pixels[at * 4 + 1], 0x40) << at;
-        EXPECT_EQ(pixels[at * 4 + 2], 0x80) << at;
-    }
+    auto rgb = [&](int x, int y) {
+        const uint8_t* p = &pixels[(size_t(y) * 960 + size_t(x)) * 4];
+        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    };
+    // The demonstration room: its colour, a block behind a gem, the caption, and the ball that has
+    // moved 120 steps of (4, 3) from (120, 400), turning back at the bottom edge.
+    const struct {
+        int x, y;
+        uint32_t rgb;
+        const char* what;
+    } places[] = {{2, 2, 0x204080, "room"},          {957, 537, 0x204080, "room"},
+                  {205, 205, 0xD02020, "block"},     {246, 246, 0x30C030, "gem over the block"},
+                  {716, 136, 0x30C030, "gem"},       {132, 412, 0x204080, "where the ball started"},
+                  {612, 280, 0xF0E020, "the ball"},  {620, 340, 0xD02020, "second block"}};
+    for (const auto& p : places)
+        EXPECT_EQ(rgb(p.x, p.y), p.rgb) << p.what;
+    int caption = 0;
+    for (int y = 24; y < 44; ++y)
+        for (int x = 32; x < 340; ++x)
+            caption += rgb(x, y) == 0xFFFFFF;
+    EXPECT_GT(caption, 200) << "the caption's white pixels";
     std::filesystem::remove(shot);
 }
 
