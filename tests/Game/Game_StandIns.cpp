@@ -585,6 +585,10 @@ void GameStandIns_Register()
     AddUnlessPresent("sprite_get_yoffset", F_SpriteField<&CSprite::yorigin>, 1);
     AddUnlessPresent("sprite_get_width", F_SpriteField<&CSprite::width>, 1);
     AddUnlessPresent("sprite_get_height", F_SpriteField<&CSprite::height>, 1);
+    AddUnlessPresent("sprite_get_bbox_left", F_SpriteField<&CSprite::bboxLeft>, 1);
+    AddUnlessPresent("sprite_get_bbox_top", F_SpriteField<&CSprite::bboxTop>, 1);
+    AddUnlessPresent("sprite_get_bbox_right", F_SpriteField<&CSprite::bboxRight>, 1);
+    AddUnlessPresent("sprite_get_bbox_bottom", F_SpriteField<&CSprite::bboxBottom>, 1);
     for (const char* name : {"gamepad_is_connected", "gamepad_get_description", "gamepad_axis_value",
                              "gamepad_button_check", "gamepad_button_check_pressed"})
         AddUnlessPresent(name, F_PadConnected, -1);

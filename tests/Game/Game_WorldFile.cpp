@@ -77,6 +77,7 @@ const WorldObject kObjects[] = {
     {obj_ExecuteDelayedObj, "ExecuteDelayedObj", obj_MasterClass},
     {obj_MUSIC, "MUSIC", obj_MasterClass},
     {obj_Scenery, "Scenery", obj_MasterClass},
+    {obj_SCREEN, "SCREEN", obj_MasterClass},
     {obj_RecessingScenery, "RecessingScenery", obj_Scenery},
 };
 
