@@ -476,3 +476,25 @@ TEST_F(LayerTest, ListOrderHoldsFromEitherEndAndAtTheDepthLimits)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LayerTest, RemovedRecordsAreTakenAgainFromTheirPools)
+{
+    CLayer* layer = Layer_Create(&room, 0, nullptr);
+    CLayerSpriteElement* sprite = AddSprite(layer);
+    sprite->xscale = 4;
+    Layer_DestroyElement(&room, sprite->id, false, false);
+    CLayerSpriteElement* again = Layer_AllocSprite();
+    EXPECT_EQ(again, sprite);
+    EXPECT_EQ(again->xscale, 1.0f);   // fresh values
+    EXPECT_EQ(again->id, -1);
+    Layer_AddNewElement(&room, layer, again, false);
+
+    const int32_t id = layer->id;
+    Layer_Destroy(&room, id);
+    EXPECT_EQ(Layer_CreateDynamic(&room, 3), layer);
+    EXPECT_GT(layer->id, id);
+}
+
+} // namespace

@@ -148,3 +148,34 @@ TEST_F(RoomLayersTest, TheBuiltinsCanEditARoomsDefinitionForItsNextStart)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RoomLayersTest, ADestroyEventDestroyingItsOwnLayerAgainChangesNothing)
+{
+    const DFRoom extra = LayeredRoom();
+    Boot(true, &extra);
+    Command_RoomGoto(3);
+    RunFrames(1);
+    CGameRoom* room = Run_CurrentRoom;
+    CLayer* things = Layer_FindById(room, 7);
+    CGameInstance* second = Instance_Find(kLoose);
+    Layer_RemoveInstance(room, second);
+    Layer_AddInstance(room, things, second);
+    ASSERT_EQ(things->count, 2);
+
+    int32_t destroyEvents = 0;
+    g_OnEvent = [&](CGameInstance*, int32_t type, int32_t) {
+        if (type != EVENT_DESTROY)
+            return;
+        ++destroyEvents;
+        Layer_Destroy(Run_CurrentRoom, 7);
+    };
+    Layer_Destroy(room, 7);
+    EXPECT_EQ(destroyEvents, 2);
+    EXPECT_EQ(Layer_FindById(room, 7), nullptr);
+    EXPECT_TRUE(Instance_Find(kListed)->flags & INSTANCE_DESTROYED);
+    EXPECT_TRUE(second->flags & INSTANCE_DESTROYED);
+}
+
+} // namespace
