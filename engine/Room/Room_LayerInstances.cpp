@@ -18,14 +18,10 @@ CLayerInstanceElement* InstanceElementOf(CGameRoom* room, int32_t instanceId)
     return static_cast<CLayerInstanceElement*>(room->layerMaps->instanceElements.Find(instanceId));
 }
 
-// Off the layer and out of the indexes, back to the pool; an emptied dynamic layer goes too.
+// Off the layer and out of the indexes, back to the pool.
 void DropInstanceElement(CGameRoom* room, CLayer* layer, CLayerInstanceElement* element)
 {
-    RoomLayerMaps& maps = *room->layerMaps;
-    maps.elements.Delete(element->id);
-    maps.instanceElements.Delete(element->instanceId);
-    if (room->lastElementFound == element)
-        room->lastElementFound = nullptr;
+    room->layerMaps->instanceElements.Delete(element->instanceId);
     element->instance = nullptr;
     element->linked = false;
     // Without an instance id the removal touches no instance (a live one of the same id may
