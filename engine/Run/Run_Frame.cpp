@@ -6,6 +6,7 @@
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Platform/Platform_Timing.h"
 #include "engine/Room/Room_Class.h"
+#include "engine/Run/Run_CollisionTree.h"
 #include "engine/Run/Run_GameState.h"
 #include "engine/Run/Run_Room.h"
 #include "engine/Run/Run_RoomRequest.h"
@@ -91,6 +92,7 @@ void Run_Free()
     Run_FreeRunningRooms();
     Run_FreeCarriedInstances();
     Run_FreePendingLists();
+    Collision_Free();
     Run_ResetFrameState();
     Async_SetEventPerformer(nullptr);
     Sound_SetFrameRateQuery(nullptr);
