@@ -136,3 +136,18 @@ game::Value GameWorld::Call(const char* name, CGameInstance* self, const std::ve
     ADD_FAILURE() << "no game function " << name;
     return game::Value();
 }
+
+void GameWorld::StandInScript(const char* script, CompiledFunction function)
+{
+    const std::string name = std::string("qxs_Script_") + script;
+    for (int32_t i = 0; i < Code_Link_Count(); ++i) {
+        if (name != Game_CodeName(i))
+            continue;
+        // The table is the game link's own; only entries without a function are given one.
+        auto* entry = const_cast<CodeTableEntry*>(Code_Link_Entry(i));
+        if (!entry->function)
+            entry->function = function;
+        return;
+    }
+    ADD_FAILURE() << "no script " << script << " in the test world";
+}

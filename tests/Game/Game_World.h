@@ -40,6 +40,9 @@ protected:
     {
         return Call(("qxs_Script_" + std::string(script)).c_str(), self, args);
     }
+    // Gives a script of the data file that no game function of ours implements yet a test body, so
+    // that a test can see the calls made to it. A script the game does implement keeps its own.
+    static void StandInScript(const char* script, CompiledFunction function);
     // The fatal error text a call raises, "" when none.
     template <typename F>
     static std::string ErrorOf(F&& call)

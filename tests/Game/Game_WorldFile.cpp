@@ -78,6 +78,9 @@ const WorldObject kObjects[] = {
     {obj_MUSIC, "MUSIC", obj_MasterClass},
     {obj_Scenery, "Scenery", obj_MasterClass},
     {obj_SCREEN, "SCREEN", obj_MasterClass},
+    {obj_destructable, "destructable", obj_block},
+    {obj_Crate, "Crate", obj_destructable},
+    {obj_SoccerBall, "SoccerBall", obj_MasterClass},
     {obj_RecessingScenery, "RecessingScenery", obj_Scenery},
 };
 
