@@ -17,11 +17,14 @@ protected:
         Load();
         Layer_ResetState();
         LayerGameFlag = true;
+        Run_DestroyedCount = 0;
     }
 
     void TearDown() override
     {
         LayerGameFlag = false;
+        // Destructions that no removal followed must not carry into the next test.
+        Run_DestroyedCount = 0;
         ObjectWorld::TearDown();
         Layer_ResetState();
     }
