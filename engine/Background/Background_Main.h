@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+struct TexturePageRegion;
+
 // What a background used as a tile set adds: the tile grid of its image and the animation table.
 struct TileSetInfo {
     int32_t tileWidth = 0;
@@ -25,6 +27,8 @@ public:
     int32_t GetHeight() const { return m_height; }
 
     TileSetInfo tileSet;
+    // The image on its texture page (in the data file; not owned); null for none.
+    const TexturePageRegion* region = nullptr;
 
 private:
     int32_t m_width;

@@ -17,6 +17,7 @@
 #include "engine/Platform/Platform_Refresh.h"
 #include "engine/Object/Object_Event.h"
 #include "engine/Room/Room_Class.h"
+#include "engine/Room/Room_Tilemap.h"
 #include "engine/Run/Run_GameState.h"
 #include "engine/Run/Run_Room.h"
 #include "engine/Run/Run_RoomSwitch.h"
@@ -575,4 +576,8 @@ void RoomDraw_InstallServices()
         return true;
     };
     s.cameraRegion = CameraRegion;
+    // draw_tilemap and draw_tile: through the view being drawn.
+    Tilemap_DrawFunctions.drawTilemap = [](const CLayer* layer, const CLayerTilemapElement* tilemap, float x, float y,
+                                           float z) { Tilemap_Draw(g_CullRect, layer, tilemap, x, y, z); };
+    Tilemap_DrawFunctions.drawTile = Tile_Draw;
 }

@@ -10,6 +10,11 @@
 
 class CViewCamera;
 class CGameInstance;
+struct CLayer;
+struct CLayerBackgroundElement;
+struct CLayerInstanceElement;
+struct CLayerTileElement;
+struct CLayerTilemapElement;
 
 // The application surface as the room drawing keeps it.
 struct AppSurfaceState {
@@ -64,6 +69,16 @@ void Room_PerformDrawEvent(const CullRect& cull, int32_t type, int32_t number);
 // Clears the target to the window colour right before the first instance that performs the event
 // when `clear` is set; answers whether it did.
 bool Room_PerformDrawEventClearing(const CullRect& cull, int32_t type, int32_t number, bool clear);
+void Room_DrawLayers(const CullRect& cull);
+void Layer_RunScript(int32_t layerId, int32_t script, int32_t type, int32_t number);
+void Layer_DrawBackground(const CullRect& cull, const CLayer* layer, const CLayerBackgroundElement* element);
+void Layer_DrawInstance(const CLayerInstanceElement* element);
+void Layer_DrawTile(const CullRect& cull, const CLayer* layer, const CLayerTileElement* tile);
+// A tilemap's cells that can touch the view (with a layer: at the tilemap's and layer's offset,
+// else at x, y) at depth z; and one tile (Room_DrawTilemap.cpp).
+void Tilemap_Draw(const CullRect& view, const CLayer* layer, const CLayerTilemapElement* tilemap, float x, float y,
+                  float z);
+void Tile_Draw(int32_t tileSet, uint32_t data, int32_t frame, float x, float y, float z);
 // Passes the draw test: visible, neither destroyed nor deactivated.
 bool Room_InstanceDrawable(const CGameInstance* instance);
 // Its draw event when its object has one, else its sprite.

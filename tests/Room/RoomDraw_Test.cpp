@@ -49,9 +49,13 @@ CodeTableEntry g_CodeTable[kCodeCount + 1] = {
 };
 VariableRef* g_VariableRefs[] = {nullptr};
 
+constexpr int32_t kNoFill = 0x7FFFFFFF;
+constexpr uint32_t kFillPixel = 0xFF3050A0u;
+
 struct GameShape {
     bool drawEvents = false;     // the object has a draw-end and a GUI event
     bool halfView = false;       // view 0 shows the room's top-left quarter over the whole window
+    int32_t fillDepth = kNoFill; // a background layer without a sprite at this depth (the instances' is 0)
 };
 
 // One room with one instance layer, one object, one 16 x 16 sprite on one texture page.
@@ -86,6 +90,15 @@ std::vector<uint8_t> MinimalGame(const GameShape& shape)
     layer.id = 1;
     layer.instanceIds = {instance.id};
     room.layers = {layer};
+    if (shape.fillDepth != kNoFill) {
+        DFLayer fill;
+        fill.name = "Fill";
+        fill.id = 2;
+        fill.kind = 1;
+        fill.depth = shape.fillDepth;
+        fill.backColour = kFillPixel;
+        room.layers.push_back(fill);
+    }
     if (shape.halfView) {
         room.flags |= 1;
         room.views.resize(8);
@@ -167,14 +180,15 @@ protected:
     }
 
     // Every pixel inside [left, right) x [top, bottom) is `inside`, every other one `outside`.
-    static void ExpectBox(const std::vector<uint32_t>& pixels, int left, int top, int right, int bottom)
+    static void ExpectBox(const std::vector<uint32_t>& pixels, int left, int top, int right, int bottom,
+                          uint32_t outside = kRoomPixel)
     {
         int wrong = 0;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
                 const bool in = x >= left && x < right && y >= top && y < bottom;
                 const uint32_t p = pixels[size_t(y) * kWidth + size_t(x)];
-                if (p != (in ? kSpritePixel : kRoomPixel) && wrong++ < 5)
+                if (p != (in ? kSpritePixel : outside) && wrong++ < 5)
                     ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << p;
             }
         }
@@ -216,6 +230,19 @@ TEST_F(RoomDrawTest, AViewScalesItsRectangleOntoItsPort)
     RunFrames(1);
     // A 32 x 24 view over a 64 x 48 port: everything twice as large.
     ExpectBox(ReadBack(), 2 * kInstanceX, 2 * kInstanceY, kWidth, kHeight);
+}
+
+TEST_F(RoomDrawTest, LayersDrawFromTheGreatestDepthToTheSmallest)
+{
+    // Behind the instances the colour fills the room around the sprite; in front it covers it.
+    Boot({.fillDepth = 100});
+    RunFrames(1);
+    ExpectBox(ReadBack(), kInstanceX, kInstanceY, kInstanceX + 16, kInstanceY + 16, kFillPixel);
+    StopGame();
+    Graphics_Free();
+    Boot({.fillDepth = -100});
+    RunFrames(1);
+    ExpectBox(ReadBack(), 0, 0, 0, 0, kFillPixel);
 }
 
 TEST_F(RoomDrawTest, AnUnbalancedSurfaceStackEndsTheFrameBeforeTheGui)
