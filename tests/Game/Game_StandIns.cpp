@@ -525,6 +525,32 @@ void F_ColourPart(DynValue* result, CGameInstance*, CGameInstance*, int32_t, Dyn
     PutReal(result, double((int64_t(QVGR(args, 0)) >> Shift) & (Shift == 16 ? 0xFFFF : 0xFF)));
 }
 
+// Gamepad button values by "slot:button", 0 when not set.
+void F_GamepadButtonValue(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    const std::string key = std::to_string(QVGI32(args, 0)) + ":" + std::to_string(QVGI32(args, 1));
+    const auto& values = GameStandIns_Calls().buttonValues;
+    const auto found = values.find(key);
+    PutReal(result, found == values.end() ? 0 : found->second);
+}
+
+// Sounds 0 to 9 exist, named snd<n>.
+void F_AudioExists(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    const int32_t sound = QVGI32(args, 0);
+    PutReal(result, sound >= 0 && sound <= 9 ? 1 : 0);
+}
+
+void F_AudioGetName(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    result->AssignCString(("snd" + std::to_string(QVGI32(args, 0))).c_str());
+}
+
+void F_GpuSetTexfilter(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    GameStandIns_Calls().texfilter = QVGB(args, 0) ? 1 : 0;
+}
+
 void AddUnlessPresent(const char* name, BuiltinFunction function, int32_t argCount)
 {
     int32_t index = -1;
@@ -577,6 +603,10 @@ void GameStandIns_Register()
     AddUnlessPresent("instance_deactivate_all", F_InstanceDeactivateAll, 1);
     AddUnlessPresent("game_restart", F_GameRestart, 0);
     AddUnlessPresent("audio_stop_sound", F_AudioStopSound, 1);
+    AddUnlessPresent("gamepad_button_value", F_GamepadButtonValue, 2);
+    AddUnlessPresent("audio_exists", F_AudioExists, 1);
+    AddUnlessPresent("audio_get_name", F_AudioGetName, 1);
+    AddUnlessPresent("gpu_set_texfilter", F_GpuSetTexfilter, 1);
     AddUnlessPresent("surface_set_target", F_SurfaceSetTarget, 1);
     AddUnlessPresent("surface_reset_target", F_SurfaceResetTarget, 0);
     AddUnlessPresent("surface_get_target", F_SurfaceGetTarget, 0);

@@ -47,5 +47,7 @@ struct GameStandInCalls {
     int32_t selfDraws = 0;               // draw_self
     int32_t spriteDraws = 0;             // draw_sprite
     std::vector<std::pair<double, double>> clears;     // draw_clear_alpha (colour, alpha)
+    std::map<std::string, double> buttonValues;          // gamepad_button_value by "slot:button"
+    int32_t texfilter = -1;                              // gpu_set_texfilter
 };
 GameStandInCalls& GameStandIns_Calls();

@@ -86,7 +86,7 @@ const WorldObject kObjects[] = {
 
 const std::map<std::string, uint32_t> kEventTypes = {
     {"Create", EVENT_CREATE}, {"Destroy", EVENT_DESTROY}, {"Alarm", EVENT_ALARM},  {"Step", EVENT_STEP},
-    {"Other", EVENT_OTHER},   {"Draw", EVENT_DRAW},       {"CleanUp", EVENT_CLEANUP}, {"PreCreate", EVENT_PRECREATE},
+    {"Other", EVENT_OTHER},   {"Mouse", EVENT_MOUSE},   {"Draw", EVENT_DRAW},       {"CleanUp", EVENT_CLEANUP}, {"PreCreate", EVENT_PRECREATE},
 };
 
 // The data file: every registered script, and the objects with every registered event of theirs,
