@@ -11,6 +11,7 @@
 #include "engine/Language/Language_Manager.h"
 #include "engine/Object/Object_Type.h"
 #include "engine/Option/Option_Main.h"
+#include "engine/Path/Path_Main.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Room/Room_List.h"
 #include "engine/Runner/Runner_FormLayout.h"
@@ -447,8 +448,8 @@ bool DataFile_ProcessChunks()
         // (g_DataFile.sprites), backgrounds, paths, shaders, fonts, time lines and rooms.
         case kTag_SPRT: Sprite_Load(s.sprites, s.spriteCount, s.general.major); break;
         case kTag_FONT: Font_Load(s.fonts, s.fontCount); break;
-        case kTag_BGND:
-        case kTag_PATH: break;
+        case kTag_BGND: break;
+        case kTag_PATH: Path_Load(s.paths, s.pathCount); break;
         case kTag_TMLN: TimeLine_Load(s.timeLines, s.timeLineCount); break;
         case kTag_ROOM: Room_LoadChunk(s.rooms, s.roomCount); break;
         case kTag_SHDR: Shader_ReadChunk(s.shaders, s.shaderCount); break;

@@ -11,10 +11,10 @@
 #include "engine/Function/Function_Data_Structures/Ds_Builtins.h"
 #include "engine/Function/Function_Data_Structures/Ds_Table.h"
 #include "engine/Function/Function_File.h"
+#include "engine/Function/Function_Game.h"
 #include "engine/Function/Function_Layer.h"
 #include "engine/Function/Function_Math.h"
 #include "engine/Function/Function_Misc.h"
-#include "engine/Function/Function_Room.h"
 #include "engine/Function/Function_Sound.h"
 #include "engine/Graphics/Graphics_Camera.h"
 #include "engine/Graphics/Graphics_Module.h"
@@ -27,6 +27,7 @@
 #include "engine/IO/IO_Async.h"
 #include "engine/IO/IO_Digest.h"
 #include "engine/IO/IO_Input.h"
+#include "engine/Motion/Motion_Grid.h"
 #include "engine/Object/Object_Event.h"
 #include "engine/Object/Object_EventLists.h"
 #include "engine/Object/Object_Instance.h"
@@ -141,7 +142,7 @@ const RunnerModuleCall kFreeSequence[] = {
     {"Code_Function_Clear", Code_Function_Clear},
     {"Code_Main_Free", Code_Main_Free},
     {"Code_Variable_Free", Code_Variable_Free},
-    {"MotionGrid_FreeAll", nullptr},
+    {"MotionGrid_FreeAll", MotionGrid_FreeAll},
     {"Room_FreeAll", Room_FreeAll},
     {"Instance_FreeAll", Instance_FreeAll},
     {"Run_FreeCarriedInstances", Run_FreeCarriedInstances},
@@ -183,8 +184,7 @@ const RunnerModuleCall kFreeSequence[] = {
 // The order fixes the built-in indices compiled game code binds to by name.
 const BuiltinRegistrar kRegistrars[] = {
     {"HighScore..", "HighScore_Load", HighScore_Load},
-    // The room and game part of the set until the collision and motion built-ins come.
-    {"Game..", "Builtins_RegisterGame", Builtins_RegisterRoomAndGame},
+    {"Game..", "Builtins_RegisterGame", Builtins_RegisterGame},
     {"Math..", "Builtins_RegisterMath", Builtins_RegisterMath},
     {"Graphic..", "Graphics_RegisterFunctions", nullptr},
     {"Action..", "Builtins_RegisterAction", nullptr},

@@ -70,7 +70,7 @@ struct Value {
 
 // Runs the built-in of that name by its registry index, as compiled game code does: the arguments
 // go in as borrowed copies, without taking references, and the result starts undefined.
-inline Value Test_CallBuiltin(const char* name, const Value* args, size_t count)
+inline Value Test_CallBuiltin(const char* name, const Value* args, size_t count, CGameInstance* self = nullptr)
 {
     Value result;
     int32_t index = -1;
@@ -84,7 +84,7 @@ inline Value Test_CallBuiltin(const char* name, const Value* args, size_t count)
         copies[i].Borrow(args[i].v);
     const BuiltinEntry* previous = Code_CurrentBuiltinName;
     Code_CurrentBuiltinName = entry;
-    entry->function(&result.v, nullptr, nullptr, int32_t(count), copies.data());
+    entry->function(&result.v, self, nullptr, int32_t(count), copies.data());
     Code_CurrentBuiltinName = previous;
     return result;
 }
