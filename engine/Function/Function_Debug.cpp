@@ -67,9 +67,6 @@ const DebugCommand kDebugCommands[] = {
     {"ResourceCounts", 14, [] { Debug_PrintResourceCounts(); }},
 };
 
-// The frame-rate display of the debug overlay.
-constexpr uint32_t kOverlayFps = 2;
-
 // A resource kind's live count, asked of the module that owns it. A kind whose module has no
 // table in this engine yet has a null counter and counts 0.
 struct ResourceCount {

@@ -1,6 +1,7 @@
 // The renderer's module start, device start and shut-down.
 #include "engine/Graphics/Graphics_Module.h"
 
+#include "engine/Debug/Debug_Overlay.h"
 #include "engine/Graphics/Graphics_Batch.h"
 #include "engine/Graphics/Graphics_Camera.h"
 #include "engine/Graphics/Graphics_Draw.h"
@@ -56,7 +57,9 @@ bool Graphics_DeviceInit(uint32_t width, uint32_t height, uint32_t infoFlags)
         return true;
     }
     RenderTarget_BindScreen(0, g_DisplayWidth, g_DisplayHeight);
-    return GR_D3D_Init(nullptr, int(width), int(height), infoFlags) == 1;
+    const bool started = GR_D3D_Init(nullptr, int(width), int(height), infoFlags) == 1;
+    Timing_ResetOverlay();
+    return started;
 }
 
 void Graphics_Free()

@@ -2,6 +2,7 @@
 #include "engine/Room/Room_Draw.h"
 
 #include "engine/Code/Code_Error.h"
+#include "engine/Debug/Debug_Overlay.h"
 #include "engine/Code/Code_Value.h"
 #include "engine/Graphics/Graphics_Batch.h"
 #include "engine/Graphics/Graphics_Camera.h"
@@ -430,7 +431,22 @@ void Room_SetupGuiView()
     Display_UpdateGuiTransform();
 }
 
+namespace {
+
+void DrawRoomTimed();
+
+} // namespace
+
 void DrawRoom()
+{
+    Timing_BeginBar(0xFF00FFFFu, "Draw");
+    DrawRoomTimed();
+    Timing_EndBar();
+}
+
+namespace {
+
+void DrawRoomTimed()
 {
     CGameRoom* room = Run_CurrentRoom;
     if (!room)
@@ -502,6 +518,8 @@ void DrawRoom()
     Run_CurrentView = 0;
 }
 
+} // namespace
+
 namespace {
 
 int32_t CameraFromView(const RoomViewRecord& v)
@@ -553,8 +571,12 @@ bool CameraRegion(int32_t id, float corners[8])
 void RoomDraw_InstallServices()
 {
     RunServices& s = Run_Services;
-    s.startFrame = [] { Start_Frame(); };
+    s.startFrame = [] {
+        Start_Frame();
+        Timing_BeginFrame();
+    };
     s.endFrame = [](bool present) {
+        Debug_DrawOverlay();
         End_Frame(present);
         if (present)
             Platform_PresentPending = true;

@@ -2,6 +2,7 @@
 #include "engine/Runner/Runner_Main.h"
 
 #include "engine/Code/Code_Error.h"
+#include "engine/Debug/Debug_Overlay.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Runner/Runner_Arguments.h"
 #include "engine/Runner/Runner_Form.h"
@@ -123,6 +124,7 @@ void Runner_ParseCommandLine(const char* commandLine)
             if (!gameSeen) {
                 s.debugMode = true;
                 s.audioDebugLevel = 2;
+                g_DebugDisplayFlags = kOverlayFps;
             }
         } else if (t == "-trace" || t == "-vmtrace") {
             s.trace = true;
