@@ -13,6 +13,9 @@
 namespace game {
 namespace {
 
+QXS_BUILTIN(layer_get_depth);
+QXS_BUILTIN(layer_get_all);
+
 class DeactivationTest : public GameWorld {
 protected:
     void SetUp() override
@@ -250,8 +253,9 @@ TEST_F(LayersTest, TheStackIsBuiltWithoutGapsAndEveryInstanceReseated)
     CGameInstance* i = Create(gworld::Mover, 0, 20);
     Script("initialize_layers", i);
     const Value layers = Global("layers");
-    const auto depth = [&](int32_t index) { return GameStandIns_LayerDepths().at(layers[index].i32()); };
-    EXPECT_EQ(GameStandIns_LayerDepths().size(), 2252u);
+    GameFrame frame("test", i, i, 0, nullptr);
+    const auto depth = [&](int32_t index) { return layer_get_depth(layers[index]).real(); };
+    EXPECT_EQ(layer_get_all().v.arr->rows[0].length, 2252);
     const double depths[][2] = {{0, 15000}, {1, 14990}, {150, 13500}, {151, 13490}, {2200, -7000},
                                 {2201, -7010}, {2250, -7500}, {2251, -7510}};
     for (const auto& c : depths)

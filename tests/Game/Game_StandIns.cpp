@@ -265,13 +265,6 @@ void F_InstanceCreateDepth(DynValue* result, CGameInstance*, CGameInstance*, int
     PutReal(result, GameStandIns_CreateInRoom(QVGI32(args, 3), QVGR(args, 0), QVGR(args, 1), -1)->id);
 }
 
-void F_LayerCreate(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
-{
-    const int32_t id = int32_t(GameStandIns_LayerDepths().size()) + 1;
-    GameStandIns_LayerDepths()[id] = QVGR(args, 0);
-    PutReal(result, id);
-}
-
 void F_DrawEnableDrawevent(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
 {
     Run_DrawEnabled = QVGB(args, 0);
@@ -566,12 +559,6 @@ std::vector<int32_t>& GameStandIns_RoomRequests()
     return requests;
 }
 
-std::map<int32_t, double>& GameStandIns_LayerDepths()
-{
-    static std::map<int32_t, double> depths;
-    return depths;
-}
-
 GameStandInFocus& GameStandIns_Focus()
 {
     static GameStandInFocus focus;
@@ -648,12 +635,10 @@ void GameStandIns_Register()
     AddUnlessPresent("room_get_camera", F_RoomGetCamera, 2);
     AddUnlessPresent("room_set_camera", F_RoomSetCamera, 3);
     AddUnlessPresent("room_set_viewport", F_RoomSetViewport, 7);
-    GameStandIns_LayerDepths().clear();
     GameStandIns_Focus() = GameStandInFocus{};
     AddUnlessPresent("instance_activate_region", F_InstanceActivateRegion, 5);
     AddUnlessPresent("instance_create_layer", F_InstanceCreateLayer, 4);
     AddUnlessPresent("instance_create_depth", F_InstanceCreateDepth, 4);
-    AddUnlessPresent("layer_create", F_LayerCreate, -1);
     AddUnlessPresent("draw_enable_drawevent", F_DrawEnableDrawevent, 1);
     AddUnlessPresent("os_is_paused", F_OsIsPaused, 0);
     AddUnlessPresent("window_has_focus", F_WindowHasFocus, 0);

@@ -19,8 +19,6 @@ class CGameInstance;
 CGameInstance* GameStandIns_CreateInRoom(int32_t object, double x, double y, int32_t layer, int32_t sprite = -1);
 // The rooms room_goto was asked for, in order.
 std::vector<int32_t>& GameStandIns_RoomRequests();
-// The depth each stand-in layer was made at, by layer id (ids count from 1).
-std::map<int32_t, double>& GameStandIns_LayerDepths();
 // What the platform answers about focus and the pause event.
 struct GameStandInFocus {
     bool focused = true;

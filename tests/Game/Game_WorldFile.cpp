@@ -6,6 +6,7 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Data_Structures/Ds_Builtins.h"
 #include "engine/Function/Function_Data_Structures/Ds_Table.h"
+#include "engine/Function/Function_Layer.h"
 #include "engine/Function/Function_Math.h"
 #include "engine/Graphics/Graphics_Camera.h"
 #include "engine/Function/Function_Misc.h"
@@ -172,6 +173,7 @@ void GameWorld_StartModules()
     Ds_Free();
     Ds_Init();
     Ds_RegisterBuiltins();
+    Builtins_RegisterLayer();
     g_CameraTable.Free();
     g_CameraTable.Init();
     Camera_RegisterFunctions();
