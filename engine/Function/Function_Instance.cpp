@@ -26,26 +26,27 @@ void SetInstance(DynValue* result, const CGameInstance* instance, double none = 
 }
 
 // The instances that count as active now: the active list, and while activation changes are
-// pending, the deactivated list's instances already flagged active again.
+// pending, the deactivated list's instances already flagged active again. Flipping a flag moves no
+// instance between the lists (that waits for the end of the pass), so the lists are walked as they
+// stand; whether changes were pending is decided before the first flip.
 template <typename F>
 void WalkActive(F&& visit)
 {
     CGameRoom* room = Run_CurrentRoom;
     if (!room)
         return;
-    std::vector<CGameInstance*> set;
-    for (CGameInstance* i = room->firstActive; i; i = i->next) {
+    const bool pending = PendingActivationList.count > 0;
+    CGameInstance* next = nullptr;
+    for (CGameInstance* i = room->firstActive; i; i = next) {
+        next = i->next;
         if (!(i->flags & INSTANCE_DEACTIVATED))
-            set.push_back(i);
+            visit(i);
     }
-    if (PendingActivationList.count > 0) {
-        for (CGameInstance* i = room->firstDeactivated; i; i = i->next) {
-            if (!(i->flags & INSTANCE_DEACTIVATED))
-                set.push_back(i);
-        }
+    for (CGameInstance* i = pending ? room->firstDeactivated : nullptr; i; i = next) {
+        next = i->next;
+        if (!(i->flags & INSTANCE_DEACTIVATED))
+            visit(i);
     }
-    for (CGameInstance* i : set)
-        visit(i);
 }
 
 // Those whose flags say deactivated and not destroyed.
@@ -55,19 +56,18 @@ void WalkDeactivated(F&& visit)
     CGameRoom* room = Run_CurrentRoom;
     if (!room)
         return;
-    std::vector<CGameInstance*> set;
-    for (CGameInstance* i = room->firstDeactivated; i; i = i->next) {
+    const bool pending = PendingActivationList.count > 0;
+    CGameInstance* next = nullptr;
+    for (CGameInstance* i = room->firstDeactivated; i; i = next) {
+        next = i->next;
         if ((i->flags & INSTANCE_UNUSABLE) == INSTANCE_DEACTIVATED)
-            set.push_back(i);
+            visit(i);
     }
-    if (PendingActivationList.count > 0) {
-        for (CGameInstance* i = room->firstActive; i; i = i->next) {
-            if ((i->flags & INSTANCE_UNUSABLE) == INSTANCE_DEACTIVATED)
-                set.push_back(i);
-        }
+    for (CGameInstance* i = pending ? room->firstActive : nullptr; i; i = next) {
+        next = i->next;
+        if ((i->flags & INSTANCE_UNUSABLE) == INSTANCE_DEACTIVATED)
+            visit(i);
     }
-    for (CGameInstance* i : set)
-        visit(i);
 }
 
 void Flip(CGameInstance* i, bool deactivate)

@@ -89,9 +89,8 @@ bool PointInside(const CMotionGrid* g, int32_t x, int32_t y)
            y < g->top + g->vcells * g->cellHeight;
 }
 
-// The neighbours in the order both the search and the walk back use them.
-constexpr int32_t kSteps[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, 1}, {-1, -1}, {1, 1}, {1, -1}};
-// The walk back takes the diagonals in its own order: down-left, down-right, up-left, up-right.
+// The walk back tries left, right, up, down, then the diagonals down-left, down-right, up-left,
+// up-right.
 constexpr int32_t kBackSteps[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
 
 void WritePath(CMotionGrid* g, CPath* path, int32_t startCell, int32_t goalCell, int32_t xstart, int32_t ystart,
@@ -130,11 +129,12 @@ void WritePath(CMotionGrid* g, CPath* path, int32_t startCell, int32_t goalCell,
             float(g->top + g->cellHeight / 2 + row * g->cellHeight));
     }
     add(float(xstart), float(ystart));
+    std::reverse(xs, xs + count);
+    std::reverse(ys, ys + count);
     path->Clear();
     path->SetKind(0);
     path->SetClosed(false);
-    for (int32_t i = count - 1; i >= 0; --i)
-        path->AddPoint(xs[i], ys[i], 100);
+    path->AddPoints(count, xs, ys, 100);
     MEM_FREE(xs);
     MEM_FREE(ys);
 }
@@ -258,25 +258,43 @@ int32_t MotionGrid_Path(int32_t grid, CPath* path, int32_t xstart, int32_t ystar
     g->Cell(sc, sr) = 1;
     g_Queue.Push(startCell);
     int32_t found = 0;
-    auto open = [&](int32_t c, int32_t r) { return g->Inside(c, r) && g->Cell(c, r) == 0; };
+    const int32_t vcells = g->vcells, hcells = g->hcells;
+    int32_t* cells = g->cells;
     while (g_Queue.length > 0) {
         const int32_t cell = g_Queue.Pop();
-        const int32_t c = cell / g->vcells, r = cell % g->vcells;
-        const int32_t v = g->Cell(c, r);
         if (cell == goalCell) {
             WritePath(g, path, startCell, goalCell, xstart, ystart, xgoal, ygoal, diagonals);
             found = 1;
             break;
         }
-        const bool left = open(c - 1, r), right = open(c + 1, r), up = open(c, r - 1), down = open(c, r + 1);
-        const bool take[8] = {left,          right,         up,           down,
-                              down && left, up && left,    down && right, up && right};
-        for (int32_t k = 0; k < (diagonals ? 8 : 4); ++k) {
-            const int32_t nc = c + kSteps[k][0], nr = r + kSteps[k][1];
-            if (take[k] && open(nc, nr)) {
-                g->Cell(nc, nr) = v + 1;
-                g_Queue.Push(nc * g->vcells + nr);
-            }
+        const int32_t c = cell / vcells, r = cell - c * vcells;
+        const int32_t next = cells[cell] + 1;
+        // Which neighbours are free and unvisited, noted before any of them is marked.
+        const bool left = c > 0 && cells[cell - vcells] == 0;
+        const bool right = c + 1 < hcells && cells[cell + vcells] == 0;
+        const bool up = r > 0 && cells[cell - 1] == 0;
+        const bool down = r + 1 < vcells && cells[cell + 1] == 0;
+        auto visit = [&](int32_t n) {
+            cells[n] = next;
+            g_Queue.Push(n);
+        };
+        if (left)
+            visit(cell - vcells);
+        if (right)
+            visit(cell + vcells);
+        if (up)
+            visit(cell - 1);
+        if (down)
+            visit(cell + 1);
+        if (!diagonals)
+            continue;
+        const int32_t pairs[4][2] = {{down && left, cell - vcells + 1},
+                                     {up && left, cell - vcells - 1},
+                                     {down && right, cell + vcells + 1},
+                                     {up && right, cell + vcells - 1}};
+        for (const auto& pair : pairs) {
+            if (pair[0] && cells[pair[1]] == 0)
+                visit(pair[1]);
         }
     }
     for (int32_t i = 0; i < g->cellCount; ++i) {

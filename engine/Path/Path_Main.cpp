@@ -134,6 +134,19 @@ int32_t CPath::AddPoint(float x, float y, float speed)
     return m_count - 1;
 }
 
+void CPath::AddPoints(int32_t n, const float* xs, const float* ys, float speed)
+{
+    if (n <= 0)
+        return;
+    if (m_count + n > m_capacity) {
+        m_capacity = m_count + n + 5;
+        m_points = static_cast<Point*>(MEM_REALLOC(m_points, sizeof(Point) * size_t(m_capacity)));
+    }
+    for (int32_t i = 0; i < n; ++i)
+        m_points[m_count++] = {xs[i], ys[i], speed, 0};
+    Recompute();
+}
+
 void CPath::ChangePoint(int32_t n, float x, float y, float speed)
 {
     if (n < 0 || n >= m_count)

@@ -28,6 +28,8 @@ public:
     void Clear();
     void InsertPoint(int32_t n, float x, float y, float speed);
     int32_t AddPoint(float x, float y, float speed);
+    // Appends n points of one speed with a single recompute (planners write long routes).
+    void AddPoints(int32_t n, const float* xs, const float* ys, float speed);
     void ChangePoint(int32_t n, float x, float y, float speed);
     void DeletePoint(int32_t n);
     void Reverse();

@@ -607,7 +607,8 @@ void Collision_RemoveFromTree(CGameInstance* instance)
 {
     if (!instance)
         return;
-    if (TreeOn() && g_CollisionTree && (instance->flags & INSTANCE_IN_TREE))
+    // The flag says the tree holds it, even when the setting has been switched off since.
+    if (g_CollisionTree && (instance->flags & INSTANCE_IN_TREE))
         RemoveEntry(instance, BoxOf(instance));
     instance->flags &= ~INSTANCE_IN_TREE;
     if (instance->collisionLink.Linked())

@@ -54,6 +54,11 @@ TEST_F(CollisionWorld, PlaceQueriesLeaveTheCallerWhereItWasInBothModes)
         EXPECT_FALSE(Command_PlaceFree(hero, 90, 0)) << tree;
         EXPECT_TRUE(Command_PlaceFree(hero, 50, 0)) << tree;
         EXPECT_FALSE(Command_PlaceEmpty(hero, iworld::Wall, 90, 0)) << tree;
+        CGameInstance* crate = Put(iworld::Crate, 106, 0);
+        CCollisionHits hits;
+        Command_InstancePlace(hero, -3, &hits, 95, 0);
+        EXPECT_EQ(Ids(hits), (std::set<int32_t>{wall->id, crate->id})) << "the list form with all " << tree;
+        room.DeleteInstance(crate);
         EXPECT_EQ(hero->x, 0);
         EXPECT_EQ(hero->y, 0);
         Compute_BoundingBox(hero, true);
