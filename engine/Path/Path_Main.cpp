@@ -3,6 +3,8 @@
 #include "engine/Path/Path_Main.h"
 
 #include "engine/Code/Code_Error.h"
+#include "engine/Graphics/Graphics_Batch.h"
+#include "engine/Graphics/Graphics_Draw.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Runner/Runner_FormRecords.h"
 
@@ -394,6 +396,26 @@ float CPath::GetSpeed(float t) const
     float x, y, speed;
     GetPosition(t, &x, &y, &speed);
     return speed;
+}
+
+void CPath::Draw(bool absolute, float x, float y) const
+{
+    const int32_t n = int32_t(std::nearbyint(m_length * 0.25f));
+    if (n == 0)
+        return;
+    float dx = x, dy = y;
+    if (!absolute) {
+        dx -= GetX(0);
+        dy -= GetY(0);
+    }
+    const int32_t vertices = n + (m_closed ? 1 : 0);
+    Draw_PrimitiveBegin(PrimType_LineStrip, -1, nullptr);
+    for (int32_t k = 0; k < vertices; ++k) {
+        float px, py, speed;
+        GetPosition(float(k) / float(vertices), &px, &py, &speed);
+        Draw_Vertex(px + dx, py + dy);
+    }
+    Draw_PrimitiveEnd();
 }
 
 // ---- the table

@@ -52,6 +52,9 @@ public:
     int32_t GetKind() const { return m_kind; }
     bool GetClosed() const { return m_closed; }
     int32_t GetPrecision() const { return m_precision; }
+    // A line strip of about one vertex every 4 units in the draw colour at the draw depth; relative
+    // (absolute false) puts the path's start at (x, y).
+    void Draw(bool absolute, float x, float y) const;
     int32_t GetComputedCount() const { return m_computedCount; }
     const Point& GetComputed(int32_t n) const { return m_computed[n]; }
 
