@@ -3,6 +3,7 @@
 
 #include "engine/Code/Code_Error.h"
 #include "engine/Graphics/Graphics_Batch.h"
+#include "engine/Graphics/Graphics_Camera.h"
 #include "engine/Graphics/Graphics_Draw.h"
 #include "engine/Graphics/Graphics_FrameState.h"
 #include "engine/Graphics/Graphics_Texture.h"
@@ -15,6 +16,7 @@
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Platform/Platform_TBitmap.h"
 #include "engine/Support/Support_Console.h"
+#include "engine/Support/Support_Helpers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,6 +25,7 @@ int32_t g_AppSurfaceWidth = 640;
 int32_t g_AppSurfaceHeight = 480;
 bool g_SurfaceGuiPass;
 void (*g_SurfaceSetGuiView)();
+void (*g_SurfaceSetDefaultView)(float width, float height);
 
 namespace {
 
@@ -274,8 +277,20 @@ int Surface_PushTarget(int slot, int id)
     entry.viewWidth = g_LegacyView.width;
     entry.viewHeight = g_LegacyView.height;
     entry.viewAngle = g_LegacyView.angle;
-    std::memcpy(entry.viewMatrix, g_Matrices[MatrixSlot_View], sizeof entry.viewMatrix);
-    std::memcpy(entry.projectionMatrix, g_Matrices[MatrixSlot_Projection], sizeof entry.projectionMatrix);
+    // A layer game's view comes from its active camera: its rectangle and its own matrices.
+    const CViewCamera* camera = LayerGameFlag ? g_CameraTable.GetActive() : nullptr;
+    if (camera) {
+        entry.viewX = camera->viewX;
+        entry.viewY = camera->viewY;
+        entry.viewWidth = camera->viewWidth;
+        entry.viewHeight = camera->viewHeight;
+        entry.viewAngle = camera->angle;
+        std::memcpy(entry.viewMatrix, camera->view, sizeof entry.viewMatrix);
+        std::memcpy(entry.projectionMatrix, camera->projection, sizeof entry.projectionMatrix);
+    } else {
+        std::memcpy(entry.viewMatrix, g_Matrices[MatrixSlot_View], sizeof entry.viewMatrix);
+        std::memcpy(entry.projectionMatrix, g_Matrices[MatrixSlot_Projection], sizeof entry.projectionMatrix);
+    }
     entry.orthographic = g_OrthoProjection;
     std::memcpy(entry.savedTargets, g_Targets, sizeof g_Targets);
     // The same surface again: an entry for the matching pop to balance, nothing rebound.
@@ -294,7 +309,10 @@ int Surface_PushTarget(int slot, int id)
     }
     g_Stack[g_Depth++] = entry;
     Gfx_SetViewport(0, 0, surface->width, surface->height);
-    Gfx_SetupLegacyView(0.0f, 0.0f, float(surface->width), float(surface->height), 0.0f);
+    if (LayerGameFlag && g_SurfaceSetDefaultView)
+        g_SurfaceSetDefaultView(float(surface->width), float(surface->height));
+    else
+        Gfx_SetupLegacyView(0.0f, 0.0f, float(surface->width), float(surface->height), 0.0f);
     g_Targets[0] = id;
     Gfx_MarkCullRectDirty();
     return 1;
@@ -325,9 +343,18 @@ int Surface_PopTarget()
         if (!changed)
             return 1;
         Gfx_SetViewport(entry.viewportX, entry.viewportY, entry.viewportWidth, entry.viewportHeight);
-        Gfx_SetupLegacyView(entry.viewX, entry.viewY, entry.viewWidth, entry.viewHeight, entry.viewAngle);
-        // The view in force may have come from a camera: its exact matrices come back too.
-        Gfx_SetMatrices(nullptr, entry.viewMatrix, entry.projectionMatrix);
+        CViewCamera* camera = LayerGameFlag ? g_CameraTable.GetActive() : nullptr;
+        if (camera) {
+            camera->SetViewMatrix(entry.viewMatrix);
+            camera->SetProjMatrix(entry.projectionMatrix);
+            camera->Apply();
+        } else {
+            Gfx_SetupLegacyView(entry.viewX, entry.viewY, entry.viewWidth, entry.viewHeight, entry.viewAngle);
+            // Without layers the exact matrices in force come back too (a layer game's entry holds a
+            // camera's own matrices, which only a camera applies).
+            if (!LayerGameFlag)
+                Gfx_SetMatrices(nullptr, entry.viewMatrix, entry.projectionMatrix);
+        }
     }
     Gfx_MarkCullRectDirty();
     return 1;

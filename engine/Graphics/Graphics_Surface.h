@@ -32,6 +32,9 @@ extern int32_t g_AppSurfaceHeight;
 extern bool g_SurfaceGuiPass;
 // Installed by the room drawing: sets the GUI view (the pop of the last surface in the GUI pass).
 extern void (*g_SurfaceSetGuiView)();
+// Installed by the room drawing: fits the default camera to a surface target and makes it active
+// (layer games; others set the legacy view).
+extern void (*g_SurfaceSetDefaultView)(float width, float height);
 
 void Surface_InitMap();
 void Surface_DestroyMap();

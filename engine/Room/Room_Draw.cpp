@@ -198,6 +198,10 @@ void RoomDraw_Reset()
     for (CachedCamera& c : g_CameraCache)
         c.stamp = -1;
     g_SurfaceSetGuiView = Room_SetupGuiView;
+    g_SurfaceSetDefaultView = [](float width, float height) {
+        CViewCamera* camera = Room_SetupDefaultView(0.0f, 0.0f, width, height, 0.0f);
+        g_CameraTable.SetActive(camera ? camera->id : -1);
+    };
     g_SurfaceGuiPass = false;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Graphics/Graphics_Matrix.h"
 #include "engine/Graphics/Graphics_Surface.h"
 #include "engine/Graphics/Graphics_Window.h"
+#include "engine/Room/Room_Draw.h"
 #include "engine/Run/Run_Room.h"
 #include "engine/Support/Support_Helpers.h"
 #include "tests/Graphics/Graphics_GpuFixture.h"
@@ -101,6 +102,32 @@ TEST_F(SurfaceTest, TargetsCannotBeResizedAndFreeingPops)
     EXPECT_EQ(Surface_Resize(b, 20, 30), 1);
     EXPECT_EQ(Surface_GetWidth(b), 20);
     EXPECT_TRUE(Surface_Exists(b));
+}
+
+TEST_F(SurfaceTest, ALayerGameFitsTheDefaultCameraToTheTargetAndAppliesTheCameraOnPop)
+{
+    g_CameraTable.Init();
+    RoomDraw_Reset();
+    Room_InitDefaultCamera();
+    LayerGameFlag = true;
+    CViewCamera* view = g_CameraTable.CreateFromRoomView(10, 20, 320, 240, -1, -1, 0, 0, -1);
+    g_CameraTable.SetActive(view->id);
+    view->Apply();
+    const int a = Surface_Create(100, 50, -1);
+    ASSERT_EQ(Surface_PushTarget(0, a), 1);
+    const CViewCamera* fitted = g_CameraTable.GetActive();
+    ASSERT_NE(fitted, nullptr);
+    EXPECT_EQ(fitted->id, g_DefaultCameraId);
+    EXPECT_EQ(fitted->viewWidth, 100.0f);
+    EXPECT_EQ(fitted->viewHeight, 50.0f);
+    EXPECT_FLOAT_EQ(g_LegacyView.width, 100.0f);
+    // The pop hands the active camera the matrices in force at the push and applies it.
+    ASSERT_EQ(Surface_PopTarget(), 1);
+    EXPECT_FLOAT_EQ(g_LegacyView.x, 10.0f);
+    EXPECT_FLOAT_EQ(g_LegacyView.y, 20.0f);
+    EXPECT_FLOAT_EQ(g_LegacyView.width, 320.0f);
+    LayerGameFlag = false;
+    g_CameraTable.Free();
 }
 
 TEST(WindowTest, ApplicationSurfaceIsLetterboxed)
