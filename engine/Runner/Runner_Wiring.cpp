@@ -12,6 +12,7 @@
 #include "engine/Function/Function_Data_Structures/Ds_Table.h"
 #include "engine/Function/Function_File.h"
 #include "engine/Function/Function_Game.h"
+#include "engine/Function/Function_Graphics.h"
 #include "engine/Function/Function_Layer.h"
 #include "engine/Function/Function_Math.h"
 #include "engine/Function/Function_Misc.h"
@@ -186,7 +187,7 @@ const BuiltinRegistrar kRegistrars[] = {
     {"HighScore..", "HighScore_Load", HighScore_Load},
     {"Game..", "Builtins_RegisterGame", Builtins_RegisterGame},
     {"Math..", "Builtins_RegisterMath", Builtins_RegisterMath},
-    {"Graphic..", "Graphics_RegisterFunctions", nullptr},
+    {"Graphic..", "Graphics_RegisterFunctions", Graphics_RegisterFunctions},
     {"Action..", "Builtins_RegisterAction", nullptr},
     {"File..", "Builtins_RegisterFile", Builtins_RegisterFile},
     {"Resource..", "Resource_RegisterFunctions", nullptr},

@@ -148,10 +148,10 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
     Console_SetCaptureHook(Mark::Hook);
     Builtins_RegisterAll();
     const std::vector<std::string> expected = {
-        "HighScore..@0",  "Game..@0",    "Math..@101",    "Graphic..@220",     "Action..@220",
-        "File..@220",     "Resource..@295", "Interaction..@295", "3D..@295", "Particle..@295",
-        "Misc..@295",     "DS..@393",    "Sound..@523",  "Physics..@660",     "Gamepad..@660",
-        "Buffers..@660",  "Networking..@696", "Shaders..@696", "Quill..@724", "Fini\n@942"};
+        "HighScore..@0",  "Game..@0",    "Math..@15",    "Graphic..@134",     "Action..@261",
+        "File..@261",     "Resource..@336", "Interaction..@336", "3D..@336", "Particle..@336",
+        "Misc..@336",     "DS..@434",    "Sound..@564",  "Physics..@701",     "Gamepad..@701",
+        "Buffers..@701",  "Networking..@737", "Shaders..@737", "Quill..@765", "Fini\n@983"};
     EXPECT_EQ(g_Console, expected);
     EXPECT_EQ(HighScore_Value(1), 70);
     EXPECT_STREQ(HighScore_Name(1), "ada");
@@ -161,17 +161,18 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
         int32_t first, last;
         const char* firstName;
         const char* lastName;
-    } ranges[] = {{0, 100, "move_random", "rectangle_in_circle"},
-                  {101, 219, "is_bool", "angle_difference"},
-                  {220, 294, "file_bin_open", "load_csv"},
-                  {295, 392, "event_inherited", "extension_get_string"},
-                  {393, 522, "ds_set_precision", "ds_grid_sort"},
-                  {523, 659, "audio_play_sound", "MCI_command"},
-                  {660, 695, "buffer_create", "buffer_decompress"},
-                  {696, 723, "shader_set", "vertex_format_add_custom"},
-                  {724, 731, "base64_encode", "sha1_file"},
-                  {732, 785, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
-                  {786, 941, "layer_get_id", "layer_instance_get_instance"}};
+    } ranges[] = {{0, 14, "room_goto", "sleep"},
+                  {15, 133, "is_bool", "angle_difference"},
+                  {134, 260, "draw_set_colour", "draw_text_ext_transformed_color"},
+                  {261, 335, "file_bin_open", "load_csv"},
+                  {336, 433, "event_inherited", "extension_get_string"},
+                  {434, 563, "ds_set_precision", "ds_grid_sort"},
+                  {564, 700, "audio_play_sound", "MCI_command"},
+                  {701, 736, "buffer_create", "buffer_decompress"},
+                  {737, 764, "shader_set", "vertex_format_add_custom"},
+                  {765, 772, "base64_encode", "sha1_file"},
+                  {773, 826, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
+                  {827, 982, "layer_get_id", "layer_instance_get_instance"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;
@@ -206,8 +207,7 @@ TEST_F(RunnerMainTest, AWholeStartEndAndRelaunchOfTheSameGame)
         freed.emplace_back(Runner_FreeStepName(i));
     const std::vector<std::string> expected = {
         "Async_Free", "Ds_DestroyAll", "HighScore_Save", "HighScore_Free", "Code_Constant_Clear",
-        "Code_Function_Clear", "Code_Main_Free", "Code_Variable_Free", "MotionGrid_FreeAll", "Room_FreeAll",
-        "Instance_FreeAll",
+        "Code_Function_Clear", "Code_Main_Free", "Code_Variable_Free", "Room_FreeAll", "Instance_FreeAll",
         "Run_FreeCarriedInstances", "Run_FreePendingLists", "Object_FreeEventLists", "Object_FreeAll",
         "Object_Nop", "Sprite_FreeAll", "Sprite_FreeNames", "Platform_DsShutdown", "VertexFormat_FreeAll",
         "Background_FreeAll", "Texture_FreeAll", "Script_Shutdown", "ScriptObject_FreeAll",

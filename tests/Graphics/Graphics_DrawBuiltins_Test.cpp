@@ -1,0 +1,259 @@
+// The drawing built-ins called by name as compiled game code calls them: colour arithmetic and
+// state, the blend-mode table and clearing read back from a real GL context, sprites and the
+// typed entries, text measuring and drawing.
+#include "engine/Font/Font_Class.h"
+#include "engine/Function/Function_Graphics.h"
+#include "engine/Sprite/Sprite_Class.h"
+#include "tests/Graphics/Graphics_HeadlessFixture.h"
+#include "tests/support/Test_Builtins.h"
+
+#include <cstdlib>
+
+namespace {
+
+using namespace headless;
+
+// The headless context with the drawing set registered and errors recorded.
+class DrawBuiltinsTest : public HeadlessDrawTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessDrawTest::SetUp();
+        Code_Function_Clear();
+        Test_ClearErrors();
+        Error_ClearAbort();
+        Test_SetThrowOnFatal(false);
+        Graphics_RegisterFunctions();
+        Gfx_SetupLegacyView(0, 0, kSize, kSize, 0);
+    }
+    void TearDown() override
+    {
+        Test_SetThrowOnFatal(true);
+        Test_ClearErrors();
+        Error_ClearAbort();
+        Code_Function_Clear();
+        Code_ResetTempStrings();
+        HeadlessDrawTest::TearDown();
+    }
+    static Value Call(const char* name, std::initializer_list<Value> args = {})
+    {
+        return Test_CallBuiltin(name, args.begin(), args.size());
+    }
+    static double Real(const char* name, std::initializer_list<Value> args = {}) { return Call(name, args).real(); }
+    static uint32_t PixelAt(int x, int y) { return ReadBack()[size_t(y) * kSize + size_t(x)]; }
+    // The runtime errors reported since the last call (their messages, in order), cleared.
+    static std::vector<std::string> TakeReports()
+    {
+        std::vector<std::string> reports;
+        for (const std::string& line : Gpu_ConsoleLines()) {
+            if (line.rfind("ERROR!!! :: ", 0) != 0)
+                continue;
+            const size_t end = line.rfind("\n\n\n");
+            const size_t start = end == std::string::npos ? 12 : end + 3;
+            reports.push_back(line.substr(start, line.find('\n', start) - start));
+        }
+        Gpu_ConsoleLines().clear();
+        Error_ClearAbort();
+        return reports;
+    }
+};
+
+TEST_F(DrawBuiltinsTest, ColourArithmetic)
+{
+    const struct {
+        const char* name;
+        std::initializer_list<Value> args;
+        double expected;
+    } cases[] = {
+        {"make_colour_rgb", {300, 0, 0}, 300},   // red spills into green, unmasked
+        {"make_color", {0, 0, 256}, 16777216},
+        {"make_colour_rgb", {1, 2, 3}, 1 + 2 * 256 + 3 * 65536},
+        {"colour_get_red", {-1}, 255},
+        {"color_get_blue", {0x123456}, 0x12},
+        {"colour_get_green", {0x123456}, 0x34},
+        {"merge_colour", {0x000000, 0x0000C8, 0.0}, 0x000000},
+        {"merge_colour", {0x000010, 0x0000C8, 1.0}, 0x0000C8},
+        {"merge_color", {0, 200, 2.0}, 144},   // 400 keeps its low 8 bits
+        {"colour_get_value", {0x0000FF}, 255},
+        {"colour_get_saturation", {0x808080}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Test_CallBuiltin(c.name, c.args.begin(), c.args.size()).real(), c.expected) << c.name;
+    EXPECT_EQ(Real("make_colour_hsv", {-10, 300, 128}), Real("make_colour_hsv", {0, 255, 128}));
+    EXPECT_EQ(Colour_MakeRGB(300, 0, 0), 300);
+    EXPECT_EQ(Colour_GetRed(0xFFFFFFFFu), 255);
+    EXPECT_EQ(Colour_GetBlue(0x123456u), 0x12);
+}
+
+TEST_F(DrawBuiltinsTest, DrawStateReadsBack)
+{
+    Call("draw_set_alpha", {0.5});
+    Call("draw_set_colour", {0x123456});
+    EXPECT_EQ(Real("draw_get_colour"), 0x123456);   // never the alpha byte
+    EXPECT_FLOAT_EQ(float(Real("draw_get_alpha")), 127 * 0.003921569f);
+    Call("draw_set_alpha", {1.5});
+    EXPECT_EQ(Real("draw_get_alpha"), 1.0);
+    for (const auto& [asked, kept] : {std::pair{1, 4}, {30, 28}, {100, 64}, {8, 8}}) {
+        Call("draw_set_circle_precision", {asked});
+        EXPECT_EQ(Real("draw_get_circle_precision"), kept) << asked;
+    }
+    Call("draw_set_alpha_test", {1});
+    Call("draw_set_alpha_test_ref_value", {40});
+    EXPECT_EQ(Real("draw_get_alpha_test"), 1);
+    EXPECT_EQ(Real("draw_get_alpha_test_ref_value"), 40);
+    Call("draw_set_alpha_test", {0});
+    EXPECT_EQ(Real("draw_get_alpha_test"), 0);
+}
+
+TEST_F(DrawBuiltinsTest, ClearAndAlphaReadBack)
+{
+    // draw_clear is always opaque; draw_clear_alpha puts the alpha in the top byte.
+    Call("draw_clear_alpha", {0x0000FF, 0.0});
+    EXPECT_EQ(PixelAt(0, 0), 0x000000FFu);
+    Call("draw_clear", {0x00FF00});
+    EXPECT_EQ(PixelAt(5, 5), 0xFF00FF00u);
+
+    // Half-alpha white over black: every channel half-way.
+    Call("draw_clear", {0});
+    Call("draw_set_colour", {0xFFFFFF});
+    Call("draw_set_alpha", {0.5});
+    Call("draw_rectangle", {0, 0, 15, 15, 0});
+    const uint32_t p = PixelAt(4, 4);
+    EXPECT_NEAR(int(p & 0xFF), 127, 1);
+    EXPECT_NEAR(int((p >> 16) & 0xFF), 127, 1);
+    Call("draw_set_alpha", {1});
+}
+
+// The four blend modes of 0x808080 over 0x404040, each channel (one colour unit of rounding).
+TEST_F(DrawBuiltinsTest, BlendModeTable)
+{
+    const struct {
+        int mode;
+        int expected;
+    } cases[] = {{0, 128}, {1, 192}, {2, 160}, {3, 32}};
+    for (const auto& c : cases) {
+        Call("draw_set_blend_mode", {0});
+        Call("draw_clear", {0x404040});
+        Call("draw_set_blend_mode", {c.mode});
+        Call("draw_set_colour", {0x808080});
+        Call("draw_rectangle", {0, 0, 7, 7, 0});
+        Call("draw_set_blend_mode", {0});
+        const uint32_t p = PixelAt(3, 3);
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(int((p >> shift) & 0xFF), c.expected, 1) << "mode " << c.mode << " shift " << shift;
+    }
+    // The ext form with the normal factors gives the normal result.
+    Call("draw_clear", {0x404040});
+    Call("draw_set_blend_mode_ext", {5, 6});
+    Call("draw_rectangle", {0, 0, 7, 7, 0});
+    EXPECT_NEAR(int(PixelAt(2, 2) & 0xFF), 128, 1);
+}
+
+TEST_F(DrawBuiltinsTest, PrimitivesAndLists)
+{
+    Call("draw_clear", {0});
+    Call("draw_set_colour", {0x0000FF});
+    Call("draw_primitive_begin", {4});
+    Call("draw_vertex", {0, 0});
+    Call("draw_vertex", {32, 0});
+    Call("draw_vertex", {0, 32});
+    Call("draw_primitive_end");
+    EXPECT_EQ(PixelAt(4, 4), kRed);
+    EXPECT_EQ(PixelAt(40, 40), kBlack);
+
+    // Triangle and round-rectangle outlines read a real (0.3 is true), the others a boolean.
+    Call("draw_clear", {0});
+    Call("draw_triangle", {0, 0, 40, 0, 0, 40, 0.3});
+    EXPECT_EQ(PixelAt(8, 8), kBlack);
+    Call("draw_rectangle", {0, 0, 20, 20, 0.3});
+    EXPECT_EQ(PixelAt(8, 8), kRed);
+
+    // A texture value that names nothing is refused.
+    TakeReports();
+    Call("draw_primitive_begin_texture", {4, 9999});
+    EXPECT_EQ(TakeReports(), std::vector<std::string>{"Illegal texture supplied."});
+}
+
+TEST_F(DrawBuiltinsTest, MissingResourcesReportAndDrawNothing)
+{
+    Sprite_Init();
+    TakeReports();
+    Call("draw_path", {99, 0, 0, 0});
+    Call("draw_sprite", {42, 0, 0, 0});
+    Call("draw_sprite_pos", {42, 0, 0, 0, 1, 0, 1, 1, 0, 1, 1});
+    LayerGameFlag = true;
+    Call("draw_background", {42, 0, 0});
+    const std::vector<std::string> expected = {
+        "Trying to drawn non-existing path.", "Trying to draw non-existing sprite.",
+        "Trying to draw non-existing sprite.", "Trying to draw non-existing background."};
+    EXPECT_EQ(TakeReports(), expected);
+    // The typed entries stop the game instead.
+    Draw_SpriteExt(nullptr, 42, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
+    ASSERT_EQ(Test_Errors().size(), 1u);
+    EXPECT_NE(Test_Errors()[0].find("Unable to render sprite 42"), std::string::npos);
+}
+
+TEST_F(DrawBuiltinsTest, BitmapOnlyBuiltinsRefuseOtherSprites)
+{
+    Sprite_Init();
+    auto* sprite = new CSprite();
+    sprite->type = SPRITE_TYPE_SKELETAL;
+    const int32_t skeletal = Sprite_Register(sprite);
+    sprite = new CSprite();
+    sprite->type = SPRITE_TYPE_VECTOR;
+    const int32_t vector = Sprite_Register(sprite);
+    TakeReports();
+    Call("draw_sprite_part", {skeletal, 0, 0, 0, 4, 4, 0, 0});
+    Call("draw_sprite_general", {vector, 0, 0, 0, 4, 4, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1});
+    Call("draw_sprite_stretched", {skeletal, 0, 0, 0, 4, 4});   // not refused
+    const std::vector<std::string> expected = {"draw_sprite_part: not supported for skeleton based sprites",
+                                               "draw_sprite_general: not supported for vector sprites"};
+    EXPECT_EQ(TakeReports(), expected);
+    Sprite_Init();
+}
+
+TEST_F(DrawBuiltinsTest, TextStateMeasureAndDraw)
+{
+    Sprite_Init();
+    Font_Init();
+    LayerGameFlag = true;
+    Call("draw_set_halign", {5});
+    EXPECT_EQ(Real("draw_get_halign"), 0);
+    Call("draw_set_valign", {2});
+    EXPECT_EQ(Real("draw_get_valign"), 2);
+    Call("draw_set_valign", {0});
+    Call("draw_set_font", {77});
+    EXPECT_EQ(Real("draw_get_font"), -1);
+
+    const int32_t line = Text_SelectFont()->lineHeight;
+    ASSERT_GT(line, 0);
+    EXPECT_EQ(Real("string_height", {""}), 0);
+    EXPECT_EQ(Real("string_height", {"A\nB"}), 2 * line);
+    EXPECT_EQ(Real("string_height_ext", {"A\nB", 20, -1}), line + 20);
+    EXPECT_EQ(Real("string_height", {"A#B"}), line);   // # is a plain character here
+    EXPECT_EQ(Real("string_width_ext", {"AB CD", 5, -1}), Real("string_width_ext", {"AB CD", 50, -1}));
+    // Numbers draw as their text: 3 is one glyph wide, 3.5 is "3.50".
+    EXPECT_EQ(Real("string_width", {"3"}), Real("string_width", {3}));
+    EXPECT_EQ(Real("string_width", {"3.50"}), Real("string_width", {3.5}));
+
+    // draw_text of any value draws; the measure built-ins refuse an undefined one.
+    Call("draw_clear", {0});
+    Call("draw_set_colour", {0xFFFFFF});
+    Call("draw_text", {8, 8, Value()});
+    int lit = 0;
+    for (uint32_t p : ReadBack())
+        lit += p != kBlack;
+    EXPECT_GT(lit, 0);
+    EXPECT_TRUE(Test_Errors().empty());
+    Call("string_width", {Value()});
+    EXPECT_EQ(Test_Errors().size(), 1u);
+
+    char* text = nullptr;
+    Value_ToNewText(Value(2.25), 4, &text);
+    EXPECT_STREQ(text, "2.25");
+    MEM_FREE(text);
+    Text_Shutdown();
+    Font_FreeAll();
+}
+
+} // namespace
