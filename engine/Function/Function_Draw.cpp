@@ -936,4 +936,5 @@ void Graphics_RegisterFunctions()
 {
     Graphics_RegisterDraw();
     Graphics_RegisterText();
+    Graphics_RegisterSurface();
 }

@@ -3,6 +3,7 @@
 // typed entries, text measuring and drawing.
 #include "engine/Font/Font_Class.h"
 #include "engine/Function/Function_Graphics.h"
+#include "engine/Graphics/Graphics_Surface.h"
 #include "engine/Sprite/Sprite_Class.h"
 #include "tests/Graphics/Graphics_HeadlessFixture.h"
 #include "tests/support/Test_Builtins.h"
@@ -254,6 +255,125 @@ TEST_F(DrawBuiltinsTest, TextStateMeasureAndDraw)
     MEM_FREE(text);
     Text_Shutdown();
     Font_FreeAll();
+}
+
+} // namespace
+
+namespace {
+
+class SurfaceBuiltinsTest : public DrawBuiltinsTest {
+protected:
+    void SetUp() override
+    {
+        DrawBuiltinsTest::SetUp();
+        Surface_InitMap();
+    }
+    void TearDown() override
+    {
+        Surface_FreeAll();
+        DrawBuiltinsTest::TearDown();
+    }
+    // Fills a surface with one colour and alpha through the built-ins.
+    static void Fill(double id, int colour, double alpha)
+    {
+        Call("surface_set_target", {id});
+        Call("draw_clear_alpha", {colour, alpha});
+        Call("surface_reset_target");
+    }
+};
+
+TEST_F(SurfaceBuiltinsTest, PixelsReadBackWithAndWithoutAlpha)
+{
+    const double s = Real("surface_create", {16, 8});
+    ASSERT_GE(s, 0);
+    EXPECT_EQ(Real("surface_get_width", {s}), 16);
+    Fill(s, 0x336699, 0.0);
+    EXPECT_EQ(Real("surface_getpixel", {s, 3, 3}), 0x336699);
+    EXPECT_EQ(Real("surface_getpixel_ext", {s, 3, 3}), 0x00336699);
+    Fill(s, 0x336699, 1.0);
+    EXPECT_EQ(Real("surface_getpixel_ext", {s, 3, 3}), double(0xFF336699u));
+
+    // A missing surface: the error, 0 for the plain read, undefined for the ext one.
+    TakeReports();
+    EXPECT_EQ(Call("surface_getpixel", {77, 0, 0}).real(), 0);
+    EXPECT_EQ(Call("surface_getpixel_ext", {77, 0, 0}).kind(), uint32_t(KIND_UNDEFINED));
+    EXPECT_EQ(TakeReports(), std::vector<std::string>(2, "Trying to use non-existing surface."));
+}
+
+// The copy replaces the destination's pixels (a transparent source clears them) and leaves the
+// blend state as it found it.
+TEST_F(SurfaceBuiltinsTest, CopyReplacesPixelsAndRestoresState)
+{
+    const double destination = Real("surface_create", {16, 16});
+    const double source = Real("surface_create", {4, 4});
+    Fill(destination, 0x0000FF, 1.0);
+    Fill(source, 0x00FF00, 0.0);
+    const uint32_t blendBefore = g_GpuState.GetState(RenderState_BlendEnable);
+    const uint32_t depthBefore = g_GpuState.GetState(RenderState_ZTestEnable);
+    Call("surface_copy", {destination, 2, 2, source});
+    EXPECT_EQ(Real("surface_getpixel_ext", {destination, 3, 3}), double(0x0000FF00u));
+    EXPECT_EQ(Real("surface_getpixel_ext", {destination, 8, 8}), double(0xFF0000FFu));
+    EXPECT_EQ(g_GpuState.GetState(RenderState_BlendEnable), blendBefore);
+    EXPECT_EQ(g_GpuState.GetState(RenderState_ZTestEnable), depthBefore);
+    EXPECT_EQ(Real("surface_get_target"), -1);
+
+    // A part: the source's 2 x 2 corner at (10, 10).
+    Fill(source, 0xFFFFFF, 1.0);
+    Call("surface_copy_part", {destination, 10, 10, source, 0, 0, 2, 2});
+    EXPECT_EQ(Real("surface_getpixel", {destination, 11, 11}), 0xFFFFFF);
+    EXPECT_EQ(Real("surface_getpixel", {destination, 12, 12}), 0x0000FF);
+
+    TakeReports();
+    Call("surface_copy", {destination, 0, 0, 99});
+    EXPECT_EQ(TakeReports(), std::vector<std::string>{"Trying to use non-existing surface."});
+}
+
+TEST_F(SurfaceBuiltinsTest, LifeCycleAndTargets)
+{
+    // Size 0 stops the game and makes no surface.
+    EXPECT_EQ(Real("surface_create", {0, 8}), -1);
+    ASSERT_EQ(Test_Errors().size(), 1u);
+    EXPECT_EQ(Test_Errors()[0], "Can't create a surface with either a width or height of 0");
+    Test_ClearErrors();
+
+    const double s = Real("surface_create", {8, 8});
+    EXPECT_EQ(Real("surface_get_target"), -1);
+    EXPECT_EQ(Real("surface_set_target", {s}), 1);
+    EXPECT_EQ(Real("surface_get_target"), s);
+    EXPECT_EQ(Real("surface_get_target_ext", {4}), -1);
+
+    // In use: neither freed nor resized.
+    TakeReports();
+    Call("surface_free", {s});
+    EXPECT_EQ(Real("surface_exists", {s}), 1);
+    EXPECT_EQ(Real("surface_resize", {s, 4, 4}), 0);
+    EXPECT_EQ(Test_Errors().size(), 1u);
+    Test_ClearErrors();
+    const std::vector<std::string> inUse = {
+        "Surface in use via surface_set_target(). It can not be freed until it has been removed from the surface "
+        "stack.",
+        "Surface in use via surface_set_target(). It can not be resized until it has been removed from the surface "
+        "stack."};
+    EXPECT_EQ(TakeReports(), inUse);
+    EXPECT_EQ(Real("surface_reset_target"), 1);
+
+    // Sizes run 1..8192; a refusal answers 0.
+    const struct {
+        int w, h;
+        double answer;
+    } sizes[] = {{8192, 4, 1}, {8193, 4, 0}, {0, 4, 0}, {4, -1, 0}};
+    for (const auto& c : sizes)
+        EXPECT_EQ(Real("surface_resize", {s, c.w, c.h}), c.answer) << c.w << " x " << c.h;
+    EXPECT_EQ(TakeReports(), std::vector<std::string>(3, "Invalid surface dimensions"));
+    EXPECT_EQ(Real("surface_get_width", {s}), 8192);
+
+    Call("surface_free", {-1});
+    Call("surface_free", {s});
+    EXPECT_EQ(Real("surface_exists", {s}), 0);
+    EXPECT_EQ(Real("surface_get_width", {s}), -1);
+    EXPECT_EQ(Call("surface_get_texture", {s}).kind(), uint32_t(KIND_PTR));
+    EXPECT_EQ(Real("surface_resize", {s, 4, 4}), 0);
+    EXPECT_EQ(TakeReports(), std::vector<std::string>{"Surface does not exist"});
 }
 
 } // namespace

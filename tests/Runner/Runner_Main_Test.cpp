@@ -148,10 +148,10 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
     Console_SetCaptureHook(Mark::Hook);
     Builtins_RegisterAll();
     const std::vector<std::string> expected = {
-        "HighScore..@0",  "Game..@0",    "Math..@15",    "Graphic..@134",     "Action..@261",
-        "File..@261",     "Resource..@336", "Interaction..@336", "3D..@336", "Particle..@336",
-        "Misc..@336",     "DS..@434",    "Sound..@564",  "Physics..@701",     "Gamepad..@701",
-        "Buffers..@701",  "Networking..@737", "Shaders..@737", "Quill..@765", "Fini\n@983"};
+        "HighScore..@0",  "Game..@0",    "Math..@15",    "Graphic..@134",     "Action..@292",
+        "File..@292",     "Resource..@367", "Interaction..@367", "3D..@367", "Particle..@367",
+        "Misc..@367",     "DS..@465",    "Sound..@595",  "Physics..@732",     "Gamepad..@732",
+        "Buffers..@732",  "Networking..@768", "Shaders..@768", "Quill..@796", "Fini\n@1014"};
     EXPECT_EQ(g_Console, expected);
     EXPECT_EQ(HighScore_Value(1), 70);
     EXPECT_STREQ(HighScore_Name(1), "ada");
@@ -163,16 +163,16 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
         const char* lastName;
     } ranges[] = {{0, 14, "room_goto", "sleep"},
                   {15, 133, "is_bool", "angle_difference"},
-                  {134, 260, "draw_set_colour", "draw_text_ext_transformed_color"},
-                  {261, 335, "file_bin_open", "load_csv"},
-                  {336, 433, "event_inherited", "extension_get_string"},
-                  {434, 563, "ds_set_precision", "ds_grid_sort"},
-                  {564, 700, "audio_play_sound", "MCI_command"},
-                  {701, 736, "buffer_create", "buffer_decompress"},
-                  {737, 764, "shader_set", "vertex_format_add_custom"},
-                  {765, 772, "base64_encode", "sha1_file"},
-                  {773, 826, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
-                  {827, 982, "layer_get_id", "layer_instance_get_instance"}};
+                  {134, 291, "draw_set_colour", "surface_copy_part"},
+                  {292, 366, "file_bin_open", "load_csv"},
+                  {367, 464, "event_inherited", "extension_get_string"},
+                  {465, 594, "ds_set_precision", "ds_grid_sort"},
+                  {595, 731, "audio_play_sound", "MCI_command"},
+                  {732, 767, "buffer_create", "buffer_decompress"},
+                  {768, 795, "shader_set", "vertex_format_add_custom"},
+                  {796, 803, "base64_encode", "sha1_file"},
+                  {804, 857, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
+                  {858, 1013, "layer_get_id", "layer_instance_get_instance"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;
