@@ -937,4 +937,6 @@ void Graphics_RegisterFunctions()
     Graphics_RegisterDraw();
     Graphics_RegisterText();
     Graphics_RegisterSurface();
+    Graphics_RegisterTexture();
+    Graphics_RegisterDisplay();
 }

@@ -4,6 +4,8 @@
 #include "engine/Font/Font_Class.h"
 #include "engine/Function/Function_Graphics.h"
 #include "engine/Graphics/Graphics_Surface.h"
+#include "engine/Graphics/Graphics_Window.h"
+#include "engine/Run/Run_Frame.h"
 #include "engine/Sprite/Sprite_Class.h"
 #include "tests/Graphics/Graphics_HeadlessFixture.h"
 #include "tests/support/Test_Builtins.h"
@@ -374,6 +376,73 @@ TEST_F(SurfaceBuiltinsTest, LifeCycleAndTargets)
     EXPECT_EQ(Call("surface_get_texture", {s}).kind(), uint32_t(KIND_PTR));
     EXPECT_EQ(Real("surface_resize", {s, 4, 4}), 0);
     EXPECT_EQ(TakeReports(), std::vector<std::string>{"Surface does not exist"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SurfaceBuiltinsTest, TextureValuesAndSizes)
+{
+    const double s = Real("surface_create", {16, 8});
+    const Value texture = Call("surface_get_texture", {s});
+    EXPECT_EQ(Real("texture_exists", {texture}), 1);
+    const Value uvs = Call("texture_get_uvs", {texture});
+    ASSERT_EQ(uvs.length(), 8);
+    const double defaults[8] = {0, 0, 1, 1, 0, 0, 1, 1};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(uvs.at(i), defaults[i]) << i;
+    const int id = Texture_IdFromValue(texture);
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(Real("texture_get_width", {texture}), double(Texture_GetUVWidth(id)));
+    EXPECT_EQ(Real("texture_get_width", {12345}), 1);
+    EXPECT_EQ(Real("texture_exists", {12345}), 0);
+
+    for (int scale : {1, 2, 8})
+        Call("texture_global_scale", {scale});
+    EXPECT_TRUE(Test_Errors().empty());
+    for (int scale : {0, 3, -2}) {
+        Call("texture_global_scale", {scale});
+        ASSERT_EQ(Test_Errors().size(), 1u) << scale;
+        EXPECT_EQ(Test_Errors()[0],
+                  "texture global scale needs to be a positive power of 2 integer (i.e. 1, 2, 4, 8....)");
+        Test_ClearErrors();
+        Error_ClearAbort();
+    }
+    Call("texture_global_scale", {1});
+}
+
+TEST_F(DrawBuiltinsTest, DisplayAndWindowSettings)
+{
+    Call("display_set_timing_method", {1});
+    Call("display_set_timing_method", {2});
+    EXPECT_EQ(Real("display_get_timing_method"), 1);
+    Call("display_set_timing_method", {0});
+    EXPECT_EQ(Real("display_get_timing_method"), 0);
+    Call("window_set_cursor", {5});
+    EXPECT_EQ(Real("window_get_cursor"), 0);
+    Call("window_set_colour", {0x123456});
+    EXPECT_EQ(Real("window_get_color"), 0x123456);
+    EXPECT_EQ(Real("window_get_width"), Real("display_get_width"));
+    Call("window_set_caption", {"Orrery"});
+    EXPECT_EQ(Call("window_get_caption").text(), "Orrery");
+    EXPECT_EQ(Call("window_get_visible_rects", {0, 0, 1, 1}).kind(), uint32_t(KIND_ARRAY));
+
+    // Asked twice in a frame, the reset still runs once, before the next frame.
+    Run_FrameState.graphicsResetCountdown = 0;
+    Call("display_reset", {0, 1});
+    Call("display_reset", {0, 1});
+    EXPECT_EQ(Run_FrameState.graphicsResetCountdown, 1);
+    EXPECT_EQ(Run_FrameState.baseSwapInterval, 1);
+    Run_FrameState.graphicsResetCountdown = 0;
+    Window_SetCaption(nullptr);
+}
+
+TEST_F(DrawBuiltinsTest, ScreenPixelsKeepOrDropTheAlpha)
+{
+    Call("draw_clear_alpha", {0x336699, 0.0});
+    EXPECT_EQ(Real("draw_getpixel", {4, 4}), 0x336699);
+    EXPECT_EQ(Real("draw_getpixel_ext", {4, 4}), 0x00336699);
 }
 
 } // namespace

@@ -148,10 +148,10 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
     Console_SetCaptureHook(Mark::Hook);
     Builtins_RegisterAll();
     const std::vector<std::string> expected = {
-        "HighScore..@0",  "Game..@0",    "Math..@15",    "Graphic..@134",     "Action..@292",
-        "File..@292",     "Resource..@367", "Interaction..@367", "3D..@367", "Particle..@367",
-        "Misc..@367",     "DS..@465",    "Sound..@595",  "Physics..@732",     "Gamepad..@732",
-        "Buffers..@732",  "Networking..@768", "Shaders..@768", "Quill..@796", "Fini\n@1014"};
+        "HighScore..@0",  "Game..@0",    "Math..@15",    "Graphic..@134",     "Action..@381",
+        "File..@381",     "Resource..@456", "Interaction..@456", "3D..@456", "Particle..@456",
+        "Misc..@456",     "DS..@554",    "Sound..@684",  "Physics..@821",     "Gamepad..@821",
+        "Buffers..@821",  "Networking..@857", "Shaders..@857", "Quill..@885", "Fini\n@1103"};
     EXPECT_EQ(g_Console, expected);
     EXPECT_EQ(HighScore_Value(1), 70);
     EXPECT_STREQ(HighScore_Name(1), "ada");
@@ -163,16 +163,16 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
         const char* lastName;
     } ranges[] = {{0, 14, "room_goto", "sleep"},
                   {15, 133, "is_bool", "angle_difference"},
-                  {134, 291, "draw_set_colour", "surface_copy_part"},
-                  {292, 366, "file_bin_open", "load_csv"},
-                  {367, 464, "event_inherited", "extension_get_string"},
-                  {465, 594, "ds_set_precision", "ds_grid_sort"},
-                  {595, 731, "audio_play_sound", "MCI_command"},
-                  {732, 767, "buffer_create", "buffer_decompress"},
-                  {768, 795, "shader_set", "vertex_format_add_custom"},
-                  {796, 803, "base64_encode", "sha1_file"},
-                  {804, 857, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
-                  {858, 1013, "layer_get_id", "layer_instance_get_instance"}};
+                  {134, 380, "draw_set_colour", "screen_save_part"},
+                  {381, 455, "file_bin_open", "load_csv"},
+                  {456, 553, "event_inherited", "extension_get_string"},
+                  {554, 683, "ds_set_precision", "ds_grid_sort"},
+                  {684, 820, "audio_play_sound", "MCI_command"},
+                  {821, 856, "buffer_create", "buffer_decompress"},
+                  {857, 884, "shader_set", "vertex_format_add_custom"},
+                  {885, 892, "base64_encode", "sha1_file"},
+                  {893, 946, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
+                  {947, 1102, "layer_get_id", "layer_instance_get_instance"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;
