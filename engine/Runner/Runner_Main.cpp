@@ -3,6 +3,7 @@
 
 #include "engine/Code/Code_Error.h"
 #include "engine/Debug/Debug_Overlay.h"
+#include "engine/Function/Function_Vertex.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Runner/Runner_Arguments.h"
 #include "engine/Runner/Runner_Form.h"
@@ -277,4 +278,5 @@ void Runner_EndAndRelaunch()
 void Runner_SetReleaseMode(bool checking)
 {
     Runner_CheckingFlag = checking;
+    Vertex_SelectWriters(checking);
 }

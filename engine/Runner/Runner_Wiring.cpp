@@ -13,6 +13,7 @@
 #include "engine/Function/Function_File.h"
 #include "engine/Function/Function_Game.h"
 #include "engine/Function/Function_Graphics.h"
+#include "engine/Function/Function_Vertex.h"
 #include "engine/Function/Function_Layer.h"
 #include "engine/Function/Function_Math.h"
 #include "engine/Function/Function_Misc.h"
@@ -200,7 +201,7 @@ const BuiltinRegistrar kRegistrars[] = {
     {"Physics..", "Builtins_RegisterPhysics", nullptr},
     {"Gamepad..", "Gamepad_RegisterBuiltins", nullptr},
     {"Buffers..", "Buffer_RegisterFunctions", Buffer_RegisterFunctions},
-    {"", "Vertex_RegisterFunctions", nullptr},
+    {"", "Vertex_RegisterFunctions", Vertex_RegisterFunctions},
     {"Networking..", "Network_RegisterBuiltins", nullptr},
     {"Shaders..", "Shader_RegisterFunctions", Shader_RegisterFunctions},
     {"", "VertexFormat_RegisterFunctions", VertexFormat_RegisterFunctions},

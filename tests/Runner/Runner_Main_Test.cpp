@@ -151,7 +151,7 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
         "HighScore..@0",  "Game..@0",    "Math..@15",    "Graphic..@134",     "Action..@381",
         "File..@381",     "Resource..@456", "Interaction..@456", "3D..@456", "Particle..@456",
         "Misc..@456",     "DS..@554",    "Sound..@684",  "Physics..@821",     "Gamepad..@821",
-        "Buffers..@821",  "Networking..@857", "Shaders..@857", "Quill..@885", "Fini\n@1103"};
+        "Buffers..@821",  "Networking..@880", "Shaders..@880", "Quill..@908", "Fini\n@1126"};
     EXPECT_EQ(g_Console, expected);
     EXPECT_EQ(HighScore_Value(1), 70);
     EXPECT_STREQ(HighScore_Name(1), "ada");
@@ -169,10 +169,11 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
                   {554, 683, "ds_set_precision", "ds_grid_sort"},
                   {684, 820, "audio_play_sound", "MCI_command"},
                   {821, 856, "buffer_create", "buffer_decompress"},
-                  {857, 884, "shader_set", "vertex_format_add_custom"},
-                  {885, 892, "base64_encode", "sha1_file"},
-                  {893, 946, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
-                  {947, 1102, "layer_get_id", "layer_instance_get_instance"}};
+                  {857, 879, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
+                  {880, 907, "shader_set", "vertex_format_add_custom"},
+                  {908, 915, "base64_encode", "sha1_file"},
+                  {916, 969, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
+                  {970, 1125, "layer_get_id", "layer_instance_get_instance"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;
