@@ -45,3 +45,7 @@ char* Value_ToNewText(const DynValue& value, int32_t capacity, char** out);
 // The texture-table index a script's texture value names (a pointer-kind slot number or a
 // number), -1 when it names no texture in use. Region values answer -1.
 int Texture_IdFromValue(const DynValue& value);
+
+// The 3-D registrar: the matrix, frustum and flush names, and with the layer-game flag the
+// matrix-stack names.
+void D3D_RegisterFunctions();

@@ -193,7 +193,7 @@ const BuiltinRegistrar kRegistrars[] = {
     {"File..", "Builtins_RegisterFile", Builtins_RegisterFile},
     {"Resource..", "Resource_RegisterFunctions", nullptr},
     {"Interaction..", "Builtins_RegisterInteraction", nullptr},
-    {"3D..", "Builtins_Register3D", nullptr},
+    {"3D..", "Builtins_Register3D", D3D_RegisterFunctions},
     {"Particle..", "Particles_RegisterFunctions", nullptr},
     {"Misc..", "Builtins_RegisterMisc", Builtins_RegisterMisc},
     {"DS..", "Ds_RegisterBuiltins", Ds_RegisterBuiltins},

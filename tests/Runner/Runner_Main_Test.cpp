@@ -149,9 +149,9 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
     Builtins_RegisterAll();
     const std::vector<std::string> expected = {
         "HighScore..@0",  "Game..@0",    "Math..@15",    "Graphic..@134",     "Action..@381",
-        "File..@381",     "Resource..@456", "Interaction..@456", "3D..@456", "Particle..@456",
-        "Misc..@456",     "DS..@554",    "Sound..@684",  "Physics..@821",     "Gamepad..@821",
-        "Buffers..@821",  "Networking..@880", "Shaders..@880", "Quill..@908", "Fini\n@1126"};
+        "File..@381",     "Resource..@456", "Interaction..@456", "3D..@456", "Particle..@470",
+        "Misc..@470",     "DS..@568",    "Sound..@698",  "Physics..@835",     "Gamepad..@835",
+        "Buffers..@835",  "Networking..@894", "Shaders..@894", "Quill..@922", "Fini\n@1140"};
     EXPECT_EQ(g_Console, expected);
     EXPECT_EQ(HighScore_Value(1), 70);
     EXPECT_STREQ(HighScore_Name(1), "ada");
@@ -165,15 +165,16 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
                   {15, 133, "is_bool", "angle_difference"},
                   {134, 380, "draw_set_colour", "screen_save_part"},
                   {381, 455, "file_bin_open", "load_csv"},
-                  {456, 553, "event_inherited", "extension_get_string"},
-                  {554, 683, "ds_set_precision", "ds_grid_sort"},
-                  {684, 820, "audio_play_sound", "MCI_command"},
-                  {821, 856, "buffer_create", "buffer_decompress"},
-                  {857, 879, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
-                  {880, 907, "shader_set", "vertex_format_add_custom"},
-                  {908, 915, "base64_encode", "sha1_file"},
-                  {916, 969, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
-                  {970, 1125, "layer_get_id", "layer_instance_get_instance"}};
+                  {456, 469, "matrix_get", "draw_flush"},
+                  {470, 567, "event_inherited", "extension_get_string"},
+                  {568, 697, "ds_set_precision", "ds_grid_sort"},
+                  {698, 834, "audio_play_sound", "MCI_command"},
+                  {835, 870, "buffer_create", "buffer_decompress"},
+                  {871, 893, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
+                  {894, 921, "shader_set", "vertex_format_add_custom"},
+                  {922, 929, "base64_encode", "sha1_file"},
+                  {930, 983, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
+                  {984, 1139, "layer_get_id", "layer_instance_get_instance"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;
