@@ -49,3 +49,5 @@ int Texture_IdFromValue(const DynValue& value);
 // The 3-D registrar: the matrix, frustum and flush names, and with the layer-game flag the
 // matrix-stack names.
 void D3D_RegisterFunctions();
+// The gpu_* render-state names and the lighting read-back (part of the 3-D registrar).
+void Gpu_RegisterFunctions();

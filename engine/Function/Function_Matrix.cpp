@@ -322,6 +322,7 @@ void D3D_RegisterFunctions()
     Code_Function_Add("matrix_stack_clear", F_MatrixStackClear, 0);
     Code_Function_Add("matrix_stack_top", F_MatrixStackTop, 0);
     Code_Function_Add("matrix_stack_is_empty", F_MatrixStackIsEmpty, 0);
+    Gpu_RegisterFunctions();
     g_StackDepth = 0;
     Matrix_BuildIdentity(g_Stack[0]);
 }
