@@ -25,8 +25,6 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr float kDefaultCornerRadius = 10.0f;
-// Path drawing: one line segment per this many pixels of path length.
-constexpr float kPathStepPixels = 4.0f;
 
 uint32_t ArgColour(const DynValue* args, int32_t n)
 {
@@ -338,28 +336,6 @@ BUILTIN(F_DrawHealthbar)
     Draw_Healthbar(back, minColour, midColour, maxColour, direction, showBack, showBorder, x1, y1, x2, y2, amount);
 }
 
-// The path as a line strip in the draw colour, shifted so that its start lies at (x, y) unless
-// it is drawn where it stands.
-void DrawPath(const CPath* path, bool absolute, float x, float y)
-{
-    if (path->GetCount() <= 0)
-        return;
-    float dx = 0, dy = 0;
-    if (!absolute) {
-        dx = x - path->GetX(0.0f);
-        dy = y - path->GetY(0.0f);
-    }
-    const int steps = std::max(1, int(std::ceil(path->GetLength() / kPathStepPixels)));
-    float px = path->GetX(0.0f) + dx, py = path->GetY(0.0f) + dy;
-    for (int i = 1; i <= steps; ++i) {
-        const float t = float(i) / float(steps);
-        const float nx = path->GetX(t) + dx, ny = path->GetY(t) + dy;
-        Draw_Line(px, py, nx, ny);
-        px = nx;
-        py = ny;
-    }
-}
-
 BUILTIN(F_DrawPath)
 {
     const CPath* path = Path_GetPath(QVGI32(args, 0));
@@ -368,10 +344,10 @@ BUILTIN(F_DrawPath)
         return;
     }
     if (QVGB(args, 3)) {
-        DrawPath(path, true, 0, 0);
+        path->Draw(true, 0, 0);
         return;
     }
-    DrawPath(path, false, QVGF(args, 1), QVGF(args, 2));
+    path->Draw(false, QVGF(args, 1), QVGF(args, 2));
 }
 
 // ---- free primitive lists

@@ -148,10 +148,10 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
     Console_SetCaptureHook(Mark::Hook);
     Builtins_RegisterAll();
     const std::vector<std::string> expected = {
-        "HighScore..@0",  "Game..@0",    "Math..@15",    "Graphic..@134",     "Action..@381",
-        "File..@381",     "Resource..@456", "Interaction..@456", "3D..@456", "Particle..@470",
-        "Misc..@470",     "DS..@568",    "Sound..@698",  "Physics..@835",     "Gamepad..@835",
-        "Buffers..@835",  "Networking..@894", "Shaders..@894", "Quill..@922", "Fini\n@1140"};
+        "HighScore..@0",  "Game..@0",    "Math..@101",    "Graphic..@220",     "Action..@467",
+        "File..@467",     "Resource..@542", "Interaction..@542", "3D..@542", "Particle..@556",
+        "Misc..@556",     "DS..@654",    "Sound..@784",  "Physics..@921",     "Gamepad..@921",
+        "Buffers..@921",  "Networking..@980", "Shaders..@980", "Quill..@1008", "Fini\n@1226"};
     EXPECT_EQ(g_Console, expected);
     EXPECT_EQ(HighScore_Value(1), 70);
     EXPECT_STREQ(HighScore_Name(1), "ada");
@@ -161,20 +161,20 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
         int32_t first, last;
         const char* firstName;
         const char* lastName;
-    } ranges[] = {{0, 14, "room_goto", "sleep"},
-                  {15, 133, "is_bool", "angle_difference"},
-                  {134, 380, "draw_set_colour", "screen_save_part"},
-                  {381, 455, "file_bin_open", "load_csv"},
-                  {456, 469, "matrix_get", "draw_flush"},
-                  {470, 567, "event_inherited", "extension_get_string"},
-                  {568, 697, "ds_set_precision", "ds_grid_sort"},
-                  {698, 834, "audio_play_sound", "MCI_command"},
-                  {835, 870, "buffer_create", "buffer_decompress"},
-                  {871, 893, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
-                  {894, 921, "shader_set", "vertex_format_add_custom"},
-                  {922, 929, "base64_encode", "sha1_file"},
-                  {930, 983, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
-                  {984, 1139, "layer_get_id", "layer_instance_get_instance"}};
+    } ranges[] = {{0, 100, "move_random", "rectangle_in_circle"},
+                  {101, 219, "is_bool", "angle_difference"},
+                  {220, 466, "draw_set_colour", "screen_save_part"},
+                  {467, 541, "file_bin_open", "load_csv"},
+                  {542, 555, "matrix_get", "draw_flush"},
+                  {556, 653, "event_inherited", "extension_get_string"},
+                  {654, 783, "ds_set_precision", "ds_grid_sort"},
+                  {784, 920, "audio_play_sound", "MCI_command"},
+                  {921, 956, "buffer_create", "buffer_decompress"},
+                  {957, 979, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
+                  {980, 1007, "shader_set", "vertex_format_add_custom"},
+                  {1008, 1015, "base64_encode", "sha1_file"},
+                  {1016, 1069, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
+                  {1070, 1225, "layer_get_id", "layer_instance_get_instance"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;
@@ -209,7 +209,8 @@ TEST_F(RunnerMainTest, AWholeStartEndAndRelaunchOfTheSameGame)
         freed.emplace_back(Runner_FreeStepName(i));
     const std::vector<std::string> expected = {
         "Async_Free", "Ds_DestroyAll", "HighScore_Save", "HighScore_Free", "Code_Constant_Clear",
-        "Code_Function_Clear", "Code_Main_Free", "Code_Variable_Free", "Room_FreeAll", "Instance_FreeAll",
+        "Code_Function_Clear", "Code_Main_Free", "Code_Variable_Free", "MotionGrid_FreeAll", "Room_FreeAll",
+        "Instance_FreeAll",
         "Run_FreeCarriedInstances", "Run_FreePendingLists", "Object_FreeEventLists", "Object_FreeAll",
         "Object_Nop", "Sprite_FreeAll", "Sprite_FreeNames", "Platform_DsShutdown", "VertexFormat_FreeAll",
         "Background_FreeAll", "Texture_FreeAll", "Script_Shutdown", "ScriptObject_FreeAll",
