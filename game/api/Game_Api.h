@@ -424,6 +424,18 @@ inline int32_t argument_count()
 
 // ---- calls
 
+// Calls `call(argc, args)` with copies of the arguments as values (no array when there are none).
+template <typename F, typename... A>
+Value CallWithCopies(const F& call, const A&... a)
+{
+    if constexpr (sizeof...(A) == 0) {
+        return call(int32_t(0), static_cast<Value*>(nullptr));
+    } else {
+        Value args[] = {Value(a)...};
+        return call(int32_t(sizeof...(A)), args);
+    }
+}
+
 // A built-in function the game code calls, declared in its own source file (QXS_BUILTIN) and
 // resolved by name at load; a name that names no built-in stops the start.
 class Builtin {
@@ -436,12 +448,7 @@ public:
     template <typename... A>
     Value operator()(const A&... a) const
     {
-        if constexpr (sizeof...(A) == 0) {
-            return Call(0, nullptr);
-        } else {
-            Value args[] = {Value(a)...};
-            return Call(int32_t(sizeof...(A)), args);
-        }
+        return CallWithCopies([this](int32_t argc, Value* args) { return Call(argc, args); }, a...);
     }
     Value Call(int32_t argc, Value* args) const;
     int32_t index() const { return m_ref.index; }
@@ -456,12 +463,8 @@ Value Game_CallCompiled(CompiledFunction function, int32_t argc, Value* args);
 template <typename... A>
 Value CallScript(CompiledFunction function, const A&... a)
 {
-    if constexpr (sizeof...(A) == 0) {
-        return Game_CallCompiled(function, 0, nullptr);
-    } else {
-        Value args[] = {Value(a)...};
-        return Game_CallCompiled(function, int32_t(sizeof...(A)), args);
-    }
+    return CallWithCopies([function](int32_t argc, Value* args) { return Game_CallCompiled(function, argc, args); },
+                          a...);
 }
 
 // `script_execute`: the script with that index, run on the running self and other through the
@@ -482,12 +485,7 @@ public:
     template <typename... A>
     Value operator()(const A&... a) const
     {
-        if constexpr (sizeof...(A) == 0) {
-            return Call(0, nullptr);
-        } else {
-            Value args[] = {Value(a)...};
-            return Call(int32_t(sizeof...(A)), args);
-        }
+        return CallWithCopies([this](int32_t argc, Value* args) { return Call(argc, args); }, a...);
     }
     Value Call(int32_t argc, Value* args) const;
     const char* name() const { return m_name; }
