@@ -1,6 +1,8 @@
 // The renderer fixture.
 #include "tests/Graphics/Graphics_GpuFixture.h"
 
+#include "engine/Graphics/Graphics_Module.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -27,21 +29,8 @@ bool Gpu_ConsoleHas(const std::string& line)
 
 void Gpu_ResetRenderer()
 {
-    g_GpuState.Reset();
-    GL_ResetRenderStateCopies();
-    GLTexture_Init();
-    RenderTarget_Init();
-    Texture_ResetTable();
-    Batch_Reset();
+    Graphics_Init();
     g_DrawBatch.flushCount = 0;
-    Shader_Init();
-    DefaultShader_ResetTable();
-    VertexFormat_InitTable();
-    Gfx_ResetMatrices();
-    Draw_ResetState();
-    D3DLights_Reset();
-    g_WhiteTextureId = -1;
-    g_FrameOpen = false;
     g_GLCaps = GLCapabilities{};
     g_DeviceInitialised = true;
     g_DisplayWidth = 640;
