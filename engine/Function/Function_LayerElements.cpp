@@ -31,6 +31,14 @@ CLayerElement* FirstWithId(const CLayer* layer, int32_t id)
     return nullptr;
 }
 
+// Whether the layer named by the first argument holds an element of that kind with the second's id.
+bool HasElementOfType(CGameRoom* room, const DynValue* args, int32_t type)
+{
+    const CLayer* layer = LayerArgs_Layer(room, args, 0);
+    const CLayerElement* e = layer ? FirstWithId(layer, QVGI32(args, 1)) : nullptr;
+    return e && e->type == type;
+}
+
 // A new element onto the layer of the target room; linked at once in the running room.
 int32_t AddToTarget(CGameRoom* room, CLayer* layer, CLayerElement* element)
 {
@@ -60,9 +68,7 @@ BUILTIN(F_BackgroundGetId)
 BUILTIN(F_BackgroundExists)
 {
     LAYER_COUNTED(2, "layer_background_exists", 0);
-    CLayer* layer = LayerArgs_Layer(Layer_GetTargetRoom(), args, 0);
-    CLayerElement* e = layer ? FirstWithId(layer, QVGI32(args, 1)) : nullptr;
-    if (e && e->type == LAYER_ELEMENT_BACKGROUND)
+    if (HasElementOfType(Layer_GetTargetRoom(), args, LAYER_ELEMENT_BACKGROUND))
         Result_SetReal(result, 1);
 }
 
@@ -135,9 +141,7 @@ BUILTIN(F_SpriteGetId)
 BUILTIN(F_SpriteExists)
 {
     LAYER_COUNTED(2, "layer_sprite_exists", 0);
-    CLayer* layer = LayerArgs_Layer(Layer_GetTargetRoom(), args, 0);
-    CLayerElement* e = layer ? FirstWithId(layer, QVGI32(args, 1)) : nullptr;
-    if (e && e->type == LAYER_ELEMENT_SPRITE)
+    if (HasElementOfType(Layer_GetTargetRoom(), args, LAYER_ELEMENT_SPRITE))
         Result_SetReal(result, 1);
 }
 
@@ -215,9 +219,7 @@ BUILTIN(F_TileExists)
             Result_SetReal(result, 1);
         return;
     }
-    CLayer* layer = LayerArgs_Layer(room, args, 0);
-    CLayerElement* e = layer ? FirstWithId(layer, QVGI32(args, 1)) : nullptr;
-    if (e && e->type == LAYER_ELEMENT_TILE)
+    if (HasElementOfType(room, args, LAYER_ELEMENT_TILE))
         Result_SetReal(result, 1);
 }
 

@@ -337,26 +337,30 @@ void CopyRegion(int destination, int x, int y, int source, int sx, int sy, int w
     Surface_PopTarget();
 }
 
+// A copy's destination, place and source, read in that order; false when either surface is missing
+// (the destination is reported first).
+bool CopyArgs(const DynValue* args, int* destination, int* x, int* y, int* source)
+{
+    *destination = QVGI32(args, 0);
+    *x = QVGI32(args, 1);
+    *y = QVGI32(args, 2);
+    if (!ExistsOrReport(*destination))
+        return false;
+    *source = QVGI32(args, 3);
+    return ExistsOrReport(*source);
+}
+
 BUILTIN(F_SurfaceCopy)
 {
-    const int destination = QVGI32(args, 0);
-    const int x = QVGI32(args, 1), y = QVGI32(args, 2);
-    if (!ExistsOrReport(destination))
-        return;
-    const int source = QVGI32(args, 3);
-    if (!ExistsOrReport(source))
-        return;
-    CopyRegion(destination, x, y, source, 0, 0, Surface_GetWidth(source), Surface_GetHeight(source));
+    int destination, x, y, source;
+    if (CopyArgs(args, &destination, &x, &y, &source))
+        CopyRegion(destination, x, y, source, 0, 0, Surface_GetWidth(source), Surface_GetHeight(source));
 }
 
 BUILTIN(F_SurfaceCopyPart)
 {
-    const int destination = QVGI32(args, 0);
-    const int x = QVGI32(args, 1), y = QVGI32(args, 2);
-    if (!ExistsOrReport(destination))
-        return;
-    const int source = QVGI32(args, 3);
-    if (!ExistsOrReport(source))
+    int destination, x, y, source;
+    if (!CopyArgs(args, &destination, &x, &y, &source))
         return;
     const int sx = QVGI32(args, 4), sy = QVGI32(args, 5), w = QVGI32(args, 6), h = QVGI32(args, 7);
     CopyRegion(destination, x, y, source, sx, sy, w, h);
