@@ -48,44 +48,11 @@ bool CChunkReader::Fail(const char* format, ...)
     return false;
 }
 
-bool CChunkReader::Holds(uint64_t pos, uint64_t size) const
-{
-    return pos >= m_start && pos <= m_end && size <= m_end - pos;
-}
-
-bool CChunkReader::Check(uint64_t pos, uint64_t size)
+bool CChunkReader::CheckFailed(uint64_t pos)
 {
     if (!m_ok)
         return false;
-    if (Holds(pos, size))
-        return true;
     return Fail("field at offset %llu lies outside the chunk", (unsigned long long)pos);
-}
-
-uint8_t CChunkReader::U8(uint64_t pos)
-{
-    return Check(pos, 1) ? m_image[pos] : 0;
-}
-
-uint16_t CChunkReader::U16(uint64_t pos)
-{
-    uint16_t v = 0;
-    if (Check(pos, 2))
-        std::memcpy(&v, m_image + pos, 2);
-    return v;
-}
-
-int16_t CChunkReader::I16(uint64_t pos)
-{
-    return int16_t(U16(pos));
-}
-
-uint32_t CChunkReader::U32(uint64_t pos)
-{
-    uint32_t v = 0;
-    if (Check(pos, 4))
-        std::memcpy(&v, m_image + pos, 4);
-    return v;
 }
 
 uint64_t CChunkReader::U64(uint64_t pos)
@@ -94,14 +61,6 @@ uint64_t CChunkReader::U64(uint64_t pos)
     uint64_t v = 0;
     if (Check(pos, 8))
         v = uint64_t(Form_LoadU32(m_image + pos)) | uint64_t(Form_LoadU32(m_image + pos + 4)) << 32;
-    return v;
-}
-
-float CChunkReader::F32(uint64_t pos)
-{
-    float v = 0.0f;
-    if (Check(pos, 4))
-        std::memcpy(&v, m_image + pos, 4);
     return v;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 // The window of the image that one chunk's body occupies, plus where STRG lies (string fields of any
 // chunk must point into it). Positions are absolute offsets from the "FORM" byte.
@@ -23,15 +24,16 @@ public:
     const uint8_t* Image() const { return m_image; }
 
     // Whether `size` bytes at `pos` lie inside the chunk (no report).
-    bool Holds(uint64_t pos, uint64_t size) const;
+    bool Holds(uint64_t pos, uint64_t size) const { return pos >= m_start && pos <= m_end && size <= m_end - pos; }
 
-    uint8_t U8(uint64_t pos);
-    uint16_t U16(uint64_t pos);
-    int16_t I16(uint64_t pos);
-    uint32_t U32(uint64_t pos);
+    // The fixed-size reads are inline: the loader makes millions of them.
+    uint8_t U8(uint64_t pos) { return Check(pos, 1) ? m_image[pos] : 0; }
+    uint16_t U16(uint64_t pos) { return Read<uint16_t>(pos); }
+    int16_t I16(uint64_t pos) { return int16_t(U16(pos)); }
+    uint32_t U32(uint64_t pos) { return Read<uint32_t>(pos); }
     int32_t I32(uint64_t pos) { return int32_t(U32(pos)); }
     uint64_t U64(uint64_t pos);
-    float F32(uint64_t pos);
+    float F32(uint64_t pos) { return Read<float>(pos); }
     // `size` bytes at `pos`, checked; null after a failure.
     const uint8_t* Bytes(uint64_t pos, uint64_t size);
 
@@ -76,7 +78,21 @@ private:
     bool m_ok;
     char m_tag[5];
 
-    bool Check(uint64_t pos, uint64_t size);
+    bool Check(uint64_t pos, uint64_t size)
+    {
+        if (m_ok && Holds(pos, size)) [[likely]]
+            return true;
+        return CheckFailed(pos);
+    }
+    bool CheckFailed(uint64_t pos);
+
+    template <typename T> T Read(uint64_t pos)
+    {
+        T v{};
+        if (Check(pos, sizeof(T)))
+            std::memcpy(&v, m_image + pos, sizeof(T));
+        return v;
+    }
 };
 
 // The tag as printable text (bytes outside 32..126 become '?'); `out` holds 5 bytes.
