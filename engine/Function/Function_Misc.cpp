@@ -7,6 +7,7 @@
 #include "engine/Function/Function_Date.h"
 #include "engine/Function/Function_Debug.h"
 #include "engine/Function/Function_Event.h"
+#include "engine/Function/Function_Gif.h"
 #include "engine/Function/Function_Variable.h"
 #include "engine/Run/Run_GameState.h"
 #include "engine/Runner/Runner_Form.h"
@@ -153,8 +154,12 @@ void Builtins_RegisterMisc()
     Code_Function_Add("debug_get_callstack", F_DebugGetCallstack, 0);
     Code_Function_Add("set_program_priority", F_Nothing, 1);
     Code_Function_Add("set_application_title", F_Nothing, 1);
-    // Layer games also get gif_add_surface, gif_save, gif_save_buffer and gif_open here, once
-    // surfaces exist to record from.
+    if (g_DataFile.layerGame) {
+        Code_Function_Add("gif_add_surface", F_GifAddSurface, 3);
+        Code_Function_Add("gif_save", F_GifSave, 2);
+        Code_Function_Add("gif_save_buffer", F_GifSaveBuffer, 1);
+        Code_Function_Add("gif_open", F_GifOpen, -1);
+    }
     Code_Function_Add("alarm_set", F_AlarmSet, 2);
     Code_Function_Add("alarm_get", F_AlarmGet, 1);
     Code_Function_Add("variable_global_exists", F_VariableGlobalExists, 1);

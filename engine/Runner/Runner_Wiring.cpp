@@ -12,6 +12,7 @@
 #include "engine/Function/Function_Data_Structures/Ds_Table.h"
 #include "engine/Function/Function_File.h"
 #include "engine/Function/Function_Game.h"
+#include "engine/Function/Function_Gif.h"
 #include "engine/Function/Function_Graphics.h"
 #include "engine/Function/Function_Vertex.h"
 #include "engine/Function/Function_Layer.h"
@@ -179,6 +180,8 @@ const RunnerModuleCall kFreeSequence[] = {
     {"Loader_ReleaseBitmap", nullptr},
     {"Platform_ShutdownHook", ShutdownHook},
     {"VM_Shutdown", nullptr},
+    // Recordings never saved write into buffers: they go first.
+    {"Gif_FreeAll", Gif_FreeAll},
     {"Buffer_FreeAll", Buffer_FreeAll},
     {"Run_GameState_Free", Run_GameState_Free},
 };

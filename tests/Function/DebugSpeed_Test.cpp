@@ -31,10 +31,11 @@ using MiscRegistrarTest = BuiltinTest;
 
 TEST_F(MiscRegistrarTest, RegistersInItsOrderAndLeavesOutExternalsWhenSwitchedOff)
 {
+    const bool savedLayerGame = g_DataFile.layerGame;
+    g_DataFile.layerGame = true;
     Code_Function_Clear();
     Builtins_RegisterMisc();
-    // The four animated-image built-ins of layer games are still to come: 102 with them.
-    EXPECT_EQ(Code_Function_Count(), 98);
+    EXPECT_EQ(Code_Function_Count(), 102);
     std::vector<std::string> names;
     int32_t dates = 0;
     for (const std::string& name : RegisteredNames()) {
@@ -52,7 +53,8 @@ TEST_F(MiscRegistrarTest, RegistersInItsOrderAndLeavesOutExternalsWhenSwitchedOf
     }
     for (const char* name :
          {"window_handle", "window_device", "show_debug_message", "show_debug_overlay", "debug_event",
-          "debug_get_callstack", "set_program_priority", "set_application_title", "alarm_set", "alarm_get",
+          "debug_get_callstack", "set_program_priority", "set_application_title", "gif_add_surface", "gif_save",
+          "gif_save_buffer", "gif_open", "alarm_set", "alarm_get",
           "variable_global_exists", "variable_global_get", "variable_global_set", "variable_instance_exists",
           "variable_instance_get", "variable_instance_set", "variable_instance_get_names",
           "variable_instance_names_count", "clipboard_has_text", "clipboard_set_text", "clipboard_get_text",
@@ -70,9 +72,16 @@ TEST_F(MiscRegistrarTest, RegistersInItsOrderAndLeavesOutExternalsWhenSwitchedOf
     g_DataFile.externalCallsOff = true;
     Code_Function_Clear();
     Builtins_RegisterMisc();
-    EXPECT_EQ(Code_Function_Count(), 98 - 21);
+    EXPECT_EQ(Code_Function_Count(), 102 - 21);
     EXPECT_FALSE(Code_Function_Find("external_call0", &index));
     g_DataFile.externalCallsOff = saved;
+    // Games without room layers have no animated-image recording.
+    g_DataFile.layerGame = false;
+    Code_Function_Clear();
+    Builtins_RegisterMisc();
+    EXPECT_EQ(Code_Function_Count(), 98);
+    EXPECT_FALSE(Code_Function_Find("gif_open", &index));
+    g_DataFile.layerGame = savedLayerGame;
 }
 
 class GameSpeedTest : public BuiltinTest {

@@ -1,7 +1,10 @@
 // The drawing built-ins called by name as compiled game code calls them: colour arithmetic and
 // state, the blend-mode table and clearing read back from a real GL context, sprites and the
 // typed entries, text measuring and drawing.
+#include "engine/Buffer/Buffer_Binary.h"
+#include "engine/Buffer/Buffer_Table.h"
 #include "engine/Font/Font_Class.h"
+#include "engine/Function/Function_Gif.h"
 #include "engine/Function/Function_Graphics.h"
 #include "engine/Graphics/Graphics_Surface.h"
 #include "engine/Graphics/Graphics_Window.h"
@@ -9,8 +12,14 @@
 #include "engine/Sprite/Sprite_Class.h"
 #include "tests/Graphics/Graphics_HeadlessFixture.h"
 #include "tests/support/Test_Builtins.h"
+#include "tests/support/Test_FileAreas.h"
 
+#include <gif_lib.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -443,6 +452,162 @@ TEST_F(DrawBuiltinsTest, ScreenPixelsKeepOrDropTheAlpha)
     Call("draw_clear_alpha", {0x336699, 0.0});
     EXPECT_EQ(Real("draw_getpixel", {4, 4}), 0x336699);
     EXPECT_EQ(Real("draw_getpixel_ext", {4, 4}), 0x00336699);
+}
+
+} // namespace
+
+namespace {
+
+// Animated-image recording from surfaces, read back through giflib's decoder.
+class GifRecordingTest : public SurfaceBuiltinsTest {
+protected:
+    void SetUp() override
+    {
+        SurfaceBuiltinsTest::SetUp();
+        Code_Function_Add("gif_add_surface", F_GifAddSurface, 3);
+        Code_Function_Add("gif_save", F_GifSave, 2);
+        Code_Function_Add("gif_save_buffer", F_GifSaveBuffer, 1);
+        Code_Function_Add("gif_open", F_GifOpen, -1);
+    }
+    void TearDown() override
+    {
+        Gif_FreeAll();
+        Buffer_FreeAll();
+        SurfaceBuiltinsTest::TearDown();
+    }
+
+    struct Decoded {
+        std::string bytes;
+        GifFileType* gif = nullptr;
+        size_t at = 0;
+        ~Decoded()
+        {
+            int error = 0;
+            if (gif)
+                DGifCloseFile(gif, &error);
+        }
+    };
+    // The finished file in a buffer, decoded whole; the buffer is released.
+    static void Decode(int32_t buffer, Decoded& out)
+    {
+        IBuffer* b = Buffer_Get(buffer);
+        ASSERT_NE(b, nullptr);
+        out.bytes.assign(reinterpret_cast<const char*>(b->data), size_t(b->usedSize));
+        Buffer_Release(buffer);
+        int error = 0;
+        out.gif = DGifOpen(&out, [](GifFileType* gif, GifByteType* to, int n) {
+            auto* d = static_cast<Decoded*>(gif->UserData);
+            const int take = int(std::min(size_t(n), d->bytes.size() - d->at));
+            std::memcpy(to, d->bytes.data() + d->at, size_t(take));
+            d->at += size_t(take);
+            return take;
+        }, &error);
+        ASSERT_NE(out.gif, nullptr);
+        ASSERT_EQ(DGifSlurp(out.gif), GIF_OK);
+    }
+    static size_t Count(const std::string& text, const std::string& part)
+    {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    }
+};
+
+TEST_F(GifRecordingTest, SlotsAreReusedAndBadCallsAnswerMinusOne)
+{
+    EXPECT_EQ(Real("gif_open", {8, 8}), 0);
+    EXPECT_EQ(Real("gif_open", {8, 8}), 1);
+    const double buffer = Real("gif_save_buffer", {0});
+    EXPECT_GE(buffer, 0);
+    Buffer_Release(int32_t(buffer));
+    EXPECT_EQ(Real("gif_open", {8, 8}), 0);
+    EXPECT_EQ(Real("gif_open", {8, 8}), 2);   // the table doubled to four slots
+
+    TakeReports();
+    EXPECT_EQ(Real("gif_open", {8}), -1);
+    EXPECT_EQ(TakeReports(), std::vector<std::string>{"gif_open: must specify dimensions for gif"});
+    const double s = Real("surface_create", {8, 8});
+    for (const double bad : {-1.0, 3.0, 9.0}) {
+        EXPECT_EQ(Real("gif_add_surface", {bad, s, 1}), -1) << bad;
+        EXPECT_EQ(Real("gif_save_buffer", {bad}), -1) << bad;
+        EXPECT_EQ(Real("gif_save", {bad, "x.gif"}), -1) << bad;
+    }
+    EXPECT_EQ(Real("gif_add_surface", {0, 77, 1}), -1);   // no such surface
+}
+
+TEST_F(GifRecordingTest, FixedPaletteFramesLoopAndKeepTheirDelay)
+{
+    const double s = Real("surface_create", {16, 8});
+    Fill(s, 0xFFFFFF, 1.0);
+    // Pure red as background: index 7 * 32.
+    const double gif = Real("gif_open", {16, 8, 0x0000FF});
+    EXPECT_EQ(Real("gif_add_surface", {gif, s, 5, 0, 0, 0}), 0);
+    EXPECT_EQ(Real("gif_add_surface", {gif, s, 6, 100, 100, 0}), 0);   // no pixel has a source
+    EXPECT_EQ(Real("gif_add_surface", {gif, s, 7, 12, 0, 0}), 0);       // four columns have one
+    Decoded d;
+    Decode(int32_t(Real("gif_save_buffer", {gif})), d);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(d.bytes.substr(0, 6), "GIF89a");
+    EXPECT_EQ(uint8_t(d.bytes[11]), 224);
+    EXPECT_EQ(Count(d.bytes, "NETSCAPE2.0"), 3u);
+    EXPECT_EQ(d.bytes.back(), ';');
+    ASSERT_EQ(d.gif->ImageCount, 3);
+    const GifColorType& white = d.gif->SColorMap->Colors[255];
+    EXPECT_EQ(std::vector<int>({white.Red, white.Green, white.Blue}), std::vector<int>({239, 239, 223}));
+    for (int f = 0; f < 3; ++f) {
+        const SavedImage& frame = d.gif->SavedImages[f];
+        ASSERT_NE(frame.ImageDesc.ColorMap, nullptr);   // every frame has its own table
+        EXPECT_EQ(frame.ImageDesc.ColorMap->Colors[255].Blue, 223);
+        GraphicsControlBlock control{};
+        ASSERT_EQ(DGifSavedExtensionToGCB(d.gif, f, &control), GIF_OK);
+        EXPECT_EQ(control.DelayTime, 5 + f);
+        EXPECT_EQ(control.TransparentColor, NO_TRANSPARENT_COLOR);
+    }
+    const GifByteType* raster[3] = {d.gif->SavedImages[0].RasterBits, d.gif->SavedImages[1].RasterBits,
+                                    d.gif->SavedImages[2].RasterBits};
+    for (int i = 0; i < 16 * 8; ++i) {
+        EXPECT_EQ(raster[0][i], 255) << i;
+        EXPECT_EQ(raster[1][i], 224) << i;
+        EXPECT_EQ(raster[2][i], i % 16 < 4 ? 255 : 224) << i;
+    }
+}
+
+TEST_F(GifRecordingTest, OwnPalettesAreQuantisedAndSmallFramesAreRefused)
+{
+    const double s = Real("surface_create", {32, 32});
+    Fill(s, 0x336699, 1.0);
+    const double gif = Real("gif_open", {32, 32});
+    EXPECT_EQ(Real("gif_add_surface", {gif, s, 2}), 0);
+    Decoded d;
+    Decode(int32_t(Real("gif_save_buffer", {gif})), d);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(d.gif->ImageCount, 1);
+    const SavedImage& frame = d.gif->SavedImages[0];
+    const GifColorType& c = frame.ImageDesc.ColorMap->Colors[frame.RasterBits[0]];
+    EXPECT_EQ(std::vector<int>({c.Red, c.Green, c.Blue}), std::vector<int>({0x99, 0x66, 0x33}));
+    for (int i = 0; i < 32 * 32; ++i)
+        EXPECT_EQ(frame.RasterBits[i], frame.RasterBits[0]) << i;
+
+    // 16 x 8 pixels are too few to quantise: a fatal message, and the recording goes on.
+    const double small = Real("gif_open", {16, 8});
+    EXPECT_EQ(Real("gif_add_surface", {small, s, 2}), 0);
+    EXPECT_EQ(Test_Errors(), std::vector<std::string>{"Gif too small"});
+}
+
+TEST_F(GifRecordingTest, SavingWritesTheFileAndDropsTheBuffer)
+{
+    TestFileAreas areas;
+    const int32_t buffers = Buffer_CountInUse();
+    const double gif = Real("gif_open", {4, 4});
+    EXPECT_EQ(Buffer_CountInUse(), buffers + 1);
+    EXPECT_EQ(Real("gif_add_surface", {gif, Real("surface_create", {4, 4}), 1, 0, 0, 0}), 0);
+    EXPECT_EQ(Real("gif_save", {gif, "clip.gif"}), 0);
+    EXPECT_EQ(Buffer_CountInUse(), buffers);
+    std::ifstream in(areas.save + "clip.gif", std::ios::binary);
+    std::string head(6, '\0');
+    in.read(head.data(), 6);
+    EXPECT_EQ(head, "GIF89a");
 }
 
 } // namespace

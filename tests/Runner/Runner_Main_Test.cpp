@@ -216,7 +216,7 @@ TEST_F(RunnerMainTest, AWholeStartEndAndRelaunchOfTheSameGame)
         "Background_FreeAll", "Texture_FreeAll", "Script_Shutdown", "ScriptObject_FreeAll",
         "Variable_FreeGlobalObject", "Variable_BuiltIn_Free", "Font_FreeAll", "Text_Shutdown",
         "File_CloseAll", "TimeLine_FreeAll", "DataFile_Release", "Code_ClearTable", "Sound_FreeAll",
-        "Audio_Free", "Gfx_Shutdown", "Platform_ShutdownHook", "Buffer_FreeAll", "Run_GameState_Free"};
+        "Audio_Free", "Gfx_Shutdown", "Platform_ShutdownHook", "Gif_FreeAll", "Buffer_FreeAll", "Run_GameState_Free"};
     EXPECT_EQ(freed, expected);
 
     // No relaunch request and no return game: the same game with the same command line.
