@@ -18,6 +18,7 @@
 #include "engine/Room/Room_Class.h"
 #include "engine/Run/Run_Room.h"
 #include "engine/Runner/Runner_Form.h"
+#include "engine/Sound/Sound_Audio.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -27,11 +28,11 @@
 
 uint32_t g_DebugDisplayFlags = 0;
 TimingState g_Timing;
+float g_DebugLineHeight = 0;
 
 namespace {
 
 int g_DebugFontTexture = -1;
-float g_DebugLineHeight = 0;
 int32_t g_TapStep = 0;
 
 // Saved by the screen overlay set-up.
@@ -400,7 +401,7 @@ void Debug_DrawOverlay()
 #if ORRERY_DEVELOPER
     Debug_HandleOverlayTouch();
     const uint32_t f = g_DebugDisplayFlags;
-    if (g_DeviceInitialised && (f & (kOverlayPanel | kOverlayFps))) {
+    if (g_DeviceInitialised && (f & (kOverlayPanel | kOverlayFps | kOverlayAudio | kOverlaySyncGroup))) {
         Gfx_BeginScreenOverlay();
         if (f & kOverlayFps) {
             Debug_DrawTimeBars();
@@ -409,6 +410,10 @@ void Debug_DrawOverlay()
         }
         if (f & kOverlayPanel)
             DrawPanel();
+        if (f & kOverlayAudio)
+            Audio_DrawDebugOverlay();
+        if (f & kOverlaySyncGroup)
+            Audio_StreamDebugInfo();
         Gfx_EndScreenOverlay();
     }
 #else

@@ -52,6 +52,9 @@ void Debug_DrawTimeBars();
 void Gfx_BeginScreenOverlay();
 void Gfx_EndScreenOverlay();
 
+// One line of debug text, in pixels (set when the overlay is reset).
+extern float g_DebugLineHeight;
+
 // Debug text in the debug font; widths in pixels.
 float Debug_DrawText(uint32_t colour, const char* text, int limit, float x, float y, float xscale, float yscale);
 void Debug_Print(uint32_t colour, float x, float y, const char* format, ...);

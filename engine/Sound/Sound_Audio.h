@@ -122,6 +122,11 @@ struct CAudioEngine {
 
 extern CAudioEngine g_Audio;
 
+// The developer views (the debug overlay draws them while its audio flags are on): the mixer's
+// sources and buffer queues, and the sync group chosen with audio_sync_group_debug.
+void Audio_DrawDebugOverlay();
+void Audio_StreamDebugInfo();
+
 // ---- Records ----
 
 CAudioSound* Audio_NewSound();

@@ -218,6 +218,8 @@ public:
     bool SyncGroupIsPlaying(int32_t index);
     double SyncGroupPosition(int32_t index);
     void SetDebugGroup(int32_t index) { debugGroup = index; }
+    // The sync debug view of the selected group, in screen space with the debug font.
+    void DrawSyncDebug();
     COggSyncGroup* GetSyncGroup(int32_t index);
 
     // The thread and local channel of a source index; false when it has none.

@@ -4,9 +4,14 @@
 #include "engine/Graphics/Graphics_FrameState.h"
 #include "engine/Graphics/Graphics_Window.h"
 #include "engine/Platform/Platform_Timing.h"
+#include "engine/Sound/Sound_Device.h"
+#include "engine/Sound/Sound_MixLoop.h"
+#include "engine/Sound/Sound_Mixer.h"
 #include "tests/Graphics/Graphics_GpuFixture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #if ORRERY_DEVELOPER
 
@@ -74,6 +79,61 @@ TEST_F(DebugOverlayTest, TimeBarsSpanTheirShareOfTheClientWidth)
     EXPECT_NEAR(x(1), 320.0f, 0.01f);   // half of 640 for a frame of 33,333 microseconds
     EXPECT_NEAR(x(12), 48.0f, 0.01f);   // 5 ms: 7.5 %
     EXPECT_NEAR(x(13), 96.0f, 0.01f);   // 10 ms: 15 %
+}
+
+TEST_F(DebugOverlayTest, TheAudioViewDrawsABoxPerQueuedBuffer)
+{
+    using namespace VIZedeVU;
+    CAudioBackend device;
+    device.format = AL_FORMAT_STEREO_FLOAT32;
+    device.frequency = 48000;
+    Mixer_InitPanning(&device);
+    ALCcontext* context = alcCreateContext(&device, nullptr);
+    alcMakeContextCurrent(context);
+    ALuint buffers[2];
+    alGenBuffers(2, buffers);
+    const int16_t samples[64] = {};
+    for (ALuint b : buffers)
+        alBufferData(b, AL_FORMAT_MONO16, samples, sizeof samples, 22050);
+    ALuint source = 0;
+    alGenSources(1, &source);
+    alSourceQueueBuffers(source, 2, buffers);
+    alSourcePlay(source);
+
+    // Untextured quads of the frame, by width: the queue's boxes are 100 wide, the play marker 1.
+    auto quadWidths = [] {
+        std::vector<float> widths;
+        for (const FakeDraw& d : FakeGL_Draws()) {
+            if (d.stride != 16 || d.mode != GL_TRIANGLES)
+                continue;
+            for (size_t q = 0; q + 6 * 16 <= d.bytes.size(); q += 6 * 16) {
+                float x0 = 0, x1 = 0;
+                std::memcpy(&x0, d.bytes.data() + q, 4);
+                std::memcpy(&x1, d.bytes.data() + q + 16, 4);
+                widths.push_back(x1 - x0);
+            }
+        }
+        return widths;
+    };
+    g_DebugDisplayFlags = kOverlayAudio;
+    FakeGL_Clear();
+    Debug_DrawOverlay();
+    const std::vector<float> widths = quadWidths();
+    EXPECT_EQ(std::count(widths.begin(), widths.end(), 100.0f), 2);
+    EXPECT_EQ(std::count(widths.begin(), widths.end(), 1.0f), 1);
+
+    // Stopped and unqueued: nothing but text.
+    alSourceStop(source);
+    ALuint unqueued[2];
+    alSourceUnqueueBuffers(source, 2, unqueued);
+    FakeGL_Clear();
+    Debug_DrawOverlay();
+    const std::vector<float> after = quadWidths();
+    EXPECT_EQ(std::count(after.begin(), after.end(), 100.0f), 0);
+
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+    Mixer_FreeBuffers();
 }
 
 TEST_F(DebugOverlayTest, ATabMovesThePenToTheNextMultipleOf64)
