@@ -59,10 +59,10 @@ int main(int argc, char** argv)
     MemoryManager_Init();
     Code_Function_Add("sum4", F_Sum4, 4);
     Code_Function_Find("sum4", &g_Index);
-    benchmark::Initialize(&argc, argv);
+    Bench_Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("built-in call by index / direct call", "BM_CallBuiltinByIndex", "BM_DirectCall");
+    reporter.PrintRatio("built-in call by index / direct call", "BM_CallBuiltinByIndex", "BM_DirectCall", 3.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -50,11 +50,11 @@ BENCHMARK(BM_Malloc)->Arg(16)->Arg(32)->Arg(64);
 int main(int argc, char** argv)
 {
     MemoryManager_Init();
-    benchmark::Initialize(&argc, argv);
+    Bench_Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const std::string size : {"16", "32", "64"})
-        reporter.PrintRatio(size + "-byte blocks: memory manager / malloc", "BM_MemoryManager/" + size, "BM_Malloc/" + size);
+        reporter.PrintRatio(size + "-byte blocks: memory manager / malloc", "BM_MemoryManager/" + size, "BM_Malloc/" + size, 1.5);
     benchmark::Shutdown();
     return 0;
 }
