@@ -17,6 +17,7 @@
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics/Graphics_VertexFormat.h"
 #include "engine/Object/Object_EventLists.h"
+#include "engine/Particle/Particle_Main.h"
 #include "engine/Room/Room_Class.h"
 #include "engine/Room/Room_Layer.h"
 #include "engine/Room/Room_Tilemap.h"
@@ -302,8 +303,10 @@ void Room_DrawLayers(const CullRect& cull)
             case LAYER_ELEMENT_TILE:
                 Layer_DrawTile(cull, layer, static_cast<CLayerTileElement*>(e));
                 break;
+            case LAYER_ELEMENT_PARTICLE:
+                ParticleSystem_DrawIfAutomatic(static_cast<CLayerParticleElement*>(e)->system);
+                break;
             default:
-                // Particle systems draw with the particle module.
                 break;
             }
             if (!e)
@@ -356,11 +359,23 @@ void DrawTheRoom(const CullRect& cull)
     if (room->firstLayer) {
         Room_DrawLayers(cull);
     } else {
-        for (CGameInstance* instance = room->lastActive; instance; instance = instance->previous) {
-            if (!Room_InstanceDrawable(instance))
+        // Greatest depth first: the automatically drawn particle systems between the instances.
+        float systems = ParticleSystem_MaxAutoDrawDepth();
+        CGameInstance* instance = room->lastActive;
+        for (;;) {
+            while (instance && !Room_InstanceDrawable(instance))
+                instance = instance->previous;
+            if (systems > -1e8f && (!instance || systems > instance->depth)) {
+                Gfx_SetDepth(systems < 11000.0f ? systems : 11000.0f);
+                ParticleSystem_DrawAtDepth(systems);
+                systems = ParticleSystem_NextAutoDrawDepth(systems);
                 continue;
+            }
+            if (!instance)
+                break;
             Gfx_SetDepth(instance->depth < 11000.0f ? instance->depth : 11000.0f);
             Room_DrawInstance(instance);
+            instance = instance->previous;
         }
     }
     Room_PerformDrawEvent(cull, kDrawEvent, 73);

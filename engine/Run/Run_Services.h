@@ -60,6 +60,7 @@ struct RunServices {
     void (*particlesUpdate)();
     void (*particlesRoomStart)();
     void (*particlesRoomEnd)();
+    void (*particlesRelayer)();           // systems whose depth changed, with the pending lists
     void (*effectsClear)();
 };
 extern RunServices Run_Services;

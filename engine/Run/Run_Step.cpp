@@ -86,6 +86,8 @@ void UpdateActiveLists()
         }
     }
     PendingDepthChangeList.count = 0;
+    if (Run_Services.particlesRelayer)
+        Run_Services.particlesRelayer();
 }
 
 bool HandleInstanceMovement(bool anyPath)

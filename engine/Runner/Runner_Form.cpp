@@ -11,6 +11,7 @@
 #include "engine/Language/Language_Manager.h"
 #include "engine/Object/Object_Type.h"
 #include "engine/Option/Option_Main.h"
+#include "engine/Particle/Particle_Main.h"
 #include "engine/Path/Path_Main.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Room/Room_List.h"
@@ -462,7 +463,8 @@ bool DataFile_ProcessChunks()
             break;
         case kTag_EMBI:
             EmbeddedImages_Read(s.embeddedImages);
-            // The particle system takes its built-in shapes from the embedded images here.
+            // The particle system takes its built-in shapes from the embedded images.
+            Particle_LoadShapes();
             break;
         case kTag_TGIN: TextureGroups_Read(s.textureGroups); break;
         case kTag_SCPT: Script_Load(s.scripts, s.scriptCount); break;

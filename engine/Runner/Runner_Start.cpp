@@ -15,6 +15,7 @@
 #include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Textures.h"
 #include "engine/Option/Option_Main.h"
+#include "engine/Particle/Particle_Main.h"
 #include "engine/Platform/Platform_LoadSave.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Platform/Platform_Timing.h"
@@ -376,8 +377,10 @@ bool Runner_StartEngine()
     IO_Init();
     // The message pump, splash frames (never wanted here), the first frame, the particle shapes,
     // the remote debugger, the virtual machine and the score and load forms start in these steps.
-    for (const char* step : {"Process Messages", "Splash!", "Start Frame", "Part Create Textures",
-                             "Debug Init Remote Interface", "VM Init", "Create Score Form", "Create Load Form",
+    for (const char* step : {"Process Messages", "Splash!", "Start Frame", "Part Create Textures"})
+        g_ReleaseConsole.Output("%s\n", step);
+    Particle_CreateShapeTextures();
+    for (const char* step : {"Debug Init Remote Interface", "VM Init", "Create Score Form", "Create Load Form",
                              "Do The Work"})
         g_ReleaseConsole.Output("%s\n", step);
     return PrepareGame() != 0;

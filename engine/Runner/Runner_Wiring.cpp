@@ -18,6 +18,7 @@
 #include "engine/Function/Function_Layer.h"
 #include "engine/Function/Function_Math.h"
 #include "engine/Function/Function_Misc.h"
+#include "engine/Function/Function_Particle.h"
 #include "engine/Function/Function_Sound.h"
 #include "engine/Graphics/Graphics_Camera.h"
 #include "engine/Graphics/Graphics_Module.h"
@@ -37,6 +38,7 @@
 #include "engine/Object/Object_ScriptObject.h"
 #include "engine/Object/Object_Type.h"
 #include "engine/Option/Option_Main.h"
+#include "engine/Particle/Particle_Main.h"
 #include "engine/Path/Path_Main.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Platform/Platform_Refresh.h"
@@ -88,6 +90,13 @@ void ShutdownHook()
 
 void ObjectNop() {}
 
+// The systems, then the types (which the systems' particles name).
+void FreeParticles()
+{
+    ParticleSystem_FreeAll();
+    ParticleType_FreeAll();
+}
+
 void SoundQuit()
 {
     Sound_Quit();
@@ -103,7 +112,7 @@ const RunnerModuleCall kInitSequence[] = {
     {"Draw_InitCircleTable", nullptr},
     {"Code_Constant_AddBuiltIns", Code_Constant_AddBuiltIns},
     {"Gfx_ResetTextureStages", nullptr},
-    {"ParticleType_FreeAll", nullptr},
+    {"ParticleType_FreeAll", ParticleType_FreeAll},
     {"Command_InitCaptions", Command_InitCaptions},
     {"Sound_PlatformHook", nullptr},
     {"Variable_InitNameMap", Variable_InitNameMap},
@@ -153,7 +162,7 @@ const RunnerModuleCall kFreeSequence[] = {
     {"Object_FreeEventLists", Object_FreeEventLists},
     {"Object_FreeAll", Object_FreeAll},
     {"Object_Nop", ObjectNop},
-    {"ParticleSystem_FreeAll", nullptr},
+    {"ParticleSystem_FreeAll", FreeParticles},
     {"Sprite_FreeAll", Sprite_FreeAll},
     {"Sprite_FreeNames", Sprite_FreeNames},
     {"Platform_DsShutdown", Platform_DsShutdown},
@@ -197,7 +206,7 @@ const BuiltinRegistrar kRegistrars[] = {
     {"Resource..", "Resource_RegisterFunctions", nullptr},
     {"Interaction..", "Builtins_RegisterInteraction", nullptr},
     {"3D..", "Builtins_Register3D", D3D_RegisterFunctions},
-    {"Particle..", "Particles_RegisterFunctions", nullptr},
+    {"Particle..", "Particles_RegisterFunctions", Particles_RegisterFunctions},
     {"Misc..", "Builtins_RegisterMisc", Builtins_RegisterMisc},
     {"DS..", "Ds_RegisterBuiltins", Ds_RegisterBuiltins},
     {"Sound..", "Builtins_RegisterSound", Builtins_RegisterSound},
@@ -299,4 +308,5 @@ void Runner_InstallModules()
     Runner_SetModuleStep(kRunnerStep_RunStart, Runner_LoopStart);
     Runner_SetLoop(RunnerLoop{LoopStart, Run_Frame, LoopEndGame, LoopRunning});
     RoomDraw_InstallServices();
+    Particle_InstallServices();
 }

@@ -150,8 +150,8 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
     const std::vector<std::string> expected = {
         "HighScore..@0",  "Game..@0",    "Math..@101",    "Graphic..@220",     "Action..@467",
         "File..@467",     "Resource..@542", "Interaction..@542", "3D..@542", "Particle..@556",
-        "Misc..@556",     "DS..@654",    "Sound..@784",  "Physics..@921",     "Gamepad..@921",
-        "Buffers..@921",  "Networking..@980", "Shaders..@980", "Quill..@1008", "Fini\n@1226"};
+        "Misc..@617",     "DS..@715",    "Sound..@845",  "Physics..@982",     "Gamepad..@982",
+        "Buffers..@982",  "Networking..@1041", "Shaders..@1041", "Quill..@1069", "Fini\n@1287"};
     EXPECT_EQ(g_Console, expected);
     EXPECT_EQ(HighScore_Value(1), 70);
     EXPECT_STREQ(HighScore_Name(1), "ada");
@@ -166,15 +166,16 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
                   {220, 466, "draw_set_colour", "screen_save_part"},
                   {467, 541, "file_bin_open", "load_csv"},
                   {542, 555, "matrix_get", "draw_flush"},
-                  {556, 653, "event_inherited", "extension_get_string"},
-                  {654, 783, "ds_set_precision", "ds_grid_sort"},
-                  {784, 920, "audio_play_sound", "MCI_command"},
-                  {921, 956, "buffer_create", "buffer_decompress"},
-                  {957, 979, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
-                  {980, 1007, "shader_set", "vertex_format_add_custom"},
-                  {1008, 1015, "base64_encode", "sha1_file"},
-                  {1016, 1069, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
-                  {1070, 1225, "layer_get_id", "layer_instance_get_instance"}};
+                  {556, 616, "part_type_create", "effect_clear"},
+                  {617, 714, "event_inherited", "extension_get_string"},
+                  {715, 844, "ds_set_precision", "ds_grid_sort"},
+                  {845, 981, "audio_play_sound", "MCI_command"},
+                  {982, 1017, "buffer_create", "buffer_decompress"},
+                  {1018, 1040, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
+                  {1041, 1068, "shader_set", "vertex_format_add_custom"},
+                  {1069, 1076, "base64_encode", "sha1_file"},
+                  {1077, 1130, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
+                  {1131, 1286, "layer_get_id", "layer_instance_get_instance"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;
@@ -212,7 +213,8 @@ TEST_F(RunnerMainTest, AWholeStartEndAndRelaunchOfTheSameGame)
         "Code_Function_Clear", "Code_Main_Free", "Code_Variable_Free", "MotionGrid_FreeAll", "Room_FreeAll",
         "Instance_FreeAll",
         "Run_FreeCarriedInstances", "Run_FreePendingLists", "Object_FreeEventLists", "Object_FreeAll",
-        "Object_Nop", "Sprite_FreeAll", "Sprite_FreeNames", "Platform_DsShutdown", "VertexFormat_FreeAll",
+        "Object_Nop", "ParticleSystem_FreeAll", "Sprite_FreeAll", "Sprite_FreeNames", "Platform_DsShutdown",
+        "VertexFormat_FreeAll",
         "Background_FreeAll", "Texture_FreeAll", "Script_Shutdown", "ScriptObject_FreeAll",
         "Variable_FreeGlobalObject", "Variable_BuiltIn_Free", "Font_FreeAll", "Text_Shutdown",
         "File_CloseAll", "TimeLine_FreeAll", "DataFile_Release", "Code_ClearTable", "Sound_FreeAll",
