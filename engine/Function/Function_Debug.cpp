@@ -7,6 +7,7 @@
 #include "engine/Debug/Debug_Overlay.h"
 #include "engine/Function/Function_Data_Structures/Ds_Table.h"
 #include "engine/Function/Function_String.h"
+#include "engine/Particle/Particle_Main.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Run/Run_Room.h"
 #include "engine/Sound/Sound_Emitter.h"
@@ -96,9 +97,9 @@ const ResourceCount kResourceCounts[] = {
     {"Rooms: %d\n", nullptr},             // room table
     {"Timelines: %d\n", nullptr},         // time-line table
     {"Audio Emitters: %d\n", Audio_CountEmitters},
-    {"Particle Systems: %d\n", nullptr},  // particle tables
-    {"Particle Types: %d\n", nullptr},
-    {"Particle Emitters: %d\n", nullptr},
+    {"Particle Systems: %d\n", ParticleSystem_Count},
+    {"Particle Types: %d\n", ParticleType_Count},
+    {"Particle Emitters: %d\n", ParticleEmitter_Count},
 };
 
 } // namespace

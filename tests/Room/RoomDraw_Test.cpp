@@ -6,6 +6,7 @@
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Entry.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Functions.h"
 #include "engine/Graphics_API/Graphics_API_PNG.h"
+#include "engine/Particle/Particle_Main.h"
 #include "engine/Platform/Platform_LoadSave.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Platform/Platform_OsInfo.h"
@@ -266,6 +267,35 @@ TEST_F(RoomDrawTest, AnUnbalancedSurfaceStackEndsTheFrameBeforeTheGui)
               std::string::npos);
     while (Surface_StackDepth() > 0)
         Surface_PopTarget();
+}
+
+// A particle system is updated by the step and drawn through its layer element: on the instances'
+// layer after the instance, then behind it once its depth has changed.
+TEST_F(RoomDrawTest, ParticleSystemsUpdateAndDrawOnTheirLayer)
+{
+    Boot({});
+    Particle_InstallServices();
+    const int32_t type = ParticleType_Create();
+    ParticleType_SetShape(type, PT_SHAPE_SQUARE);
+    ParticleType_SetSize(type, 0.125f, 0.125f, 0, 0);
+    ParticleType_SetColour1(type, 0x00FF00);
+    const int32_t system = ParticleSystem_Create(-1, true);
+    // An 8 x 8 square about the sprite's top-left corner: a quarter of it over the sprite.
+    ParticleSystem_CreateParticles(system, type, 1, kInstanceX, kInstanceY);
+    auto at = [](const std::vector<uint32_t>& pixels, int x, int y) { return pixels[size_t(y) * kWidth + size_t(x)]; };
+    RunFrames(1);
+    EXPECT_EQ(ParticleSystem_Get(system)->particles[0].age, 1);
+    std::vector<uint32_t> pixels = ReadBack();
+    EXPECT_EQ(at(pixels, kInstanceX - 3, kInstanceY - 3), 0xFF00FF00u);
+    EXPECT_EQ(at(pixels, kInstanceX + 2, kInstanceY + 2), 0xFF00FF00u);
+    ParticleSystem_SetDepth(system, 100);
+    RunFrames(1);
+    EXPECT_EQ(ParticleSystem_Get(system)->particles[0].age, 2);
+    pixels = ReadBack();
+    EXPECT_EQ(at(pixels, kInstanceX - 3, kInstanceY - 3), 0xFF00FF00u);
+    EXPECT_EQ(at(pixels, kInstanceX + 2, kInstanceY + 2), kSpritePixel);
+    ParticleSystem_FreeAll();
+    ParticleType_FreeAll();
 }
 
 } // namespace
