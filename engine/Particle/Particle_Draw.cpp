@@ -12,6 +12,7 @@
 #include "engine/Particle/Particle_Internal.h"
 #include "engine/Sprite/Sprite_Class.h"
 #include "engine/Sprite/Sprite_Main.h"
+#include "engine/Support/Support_Convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,8 +59,7 @@ void DrawShapeQuad(GLTexture* texture, float x, float y, float xscale, float ysc
             dy[i] = ry;
         }
     }
-    const float a255 = alpha * 255.0f;
-    const uint32_t alphaByte = a255 < 0.0f ? 0u : (a255 > 255.0f ? 255u : uint32_t(a255));
+    const uint32_t alphaByte = uint32_t(std::clamp(Real_ToInt32(alpha * 255.0f), 0, 255));
     const uint32_t c = (colour & 0xFFFFFFu) | alphaByte << 24;
     const float z = g_DrawDepth;
     const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
@@ -128,7 +128,7 @@ void Particle_DrawRange(CParticleSystem* s, int32_t first, int32_t last)
             if (!t->animate)
                 frame = p.startFrame;
             else if (t->stretch)
-                frame = p.startFrame + p.age * n / p.life;
+                frame = p.startFrame + int32_t(int64_t(p.age) * n / p.life);
             else
                 frame = p.startFrame + p.age;
         } else if (t->shape < 0 || t->shape >= kParticleShapeCount) {

@@ -5,6 +5,7 @@
 #include "engine/Particle/Particle_Internal.h"
 #include "engine/Run/Run_GameState.h"
 #include "engine/Run/Run_Room.h"
+#include "engine/Support/Support_Convert.h"
 #include "engine/Support/Support_Helpers.h"
 #include "engine/Support/Support_Random.h"
 
@@ -78,7 +79,7 @@ void Effect_Create(bool below, int32_t kind, int32_t size, uint32_t colour, floa
     const double g = Effect_RateFactor();
     const int32_t s = size <= 0 ? 0 : (size == 1 ? 1 : 2);
     auto pick = [s](double small, double medium, double large) { return s == 0 ? small : (s == 1 ? medium : large); };
-    auto L = [g](double v) { return int32_t(std::round(v / g)); };
+    auto L = [g](double v) { return Real_ToInt32(std::round(v / g)); };
     const float G = float(g);
     const int32_t t = g_EffectTypes[kind];
     ParticleType_Clear(t);
@@ -184,7 +185,7 @@ void Effect_Create(bool below, int32_t kind, int32_t size, uint32_t colour, floa
             ParticleType_SetSpeed(t, 7 * G, 7 * G, 0, 0);
             ParticleType_SetDirection(t, 260, 260, 0, 0);
             ParticleType_SetAlpha1(t, 0.4f);
-            life = int32_t(std::round(roomHeight * 0.2 / g));
+            life = Real_ToInt32(std::round(roomHeight * 0.2 / g));
         } else {
             ParticleType_SetShape(t, PT_SHAPE_SNOW);
             ParticleType_SetSize(t, 0.1f, 0.25f, 0, 0);
@@ -192,7 +193,7 @@ void Effect_Create(bool below, int32_t kind, int32_t size, uint32_t colour, floa
             ParticleType_SetSpeed(t, 2.5f * G, 3 * G, 0, 0);
             ParticleType_SetDirection(t, 240, 300, 0, 20);
             ParticleType_SetAlpha1(t, 0.6f);
-            life = int32_t(std::round(roomHeight * 0.5 / g));
+            life = Real_ToInt32(std::round(roomHeight * 0.5 / g));
         }
         ParticleType_SetLife(t, life, life);
         const int32_t count = rain ? int32_t(pick(2, 5, 9)) : int32_t(pick(1, 3, 7));

@@ -9,6 +9,7 @@
 #include "engine/Support/Support_Random.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -59,7 +60,7 @@ void Append(CParticleSystem* s, int32_t type, float x, float y)
 // Whether a negative spawn number's one-in-n chance comes up.
 bool ChanceOneIn(int32_t n)
 {
-    return int32_t(Random_Real(1.0) * double(-n)) == 0;
+    return Random_Real(1.0) * -double(n) < 1.0;
 }
 
 // Triangle wave of m in [0, 4): up from 0 to 2, down again.
@@ -380,7 +381,9 @@ void ParticleEmitter_Burst(int32_t system, int32_t emitter, int32_t type, int32_
             return;
         number = 1;
     }
-    Reserve(s, s->count + number);
+    // Room for exactly the burst (a count past the largest array is left to grow as it goes).
+    if (int64_t(s->count) + number <= INT32_MAX)
+        Reserve(s, s->count + number);
     const CParticleEmitter e = *found;   // creating particles never touches the emitters
     for (int32_t i = 0; i < number; ++i) {
         float h, v;

@@ -4,6 +4,7 @@
 #include "engine/Particle/Particle_Internal.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Support/Support_Colour.h"
+#include "engine/Support/Support_Convert.h"
 #include "engine/Support/Support_Random.h"
 
 #include <algorithm>
@@ -266,7 +267,7 @@ void Particle_Init(int32_t type, CParticle* p, float x, float y)
     p->speed = Uniform(t->speedMin, t->speedMax);
     p->direction = Uniform(t->directionMin, t->directionMax);
     p->orientation = Uniform(t->orientationMin, t->orientationMax);
-    p->life = int32_t(Uniform(float(t->lifeMin), float(t->lifeMax)));
+    p->life = Real_ToInt32(Uniform(float(t->lifeMin), float(t->lifeMax)));
     p->age = 0;
     Particle_UpdateColour(p);
     p->alpha = t->alphaStart;
@@ -284,16 +285,17 @@ void Particle_UpdateColour(CParticle* p)
     if (p->age < 1 || p->life < 1) {
         switch (t->colourMode) {
         case 3: {
-            const uint32_t r = uint32_t(int32_t(Uniform(float(c[0]), float(c[1]))));
-            const uint32_t g = uint32_t(int32_t(Uniform(float(c[2]), float(c[3]))));
-            const uint32_t b = uint32_t(int32_t(Uniform(float(c[4]), float(c[5]))));
-            p->colour = (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16;
+            // Whole channel values; only their low bytes are kept.
+            const int64_t r = Real_ToInt64(Uniform(float(c[0]), float(c[1])));
+            const int64_t g = Real_ToInt64(Uniform(float(c[2]), float(c[3])));
+            const int64_t b = Real_ToInt64(Uniform(float(c[4]), float(c[5])));
+            p->colour = uint32_t(r & 0xFF) | uint32_t(g & 0xFF) << 8 | uint32_t(b & 0xFF) << 16;
             break;
         }
         case 4: {
-            const int32_t h = std::clamp(int32_t(Uniform(float(c[0]), float(c[1]))), 0, 255);
-            const int32_t s = std::clamp(int32_t(Uniform(float(c[2]), float(c[3]))), 0, 255);
-            const int32_t v = std::clamp(int32_t(Uniform(float(c[4]), float(c[5]))), 0, 255);
+            const int32_t h = std::clamp(Real_ToInt32(Uniform(float(c[0]), float(c[1]))), 0, 255);
+            const int32_t s = std::clamp(Real_ToInt32(Uniform(float(c[2]), float(c[3]))), 0, 255);
+            const int32_t v = std::clamp(Real_ToInt32(Uniform(float(c[4]), float(c[5]))), 0, 255);
             p->colour = Colour_FromHSV(h, s, v);
             break;
         }
