@@ -310,6 +310,49 @@ TEST_F(ParticleTest, SetLayerMovesTheElementAndTakesTheLayersDepth)
     EXPECT_EQ(ParticleSystem_Count(), 1);
 }
 
+// The fourteen built-in images: raw 64 x 64 blobs, white everywhere, the shape centred in the alpha.
+TEST_F(ParticleTest, BuiltInShapesAreWhiteCentredAlphaImages)
+{
+    for (int32_t shape = 0; shape < kParticleShapeCount; ++shape) {
+        int32_t length = 0;
+        const uint8_t* image = Particle_ShapeImage(shape, &length);
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(length, 16 + 64 * 64 * 4);
+        const uint8_t header[16] = {'R', 'A', 'W', ' ', 64, 0, 0, 0, 64, 0, 0, 0, 0, 0, 0, 0};
+        EXPECT_TRUE(std::equal(header, header + 16, image)) << shape;
+        const uint8_t* pixels = image + 16;
+        int32_t covered = 0;
+        bool white = true;
+        for (int32_t i = 0; i < 64 * 64; ++i) {
+            white = white && pixels[i * 4] == 255 && pixels[i * 4 + 1] == 255 && pixels[i * 4 + 2] == 255;
+            covered += pixels[i * 4 + 3] > 0 ? 1 : 0;
+        }
+        EXPECT_TRUE(white) << shape;
+        EXPECT_GT(covered, 0) << shape;
+        EXPECT_EQ(pixels[3], 0) << shape;   // the corners stay clear
+        EXPECT_EQ(pixels[(64 * 64 - 1) * 4 + 3], 0) << shape;
+    }
+    // The disk: solid in the middle, clear outside its radius of 30.
+    const uint8_t* disk = Particle_ShapeImage(PT_SHAPE_DISK, nullptr) + 16;
+    EXPECT_EQ(disk[(32 * 64 + 32) * 4 + 3], 255);
+    EXPECT_EQ(disk[(32 * 64 + 63) * 4 + 3], 0);
+    EXPECT_EQ(Particle_ShapeImage(kParticleShapeCount, nullptr), nullptr);
+}
+
+// Rooms without layers draw the automatically drawn systems from the greatest depth down.
+TEST_F(ParticleTest, AutomaticDrawDepthsFromTheGreatestDown)
+{
+    EXPECT_EQ(ParticleSystem_MaxAutoDrawDepth(), -1e9f);
+    const float depths[] = {10, 50, -5, 10.005f};
+    for (float depth : depths)
+        ParticleSystem_SetDepth(ParticleSystem_Create(-1, true), depth);
+    ParticleSystem_SetAutomaticDraw(1, false);
+    EXPECT_EQ(ParticleSystem_MaxAutoDrawDepth(), 10.005f);
+    EXPECT_EQ(ParticleSystem_NextAutoDrawDepth(10.005f), 10.0f);
+    EXPECT_EQ(ParticleSystem_NextAutoDrawDepth(10.0f), -5.0f);
+    EXPECT_EQ(ParticleSystem_NextAutoDrawDepth(-5.0f), -1e9f);
+}
+
 // At 30 frames per second g is 1; with a target and a measured rate of 60 it is 0.5: lives double
 // and the per-step changes halve.
 TEST_F(ParticleTest, StarEffectSizeAndLife)
