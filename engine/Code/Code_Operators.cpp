@@ -62,7 +62,7 @@ void ConcatInto(DynValue& left, const DynValue& right)
 
 // ---- in place
 
-void DynValue::AddAssign(const DynValue& right)
+void DynValue::AddAssignOther(const DynValue& right)
 {
     switch (Kind()) {
     case KIND_REAL:
@@ -93,7 +93,7 @@ void DynValue::AddAssign(const DynValue& right)
     }
 }
 
-void DynValue::SubAssign(const DynValue& right)
+void DynValue::SubAssignOther(const DynValue& right)
 {
     switch (Kind()) {
     case KIND_REAL:
@@ -123,7 +123,7 @@ void DynValue::SubAssign(const DynValue& right)
     }
 }
 
-void DynValue::MulAssign(const DynValue& right)
+void DynValue::MulAssignOther(const DynValue& right)
 {
     const DynKind rk = right.Kind();
     switch (Kind()) {
@@ -158,7 +158,7 @@ void DynValue::MulAssign(const DynValue& right)
     }
 }
 
-void DynValue::DivAssign(const DynValue& right)
+void DynValue::DivAssignOther(const DynValue& right)
 {
     const DynKind rk = right.Kind();
     switch (Kind()) {
@@ -258,7 +258,7 @@ void DynValue::AddAssignInt(int32_t right)
     }
 }
 
-void DynValue::AddAssignReal(double right)
+void DynValue::AddAssignRealOther(double right)
 {
     switch (Kind()) {
     case KIND_REAL:
@@ -353,32 +353,29 @@ inline DynValue Apply(const DynValue& left, Op op)
 
 } // namespace
 
-DynValue DynValue_Add(const DynValue& l, const DynValue& r) { return Apply(l, [&](DynValue& v) { v.AddAssign(r); }); }
+DynValue DynValue_AddOther(const DynValue& l, const DynValue& r) { return Apply(l, [&](DynValue& v) { v.AddAssign(r); }); }
 DynValue DynValue_AddInt(const DynValue& l, int32_t r) { return Apply(l, [&](DynValue& v) { v.AddAssignInt(r); }); }
-DynValue DynValue_AddReal(const DynValue& l, double r) { return Apply(l, [&](DynValue& v) { v.AddAssignReal(r); }); }
+DynValue DynValue_AddRealOther(const DynValue& l, double r) { return Apply(l, [&](DynValue& v) { v.AddAssignReal(r); }); }
 DynValue DynValue_AddFloat(const DynValue& l, float r) { return DynValue_AddReal(l, double(r)); }
 DynValue DynValue_IntAdd(int32_t l, const DynValue& r) { return DynValue_Add(DynValue_Real(l), r); }
 DynValue DynValue_RealAdd(double l, const DynValue& r) { return DynValue_Add(DynValue_Real(l), r); }
 DynValue DynValue_FloatAdd(float l, const DynValue& r) { return DynValue_Add(DynValue_Real(l), r); }
 DynValue DynValue_Int64Add(int64_t l, const DynValue& r) { return DynValue_Add(DynValue_Int64(l), r); }
 
-DynValue DynValue_Sub(const DynValue& l, const DynValue& r) { return Apply(l, [&](DynValue& v) { v.SubAssign(r); }); }
+DynValue DynValue_SubOther(const DynValue& l, const DynValue& r) { return Apply(l, [&](DynValue& v) { v.SubAssign(r); }); }
 DynValue DynValue_SubInt(const DynValue& l, int32_t r) { return DynValue_Sub(l, DynValue_Real(r)); }
-DynValue DynValue_SubReal(const DynValue& l, double r) { return DynValue_Sub(l, DynValue_Real(r)); }
 DynValue DynValue_SubFloat(const DynValue& l, float r) { return DynValue_Sub(l, DynValue_Real(r)); }
 DynValue DynValue_SubInt64(const DynValue& l, int64_t r) { return DynValue_Sub(l, DynValue_Int64(r)); }
 DynValue DynValue_IntSub(int32_t l, const DynValue& r) { return DynValue_Sub(DynValue_Real(l), r); }
 DynValue DynValue_RealSub(double l, const DynValue& r) { return DynValue_Sub(DynValue_Real(l), r); }
 
-DynValue DynValue_Mul(const DynValue& l, const DynValue& r) { return Apply(l, [&](DynValue& v) { v.MulAssign(r); }); }
+DynValue DynValue_MulOther(const DynValue& l, const DynValue& r) { return Apply(l, [&](DynValue& v) { v.MulAssign(r); }); }
 DynValue DynValue_MulInt(const DynValue& l, int32_t r) { return DynValue_Mul(l, DynValue_Real(r)); }
-DynValue DynValue_MulReal(const DynValue& l, double r) { return DynValue_Mul(l, DynValue_Real(r)); }
 DynValue DynValue_MulFloat(const DynValue& l, float r) { return DynValue_Mul(l, DynValue_Real(r)); }
 DynValue DynValue_IntMul(int32_t l, const DynValue& r) { return DynValue_Mul(DynValue_Real(l), r); }
 DynValue DynValue_RealMul(double l, const DynValue& r) { return DynValue_Mul(DynValue_Real(l), r); }
 
-DynValue DynValue_Div(const DynValue& l, const DynValue& r) { return Apply(l, [&](DynValue& v) { v.DivAssign(r); }); }
-DynValue DynValue_DivReal(const DynValue& l, double r) { return DynValue_Div(l, DynValue_Real(r)); }
+DynValue DynValue_DivOther(const DynValue& l, const DynValue& r) { return Apply(l, [&](DynValue& v) { v.DivAssign(r); }); }
 DynValue DynValue_RealDiv(double l, const DynValue& r) { return DynValue_Div(DynValue_Real(l), r); }
 
 DynValue DynValue_Mod(const DynValue& l, const DynValue& r) { return Apply(l, [&](DynValue& v) { v.ModAssign(r); }); }
@@ -394,20 +391,15 @@ inline int32_t Ordering(const DynValue& a, const DynValue& b) { return DynValue_
 } // namespace
 
 bool DynValue_EqualInt(const DynValue& v, int32_t n) { return Equality(v, DynValue_Real(n)) == 0; }
-bool DynValue_EqualReal(const DynValue& v, double x) { return Equality(v, DynValue_Real(x)) == 0; }
 bool DynValue_EqualInt64(const DynValue& v, int64_t n) { return Equality(v, DynValue_Int64(n)) == 0; }
 bool DynValue_IntEqual(int32_t n, const DynValue& v) { return Equality(DynValue_Real(n), v) == 0; }
 bool DynValue_GreaterInt(const DynValue& v, int32_t n) { return Ordering(v, DynValue_Real(n)) > 0; }
-bool DynValue_GreaterReal(const DynValue& v, double x) { return Ordering(v, DynValue_Real(x)) > 0; }
 bool DynValue_GreaterEqualInt(const DynValue& v, int32_t n) { return Ordering(v, DynValue_Real(n)) >= 0; }
-bool DynValue_GreaterEqualReal(const DynValue& v, double x) { return Ordering(v, DynValue_Real(x)) >= 0; }
 bool DynValue_GreaterEqualInt64(const DynValue& v, int64_t n) { return Ordering(v, DynValue_Int64(n)) >= 0; }
 bool DynValue_LessInt(const DynValue& v, int32_t n) { return Ordering(v, DynValue_Real(n)) < 0; }
-bool DynValue_LessReal(const DynValue& v, double x) { return Ordering(v, DynValue_Real(x)) < 0; }
 bool DynValue_LessInt64(const DynValue& v, int64_t n) { return Ordering(v, DynValue_Int64(n)) < 0; }
 bool DynValue_IntLess(int32_t n, const DynValue& v) { return Ordering(DynValue_Real(n), v) < 0; }
 bool DynValue_LessEqualInt(const DynValue& v, int32_t n) { return Ordering(v, DynValue_Real(n)) <= 0; }
-bool DynValue_LessEqualReal(const DynValue& v, double x) { return Ordering(v, DynValue_Real(x)) <= 0; }
 bool DynValue_LessEqualInt64(const DynValue& v, int64_t n) { return Ordering(v, DynValue_Int64(n)) <= 0; }
 
 // ---- helpers

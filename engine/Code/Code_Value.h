@@ -127,14 +127,50 @@ struct DynValue {
     static void SetIndexed(DynValue& variable, const DynValue& source, int32_t index);
     static void SetArrayElement(DynValue& variable, const DynValue& source, int32_t index);
 
-    // In-place operators of compiled code.
-    void AddAssign(const DynValue& right);
-    void SubAssign(const DynValue& right);
-    void MulAssign(const DynValue& right);
-    void DivAssign(const DynValue& right);
+    // In-place operators of compiled code. Two reals meet here; every other pair goes to the
+    // out-of-line forms (Code_Operators.cpp), which hold all the rules.
+    void AddAssign(const DynValue& right)
+    {
+        if (Kind() == KIND_REAL && right.Kind() == KIND_REAL)
+            real += right.real;
+        else
+            AddAssignOther(right);
+    }
+    void SubAssign(const DynValue& right)
+    {
+        if (Kind() == KIND_REAL && right.Kind() == KIND_REAL)
+            real -= right.real;
+        else
+            SubAssignOther(right);
+    }
+    void MulAssign(const DynValue& right)
+    {
+        if (Kind() == KIND_REAL && right.Kind() == KIND_REAL)
+            real *= right.real;
+        else
+            MulAssignOther(right);
+    }
+    void DivAssign(const DynValue& right)
+    {
+        if (Kind() == KIND_REAL && right.Kind() == KIND_REAL)
+            real /= right.real;
+        else
+            DivAssignOther(right);
+    }
     void ModAssign(const DynValue& right);
     void AddAssignInt(int32_t right);
-    void AddAssignReal(double right);
+    void AddAssignReal(double right)
+    {
+        if (Kind() == KIND_REAL)
+            real += right;
+        else
+            AddAssignRealOther(right);
+    }
+    void AddAssignOther(const DynValue& right);
+    void SubAssignOther(const DynValue& right);
+    void MulAssignOther(const DynValue& right);
+    void DivAssignOther(const DynValue& right);
+    void AddAssignRealOther(double right);
     void AddAssignCString(const char* right);
     void Increment();
     void Decrement();

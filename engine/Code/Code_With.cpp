@@ -119,6 +119,29 @@ int32_t WithIterator_CollectObject(WithIterator* it, CGameInstance** self, CGame
     const CObjectType* type = Object_GetObject(objectIndex);
     if (!type)
         return 0;
+    if (PendingObjectChangeList.count == 0 && PendingActivationList.count == 0) {
+        // Nothing pending: the object's list is the whole selection, each instance in it once, so
+        // the snapshot fills in one pass in the same order.
+        if (type->allInstances.count == 0)
+            return 0;
+        it->collected = NewSnapshot(type->allInstances.count);
+        CGameInstance* previous = nullptr;
+        int32_t n = 0;
+        for (auto* node = type->allInstances.head; node; node = node->next) {
+            if (!node->item->Usable())
+                continue;
+            it->collected[n++] = previous;
+            previous = node->item;
+        }
+        if (n == 0) {
+            WithIterator_Destroy(it);
+            return 0;
+        }
+        *other = it->savedSelf;
+        *self = previous;
+        it->cursor = it->collected + n;
+        return n;
+    }
     EmptyCollect();
     for (auto* node = type->allInstances.head; node; node = node->next) {
         if (node->item->Usable())

@@ -128,7 +128,8 @@ private:
     static constexpr const char* kTag = "../Platform/Hash";
 };
 
-// Doubly linked list of T pointers; nodes come from the memory manager.
+// Doubly linked list of T pointers whose nodes belong to the items (an instance carries one node for
+// each list it stands in), so that removal is O(1). A node knows its list; an unlinked one has none.
 template <typename T>
 class SLinkedList {
 public:
@@ -136,6 +137,9 @@ public:
         Node* next;
         Node* previous;
         T* item;
+        SLinkedList* list;      // the list it stands in, null when unlinked
+
+        bool Linked() const { return list != nullptr; }
     };
 
     SLinkedList() = default;
@@ -143,10 +147,14 @@ public:
     SLinkedList(const SLinkedList&) = delete;
     SLinkedList& operator=(const SLinkedList&) = delete;
 
-    void Append(T* item)
+    // Links the caller's node at the tail; a node standing in a list leaves it first.
+    void Append(Node* node, T* item)
     {
-        Node* node = static_cast<Node*>(MemoryManager_Alloc(sizeof(Node), kTag, __LINE__, true));
+        if (node->list)
+            node->list->Remove(node);
         node->item = item;
+        node->list = this;
+        node->next = nullptr;
         node->previous = tail;
         if (tail)
             tail->next = node;
@@ -156,25 +164,20 @@ public:
         ++count;
     }
 
-    // Removes the first node that holds the item; false when none does.
-    bool Remove(T* item)
+    // Unlinks a node of this list.
+    void Remove(Node* node)
     {
-        for (Node* node = head; node; node = node->next) {
-            if (node->item != item)
-                continue;
-            if (node->previous)
-                node->previous->next = node->next;
-            else
-                head = node->next;
-            if (node->next)
-                node->next->previous = node->previous;
-            else
-                tail = node->previous;
-            MEM_FREE(node);
-            --count;
-            return true;
-        }
-        return false;
+        if (node->previous)
+            node->previous->next = node->next;
+        else
+            head = node->next;
+        if (node->next)
+            node->next->previous = node->previous;
+        else
+            tail = node->previous;
+        node->next = node->previous = nullptr;
+        node->list = nullptr;
+        --count;
     }
 
     bool Contains(const T* item) const
@@ -186,12 +189,14 @@ public:
         return false;
     }
 
+    // Unlinks every node (the nodes stay with their owners).
     void Clear()
     {
         Node* node = head;
         while (node) {
             Node* next = node->next;
-            MEM_FREE(node);
+            node->next = node->previous = nullptr;
+            node->list = nullptr;
             node = next;
         }
         head = tail = nullptr;
@@ -201,7 +206,4 @@ public:
     Node* head = nullptr;
     Node* tail = nullptr;
     int32_t count = 0;
-
-private:
-    static constexpr const char* kTag = "../Platform/SLinkedList";
 };

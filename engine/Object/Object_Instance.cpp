@@ -82,7 +82,21 @@ CGameInstance::~CGameInstance()
     pathRecord = nullptr;
     Collision_RemoveFromTree(this);
     LeaveLists();
+    MEM_FREE(listNodes);
+    listNodes = nullptr;
+    listNodeCount = 0;
     ObjectTable_Remove(this);
+}
+
+SlotLayout* CGameInstance::LayoutForSlots()
+{
+    // The type's layout, whichever type the instance has later: the numbering only has to stay
+    // the same for the instance's cache, and the counted reference keeps it. Instances without a
+    // type share one.
+    SlotLayout*& layout = object ? object->slotLayout : Object_NoTypeSlotLayout;
+    if (!layout)
+        layout = SlotLayout::Create();
+    return layout;
 }
 
 void CGameInstance::JoinLists(CObjectType* type)
@@ -93,8 +107,7 @@ void CGameInstance::JoinLists(CObjectType* type)
 
 void CGameInstance::LeaveLists()
 {
-    if (listedIn)
-        listedIn->RemoveInstance(this);
+    Object_RemoveFromInstanceLists(this);
     listedIn = nullptr;
 }
 

@@ -150,6 +150,7 @@ public:
     bool Load(IBuffer* buffer, bool join);
 
     bool Usable() const { return (flags & INSTANCE_UNUSABLE) == 0; }
+    SlotLayout* LayoutForSlots() override;
 
     int64_t eventStamp = 0;
     CObjectType* object = nullptr;
@@ -184,8 +185,9 @@ public:
     int32_t layer = -1;
     int32_t mask_index = -1;
     uint16_t mouseState = 2;
-    CGameInstance* next = nullptr;        // the room's depth-ordered list
+    CGameInstance* next = nullptr;        // the room's depth-ordered list, or its deactivated list
     CGameInstance* previous = nullptr;
+    bool inDeactivatedList = false;       // which of the two next and previous link
     InstanceListLink collisionLink;
     InstanceListLink secondLink;
     InstanceListLink withLink;
@@ -195,6 +197,10 @@ public:
     int32_t collisionFrame = -1;
     // The type whose instance lists hold this instance (null when in none).
     CObjectType* listedIn = nullptr;
+    // The nodes of the instance lists: the type's own list, then the all-instances lists of the type
+    // and each ancestor (unused ones unlinked).
+    SLinkedList<CGameInstance>::Node* listNodes = nullptr;
+    int32_t listNodeCount = 0;
 
 private:
     void JoinLists(CObjectType* type);

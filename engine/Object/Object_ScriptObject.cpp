@@ -210,6 +210,53 @@ int32_t SlotPool::FreeCount()
     return g_FreeCount;
 }
 
+// ---- slot layouts
+
+SlotLayout* SlotLayout::Create()
+{
+    auto* layout = static_cast<SlotLayout*>(MEM_ALLOC(sizeof(SlotLayout)));
+    layout->references = 1;
+    layout->count = 0;
+    layout->capacity = 0;
+    layout->indexOf = nullptr;
+    layout->retiredCount = 0;
+    return layout;
+}
+
+void SlotLayout::Release(SlotLayout* layout)
+{
+    if (!layout || --layout->references > 0)
+        return;
+    MEM_FREE(layout->indexOf);
+    for (int32_t i = 0; i < layout->retiredCount; ++i)
+        MEM_FREE(layout->retired[i]);
+    MEM_FREE(layout);
+}
+
+int32_t SlotLayout::IndexFor(int32_t n)
+{
+    if (n < 0 || n >= kLimit)
+        return -1;
+    if (n >= capacity) {
+        int32_t grown = capacity ? capacity : 64;
+        while (grown <= n)
+            grown *= 2;
+        auto* table = static_cast<int32_t*>(MEM_ALLOC_UNCLEARED(sizeof(int32_t) * size_t(grown)));
+        if (capacity > 0)
+            std::memcpy(table, indexOf, sizeof(int32_t) * size_t(capacity));
+        for (int32_t i = capacity; i < grown; ++i)
+            table[i] = -1;
+        // Doubling from 64 up to the limit retires at most ten tables.
+        if (indexOf)
+            retired[retiredCount++] = indexOf;
+        indexOf = table;
+        capacity = grown;
+    }
+    if (indexOf[n] < 0)
+        indexOf[n] = count++;
+    return indexOf[n];
+}
+
 // ---- objects
 
 CScriptObject::CScriptObject(int32_t n, uint32_t kind)
@@ -220,6 +267,7 @@ CScriptObject::CScriptObject(int32_t n, uint32_t kind)
 
 CScriptObject::~CScriptObject()
 {
+    ReleaseSlotCache();
     if (slotMap) {
         SlotMap::Entry* entries = slotMap->Entries();
         for (int32_t i = 0; i < slotMap->Capacity(); ++i) {
@@ -325,14 +373,68 @@ DynValue* CScriptObject::AddSlot(int32_t n)
     return slot;
 }
 
-DynValue* CScriptObject::FindSlot(int32_t n)
+DynValue* CScriptObject::GetSlotSlow(int32_t n)
+{
+    DynValue* slot = slotMap ? slotMap->Find(n) : nullptr;
+    if (!slot)
+        slot = AddSlot(n);
+    CacheSlot(n, slot);
+    return slot;
+}
+
+DynValue* CScriptObject::FindSlotSlow(int32_t n)
 {
     if (!slotMap) {
         slotMap = new SlotMap(kSlotMapStart);
         mapWord = 0;
         return nullptr;
     }
-    return slotMap->Find(n);
+    DynValue* slot = slotMap->Find(n);
+    if (slot)
+        CacheSlot(n, slot);
+    return slot;
+}
+
+void CScriptObject::CacheSlot(int32_t n, DynValue* slot)
+{
+    if (objectClass != OBJECT_CLASS_INSTANCE)
+        return;
+    if (!slotLayout) {
+        slotLayout = LayoutForSlots();
+        if (!slotLayout)
+            return;
+        SlotLayout::Retain(slotLayout);
+    }
+    const int32_t k = slotLayout->IndexFor(n);
+    slotIndexOf = slotLayout->indexOf;
+    slotIndexCount = slotLayout->capacity;
+    if (k < 0)
+        return;
+    if (k >= slotCacheCount) {
+        // Room for every index the layout has given out, so that the instance's next variables of
+        // the type usually find their place.
+        int32_t grown = slotCacheCount ? slotCacheCount : 8;
+        while (grown <= k || grown < slotLayout->count)
+            grown *= 2;
+        auto* cache = static_cast<DynValue**>(MEM_ALLOC(sizeof(DynValue*) * size_t(grown)));
+        if (slotCacheCount > 0)
+            std::memcpy(cache, slotCache, sizeof(DynValue*) * size_t(slotCacheCount));
+        MEM_FREE(slotCache);
+        slotCache = cache;
+        slotCacheCount = grown;
+    }
+    slotCache[k] = slot;
+}
+
+void CScriptObject::ReleaseSlotCache()
+{
+    MEM_FREE(slotCache);
+    slotCache = nullptr;
+    slotCacheCount = 0;
+    slotIndexOf = nullptr;
+    slotIndexCount = 0;
+    SlotLayout::Release(slotLayout);
+    slotLayout = nullptr;
 }
 
 void CScriptObject::CopySlots(CScriptObject* destination, const CScriptObject* source)
@@ -350,6 +452,7 @@ void CScriptObject::CopySlots(CScriptObject* destination, const CScriptObject* s
 
 void CScriptObject::FreeSlots(bool reuseMap, DynValue** listHead, DynValue** listTail)
 {
+    ReleaseSlotCache();
     if (slots) {
         for (int32_t i = 0; i < slotCapacity; ++i)
             ClearValue(slots[i]);

@@ -23,6 +23,31 @@ constexpr uint32_t SCRIPT_OBJECT_DISPOSED = 0x2;     // "dispose" was looked up 
 // Slot number -> slot; slots live in the slot pool.
 typedef CHashMap<int32_t, DynValue*> SlotMap;
 
+// A dense numbering of the variables the instances of one object type use: slot n -> index k, given
+// out in order of first use. Instances keep the slot of each numbered variable at its index in
+// their slot cache, so that their own-variable accesses skip the slot map's lookup; the map stays
+// the one home of every slot (what enumerates, saves and counts sees). Counted references: the type
+// and each instance that uses it hold one.
+struct SlotLayout {
+    // Slots above this are left to the map (a layout's table grows to the highest slot it numbers).
+    static constexpr int32_t kLimit = 65536;
+
+    int32_t references;
+    int32_t count;          // indices given out
+    int32_t capacity;       // entries of indexOf
+    int32_t* indexOf;       // -1 for a slot with no index yet
+    // Tables outgrown: objects may still read them (an index once given never changes, so an old
+    // table is a true part of the new one); freed with the layout.
+    int32_t* retired[16];
+    int32_t retiredCount;
+
+    static SlotLayout* Create();
+    static void Retain(SlotLayout* layout) { ++layout->references; }
+    static void Release(SlotLayout* layout);
+    // The index of slot n (given out when missing); -1 for a slot at or above the limit.
+    int32_t IndexFor(int32_t n);
+};
+
 // Property hooks of the script-object runtime; this module only stores them.
 typedef void (*ScriptObjectHook)();
 
@@ -42,14 +67,25 @@ public:
     // Slot n of the slot map, created (holding the initial kind) when missing.
     DynValue* GetSlot(int32_t n)
     {
-        if (slotMap) {
-            if (DynValue* slot = slotMap->Find(n))
-                return slot;
-        }
-        return AddSlot(n);
+        if (DynValue* slot = CachedSlot(n))
+            return slot;
+        return GetSlotSlow(n);
     }
     // The same lookup without creating a slot (the map itself is created when missing).
-    DynValue* FindSlot(int32_t n);
+    DynValue* FindSlot(int32_t n)
+    {
+        if (DynValue* slot = CachedSlot(n))
+            return slot;
+        return FindSlotSlow(n);
+    }
+    // The slot of n from the slot cache; null when it is not there (it may still be in the map).
+    DynValue* CachedSlot(int32_t n) const
+    {
+        if (uint32_t(n) >= uint32_t(slotIndexCount))
+            return nullptr;
+        const uint32_t k = uint32_t(slotIndexOf[n]);
+        return k < uint32_t(slotCacheCount) ? slotCache[k] : nullptr;
+    }
     // Frees every slot value. Map slots go onto the caller's list (linked through their payloads;
     // tail set to the first pushed) when one is given, else back to the recycled-slot list.
     void FreeSlots(bool reuseMap, DynValue** listHead, DynValue** listTail);
@@ -70,6 +106,9 @@ public:
 
     // The collector's recursive mark: sets the object's table-index bit in the bitmap.
     void Mark(uint32_t* bitmap, int32_t bits);
+    // The layout whose numbering the slot cache follows: the instance's object type's; none for
+    // other objects.
+    virtual SlotLayout* LayoutForSlots() { return nullptr; }
 
     DynValue* slots = nullptr;              // dense slot array, or null when the slot map is used
     CScriptObject* freeLink = nullptr;      // next disposed object on the free list
@@ -93,6 +132,11 @@ public:
     int32_t objectClass = OBJECT_CLASS_PLAIN;
     uint32_t initialKind = KIND_UNSET;      // the kind every new slot holds
     int32_t mapWord = 0;
+    SlotLayout* slotLayout = nullptr;       // held while the slot cache is in use
+    const int32_t* slotIndexOf = nullptr;   // the layout's table as last seen (maybe an outgrown one)
+    int32_t slotIndexCount = 0;             // its entries
+    DynValue** slotCache = nullptr;         // index (of the layout) -> the map's slot, or null
+    int32_t slotCacheCount = 0;
 
 protected:
     // Capacity and slot count n, no slots yet, stamps from the current collection.
@@ -100,6 +144,12 @@ protected:
 
 private:
     DynValue* AddSlot(int32_t n);
+    DynValue* GetSlotSlow(int32_t n);
+    DynValue* FindSlotSlow(int32_t n);
+    // Enters a slot of the map into the slot cache (instances only).
+    void CacheSlot(int32_t n, DynValue* slot);
+    // Forgets the slot cache and drops the layout (the map's slots are going or gone).
+    void ReleaseSlotCache();
     DynValue* PropertySlot(int32_t slot);
     // The setters' common part: the slot of the name with its old string or array released, or
     // null when the object is not extensible.

@@ -4,6 +4,7 @@
 
 #include "engine/Object/Object_Event.h"
 #include "engine/Object/Object_Instance.h"
+#include "engine/Object/Object_ScriptObject.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Platform/Platform_Timing.h"
 #include "engine/Runner/Runner_FormRecords.h"
@@ -75,6 +76,7 @@ CObjectType::~CObjectType()
     delete eventMap;
     delete children;
     std::free(physicsVertices);
+    SlotLayout::Release(slotLayout);
 }
 
 void CObjectType::Clear()
@@ -168,16 +170,35 @@ bool CObjectType::IsDescendantOf(int32_t index) const
 
 void CObjectType::AddInstance(CGameInstance* instance)
 {
-    instances.Append(instance);
+    Object_RemoveFromInstanceLists(instance);
+    int32_t needed = 1;
     for (CObjectType* type = this; type; type = type->parent)
-        type->allInstances.Append(instance);
+        ++needed;
+    if (instance->listNodeCount < needed) {
+        // Nothing stands linked now, so the nodes may move.
+        MEM_FREE(instance->listNodes);
+        instance->listNodes = static_cast<SLinkedList<CGameInstance>::Node*>(
+            MEM_ALLOC(sizeof(SLinkedList<CGameInstance>::Node) * size_t(needed)));
+        instance->listNodeCount = needed;
+    }
+    SLinkedList<CGameInstance>::Node* node = instance->listNodes;
+    instances.Append(node++, instance);
+    for (CObjectType* type = this; type; type = type->parent)
+        type->allInstances.Append(node++, instance);
 }
 
 void CObjectType::RemoveInstance(CGameInstance* instance)
 {
-    instances.Remove(instance);
-    for (CObjectType* type = this; type; type = type->parent)
-        type->allInstances.Remove(instance);
+    Object_RemoveFromInstanceLists(instance);
+}
+
+void Object_RemoveFromInstanceLists(CGameInstance* instance)
+{
+    for (int32_t i = 0; i < instance->listNodeCount; ++i) {
+        SLinkedList<CGameInstance>::Node& node = instance->listNodes[i];
+        if (node.list)
+            node.list->Remove(&node);
+    }
 }
 
 void CObjectType::ClearInstanceLists()
@@ -410,9 +431,13 @@ void Object_ClearAllInstanceLists()
         ObjectTypeTable->ForEach([](int32_t, CObjectType* type) { type->ClearInstanceLists(); });
 }
 
+SlotLayout* Object_NoTypeSlotLayout = nullptr;
+
 void Object_FreeAll()
 {
     Object_Count = 0;
+    SlotLayout::Release(Object_NoTypeSlotLayout);
+    Object_NoTypeSlotLayout = nullptr;
     if (ObjectTypeTable) {
         ObjectTypeTable->ForEach([](int32_t, CObjectType* type) { delete type; });
         delete ObjectTypeTable;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CEvent;
+struct SlotLayout;
 class CGameInstance;
 struct DataFileObject;
 
@@ -55,7 +56,10 @@ public:
     CEvent* FindEventEntry(int32_t type, int32_t number) const;
     bool IsDescendantOf(int32_t index) const;
 
+    // The instance joins this type's own list and the all-instances lists of the type and its
+    // ancestors, through nodes it carries (leaving whatever lists it stood in).
     void AddInstance(CGameInstance* instance);
+    // Takes the instance out of every instance list it stands in, in O(1) each.
     void RemoveInstance(CGameInstance* instance);
     void ClearInstanceLists();
 
@@ -89,6 +93,8 @@ public:
     int32_t parentIndex = -1;
     int32_t maskIndex = -1;
     int32_t objectIndex = 0;
+    // The numbering of the variables this type's instances use (made on first use; see SlotLayout).
+    SlotLayout* slotLayout = nullptr;
 
 private:
     void AddCollisionEventForChildren(CEvent* handler, CObjectType* other);
@@ -119,4 +125,8 @@ int32_t Object_Add();
 // Deletes the type of the index; a type that still has instances is kept (answer false).
 bool Object_Delete(int32_t index);
 void Object_ClearAllInstanceLists();
+// The slot layout of instances that have no object type (released with the types).
+extern SlotLayout* Object_NoTypeSlotLayout;
+// What RemoveInstance does, without a type at hand (the instance's type may be gone already).
+void Object_RemoveFromInstanceLists(CGameInstance* instance);
 void Object_FreeAll();

@@ -87,6 +87,7 @@ CGameRoom::~CGameRoom()
     MEM_FREE(name);
     name = nullptr;
     Layer_ClearAll(this);
+    ResetDepthRuns(true);
     Run_CurrentRoom = previous == this ? nullptr : previous;
 }
 
@@ -128,6 +129,11 @@ CGameRoom& CGameRoom::operator=(CGameRoom&& other)
     firstActive = other.firstActive;
     lastActive = other.lastActive;
     activeCount = other.activeCount;
+    MEM_FREE(depthRuns);
+    depthRuns = other.depthRuns;
+    depthRunCount = other.depthRunCount;
+    depthRunCapacity = other.depthRunCapacity;
+    depthRunsValid = other.depthRunsValid;
     firstDeactivated = other.firstDeactivated;
     lastDeactivated = other.lastDeactivated;
     deactivatedCount = other.deactivatedCount;
@@ -150,6 +156,9 @@ CGameRoom& CGameRoom::operator=(CGameRoom&& other)
     other.ownsDefinition = false;
     other.firstActive = other.lastActive = other.firstDeactivated = other.lastDeactivated = nullptr;
     other.activeCount = other.deactivatedCount = 0;
+    other.depthRuns = nullptr;
+    other.depthRunCount = other.depthRunCapacity = 0;
+    other.depthRunsValid = true;
     other.createdIds = nullptr;
     other.createdCount = 0;
     other.tiles = nullptr;

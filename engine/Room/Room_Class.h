@@ -189,6 +189,19 @@ public:
     CGameInstance* firstDeactivated = nullptr;
     CGameInstance* lastDeactivated = nullptr;
     int32_t deactivatedCount = 0;
+    // The active list's runs of equal list depth in ascending depth, each with its count and its last
+    // instance, so that insertion by depth finds its place by a binary search. They hold while the
+    // list stands in depth order with no NaN depth; a NaN depth (or an out-of-order append) drops
+    // them until the list is empty again, and insertion walks the list meanwhile.
+    struct DepthRun {
+        float depth;
+        int32_t count;
+        CGameInstance* last;
+    };
+    DepthRun* depthRuns = nullptr;
+    int32_t depthRunCount = 0;
+    int32_t depthRunCapacity = 0;
+    bool depthRunsValid = true;
     // Markers by which the room notices that its active and deactivated lists changed.
     bool activeChanged = false;
     bool deactivatedChanged = false;
@@ -209,6 +222,8 @@ public:
 
     // Frees the creation list.
     void FreeCreatedIds();
+    // Forgets the depth runs; they hold again (empty) when the active list is empty.
+    void ResetDepthRuns(bool valid);
 
 private:
     void ResetRecords();
@@ -216,6 +231,10 @@ private:
     void FreeTiles();
     void InstantiateDefinition();
     void RebuildTilesFromDefinition();
+    // The index of the first run deeper than depth (binary search).
+    int32_t DepthRunAbove(float depth) const;
+    void AddToDepthRuns(CGameInstance* instance);
+    void RemoveFromDepthRuns(CGameInstance* instance);
 };
 
 // Instances flagged destroyed since the last removal; the destroy command counts them.

@@ -6,9 +6,12 @@
 #include "engine/Object/Object_Event.h"
 #include "engine/Object/Object_Instance.h"
 #include "engine/Object/Object_Type.h"
+#include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Room/Room_Layer.h"
 #include "engine/Run/Run_CollisionTree.h"
 #include "engine/Run/Run_Room.h"
+
+#include <cstring>
 
 namespace {
 
@@ -29,8 +32,67 @@ void MarkTrackedByAncestor(CObjectType* type)
 
 } // namespace
 
+void CGameRoom::ResetDepthRuns(bool valid)
+{
+    MEM_FREE(depthRuns);
+    depthRuns = nullptr;
+    depthRunCount = depthRunCapacity = 0;
+    depthRunsValid = valid;
+}
+
+int32_t CGameRoom::DepthRunAbove(float depth) const
+{
+    int32_t low = 0, high = depthRunCount;
+    while (low < high) {
+        const int32_t middle = (low + high) / 2;
+        if (depth < depthRuns[middle].depth)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+void CGameRoom::AddToDepthRuns(CGameInstance* instance)
+{
+    const float depth = instance->listDepth;
+    const int32_t above = DepthRunAbove(depth);
+    if (above > 0 && depthRuns[above - 1].depth == depth) {
+        DepthRun& run = depthRuns[above - 1];
+        // It went in right after the run's last.
+        ++run.count;
+        run.last = instance;
+        return;
+    }
+    if (depthRunCount == depthRunCapacity) {
+        depthRunCapacity = depthRunCapacity ? depthRunCapacity * 2 : 16;
+        MEM_GROW(depthRuns, sizeof(DepthRun) * size_t(depthRunCapacity));
+    }
+    std::memmove(depthRuns + above + 1, depthRuns + above, sizeof(DepthRun) * size_t(depthRunCount - above));
+    depthRuns[above] = DepthRun{depth, 1, instance};
+    ++depthRunCount;
+}
+
+void CGameRoom::RemoveFromDepthRuns(CGameInstance* instance)
+{
+    const int32_t above = DepthRunAbove(instance->listDepth);
+    if (above == 0 || !(depthRuns[above - 1].depth == instance->listDepth)) {
+        ResetDepthRuns(false);
+        return;
+    }
+    DepthRun& run = depthRuns[above - 1];
+    if (--run.count == 0) {
+        std::memmove(depthRuns + above - 1, depthRuns + above, sizeof(DepthRun) * size_t(depthRunCount - above));
+        --depthRunCount;
+    } else if (run.last == instance) {
+        run.last = instance->previous;
+    }
+}
+
 void CGameRoom::UnlinkActive(CGameInstance* instance)
 {
+    if (depthRunsValid && (instance->previous || firstActive == instance))
+        RemoveFromDepthRuns(instance);
     if (instance->previous)
         instance->previous->next = instance->next;
     else if (firstActive == instance)
@@ -41,13 +103,22 @@ void CGameRoom::UnlinkActive(CGameInstance* instance)
         lastActive = instance->previous;
     instance->next = instance->previous = nullptr;
     --activeCount;
+    if (!firstActive && !depthRunsValid)
+        ResetDepthRuns(true);
 }
 
 void CGameRoom::InsertActiveByDepth(CGameInstance* instance)
 {
+    const float depth = instance->depth;
     CGameInstance* after = lastActive;
-    while (after && instance->depth < after->listDepth)
-        after = after->previous;
+    if (depthRunsValid && depth == depth) {
+        // The last instance of the deepest run not deeper than the instance.
+        const int32_t above = DepthRunAbove(depth);
+        after = above > 0 ? depthRuns[above - 1].last : nullptr;
+    } else {
+        while (after && depth < after->listDepth)
+            after = after->previous;
+    }
     instance->previous = after;
     instance->next = after ? after->next : firstActive;
     if (instance->next)
@@ -58,8 +129,14 @@ void CGameRoom::InsertActiveByDepth(CGameInstance* instance)
         after->next = instance;
     else
         firstActive = instance;
-    instance->listDepth = instance->depth;
+    instance->listDepth = depth;
     ++activeCount;
+    if (depthRunsValid) {
+        if (depth == depth)
+            AddToDepthRuns(instance);
+        else
+            ResetDepthRuns(false);
+    }
 }
 
 void CGameRoom::AppendActive(CGameInstance* instance)
@@ -72,6 +149,13 @@ void CGameRoom::AppendActive(CGameInstance* instance)
         firstActive = instance;
     lastActive = instance;
     ++activeCount;
+    if (depthRunsValid) {
+        const float depth = instance->listDepth;
+        if (depth == depth && (!instance->previous || !(depth < instance->previous->listDepth)))
+            AddToDepthRuns(instance);
+        else
+            ResetDepthRuns(false);
+    }
 }
 
 void CGameRoom::AppendDeactivated(CGameInstance* instance)
@@ -83,19 +167,13 @@ void CGameRoom::AppendDeactivated(CGameInstance* instance)
     else
         firstDeactivated = instance;
     lastDeactivated = instance;
+    instance->inDeactivatedList = true;
     ++deactivatedCount;
 }
 
 void CGameRoom::UnlinkInstance(CGameInstance* instance)
 {
-    bool inDeactivated = false;
-    for (CGameInstance* i = firstDeactivated; i; i = i->next) {
-        if (i == instance) {
-            inDeactivated = true;
-            break;
-        }
-    }
-    if (!inDeactivated) {
+    if (!instance->inDeactivatedList) {
         if (instance->previous || firstActive == instance)
             UnlinkActive(instance);
         return;
@@ -109,6 +187,7 @@ void CGameRoom::UnlinkInstance(CGameInstance* instance)
     else
         lastDeactivated = instance->previous;
     instance->next = instance->previous = nullptr;
+    instance->inDeactivatedList = false;
     --deactivatedCount;
 }
 
@@ -197,6 +276,7 @@ void CGameRoom::DeleteAllInstances()
     }
     firstActive = lastActive = nullptr;
     activeCount = 0;
+    ResetDepthRuns(true);
 }
 
 void CGameRoom::DeleteAllDeactivated()
@@ -209,6 +289,7 @@ void CGameRoom::DeleteAllDeactivated()
         if (firstDeactivated)
             firstDeactivated->previous = nullptr;
         instance->next = instance->previous = nullptr;
+        instance->inDeactivatedList = false;
         delete instance;
     }
     firstDeactivated = lastDeactivated = nullptr;
