@@ -139,4 +139,29 @@ TEST_F(WithTest, UnwindingFreesTheSnapshotOnly)
     EXPECT_FALSE(WithIterator_Next(&it, &s));
 }
 
+TEST_F(WithTest, WithNothingPendingTheObjectListsAloneGiveTheSameSelection)
+{
+    changing->ApplyObjectChange();
+    PendingObjectChangeList.count = 0;
+    CGameInstance* lost = Make(E);
+    lost->flags |= INSTANCE_DESTROYED;
+    struct Case {
+        int32_t target;
+        int32_t begun;
+        V selves;
+    };
+    const Case cases[] = {
+        {A, 4, {changing, b, c, a}},
+        {B, 2, {b, c}},
+        {C, 1, {c}},
+        {E, 0, {}},   // its one instance is destroyed
+        {F, 0, {}},
+    };
+    for (const Case& k : cases) {
+        Loop loop = RunWith(k.target, d, nullptr);
+        EXPECT_EQ(loop.begun, k.begun) << k.target;
+        EXPECT_EQ(loop.selves, k.selves) << k.target;
+    }
+}
+
 } // namespace
