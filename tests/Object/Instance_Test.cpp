@@ -4,6 +4,9 @@
 
 #include "engine/Support/Support_Helpers.h"
 
+#include <algorithm>
+#include <limits>
+
 using namespace world;
 
 namespace {
@@ -257,6 +260,183 @@ TEST_F(InstanceTest, DestructionLeavesEveryList)
     EXPECT_EQ(PendingActivationList.count + PendingDepthChangeList.count + PendingObjectChangeList.count, 0);
     EXPECT_EQ(Object_GetObject(A)->allInstances.count, 0);
     EXPECT_EQ(Object_GetObject(C)->instances.count, 0);
+}
+
+TEST_F(InstanceTest, InstanceListsLetGoOfAnyInstanceInAnyOrder)
+{
+    // Each order takes five C instances out of C's list and the all-instances lists of C, B and A;
+    // the rest keep their order.
+    const std::vector<std::vector<int>> orders = {{0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}, {2, 0, 4, 1, 3}};
+    for (const std::vector<int>& order : orders) {
+        std::vector<CGameInstance*> made;
+        for (int i = 0; i < 5; ++i)
+            made.push_back(Make(C));
+        std::vector<CGameInstance*> left = made;
+        for (int k : order) {
+            CGameInstance* going = made[size_t(k)];
+            room.UnlinkActive(going);
+            InstanceIdTable->Remove(going->id);
+            delete going;
+            left.erase(std::find(left.begin(), left.end(), going));
+            EXPECT_EQ(Items(Object_GetObject(C)->instances), left);
+            for (int32_t type : {A, B, C})
+                EXPECT_EQ(Items(Object_GetObject(type)->allInstances), left);
+        }
+    }
+
+    // A walk that reads each successor first may take out the instance it visits, wherever it is.
+    std::vector<CGameInstance*> made;
+    for (int i = 0; i < 6; ++i)
+        made.push_back(Make(i % 2 ? C : A));
+    int visited = 0;
+    SLinkedList<CGameInstance>::Node* next = nullptr;
+    for (auto* node = Object_GetObject(A)->allInstances.head; node; node = next) {
+        next = node->next;
+        if (visited++ % 2 == 0)
+            Object_GetObject(A)->RemoveInstance(node->item);
+    }
+    EXPECT_EQ(visited, 6);
+    EXPECT_EQ(Items(Object_GetObject(A)->allInstances), (std::vector<CGameInstance*>{made[1], made[3], made[5]}));
+    EXPECT_EQ(Items(Object_GetObject(C)->instances), (std::vector<CGameInstance*>{made[1], made[3], made[5]}));
+    EXPECT_EQ(Object_GetObject(A)->instances.count, 0);
+
+    // Lists emptied wholesale (a game load) leave their instances free to go or to join again.
+    Object_ClearAllInstanceLists();
+    EXPECT_EQ(Object_GetObject(A)->allInstances.count, 0);
+    made[1]->SetObjectIndex(A);
+    made[1]->ApplyObjectChange();
+    EXPECT_EQ(Items(Object_GetObject(A)->instances), std::vector<CGameInstance*>{made[1]});
+    for (CGameInstance* i : made) {
+        room.UnlinkInstance(i);
+        InstanceIdTable->Remove(i->id);
+        delete i;
+    }
+    EXPECT_EQ(Object_GetObject(A)->allInstances.count, 0);
+    EXPECT_EQ(Object_GetObject(A)->allInstances.head, nullptr);
+}
+
+TEST_F(InstanceTest, TheActiveListKeepsDepthOrderThroughInsertsAndRemovals)
+{
+    // Against the rule itself: after the last instance whose list depth is not greater, first when
+    // none. Equal depths, -0 beside 0, and a NaN depth (after which the order is the walk's alone).
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float depths[] = {3, -1, 0, 3, -0.0f, 7, -5, 3, 1e9f, -1e9f, 0, 7};
+    std::vector<CGameInstance*> model;
+    auto insertModel = [&](CGameInstance* instance) {
+        size_t at = model.size();
+        while (at > 0 && instance->depth < model[at - 1]->listDepth)
+            --at;
+        model.insert(model.begin() + std::ptrdiff_t(at), instance);
+    };
+    uint32_t seed = 7;
+    auto random = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    std::vector<CGameInstance*> out;
+    auto check = [&](int step) {
+        ASSERT_EQ(RoomList(), model) << "step " << step;
+        ASSERT_EQ(room.activeCount, int32_t(model.size()));
+    };
+    for (int step = 0; step < 400; ++step) {
+        const uint32_t what = random(10);
+        CGameInstance* instance = nullptr;
+        if (step == 200) {
+            instance = Make(G, nan);
+        } else if (what < 3 || (what < 6 && out.empty())) {
+            instance = Make(G, depths[random(12)]);
+        } else if (what < 6) {
+            instance = out.back();
+            out.pop_back();
+            instance->depth = depths[random(12)];
+            room.InsertActiveByDepth(instance);
+        } else if (!model.empty()) {
+            CGameInstance* going = model[random(uint32_t(model.size()))];
+            room.UnlinkActive(going);
+            model.erase(std::find(model.begin(), model.end(), going));
+            out.push_back(going);
+        }
+        if (instance)
+            insertModel(instance);
+        check(step);
+    }
+    // Emptied, the list is back to plain depth order.
+    while (!model.empty()) {
+        room.UnlinkActive(model.back());
+        out.push_back(model.back());
+        model.pop_back();
+    }
+    for (int step = 400; step < 420; ++step) {
+        CGameInstance* instance = out.back();
+        out.pop_back();
+        instance->depth = depths[random(12)];
+        room.InsertActiveByDepth(instance);
+        insertModel(instance);
+        check(step);
+    }
+    for (CGameInstance* i : out) {
+        InstanceIdTable->Remove(i->id);
+        delete i;
+    }
+}
+
+TEST_F(InstanceTest, OwnVariablesThroughTheSlotCacheLeaveTheSlotMapAsTheMapAloneWould)
+{
+    // Two instances of one type and a plain object (no cache) take the same writes and reads; the
+    // instances' maps must come out as the plain object's: same slots, same order, same values.
+    const int32_t late = Code_Variable_AddInstanceName("made_late_by_name") - VARIABLE_USER_BASE;
+    ASSERT_GE(late, 3);
+    CGameInstance* first = Make(A);
+    CGameInstance* second = Make(A);
+    CScriptObject* plain = CScriptObject::Create(first->slotCount, KIND_UNSET, false);
+    auto keys = [](CScriptObject* object) {
+        std::vector<std::pair<int32_t, double>> out;
+        if (!object->slotMap)
+            return out;
+        const SlotMap::Entry* entries = object->slotMap->Entries();
+        for (int32_t i = 0; i < object->slotMap->Capacity(); ++i)
+            if (int32_t(entries[i].hash) > 0)
+                out.push_back({entries[i].key, entries[i].value->Kind() == KIND_REAL ? entries[i].value->real : -1});
+        return out;
+    };
+    struct Op {
+        bool write;
+        int32_t n;
+        double value;
+    };
+    const Op firstOps[] = {{true, 1, 10}, {false, 0, 0}, {true, late, 20}, {true, 2, 30}, {false, 1, 0}, {true, 1, 11}};
+    const Op secondOps[] = {{false, 2, 0}, {false, late, 0}, {true, 0, 40}, {true, late, 50}};
+    auto run = [](CScriptObject* object, const Op& op) {
+        DynValue got = DynValue_Undefined();
+        if (op.write)
+            return Variable_SetValue(object, VARIABLE_USER_BASE + op.n, ARRAY_NO_INDEX, DynValue_Real(op.value));
+        const int32_t found = Variable_GetValue(object, VARIABLE_USER_BASE + op.n, ARRAY_NO_INDEX, got);
+        return found ? int32_t(got.real) : -1;
+    };
+    for (const Op& op : firstOps)
+        EXPECT_EQ(run(first, op), run(plain, op)) << op.n;
+    EXPECT_EQ(keys(first), keys(plain));
+    EXPECT_EQ(keys(first).size(), 3u);  // 1, 2 and the late one: the read of 0 made none
+
+    // The type's numbering knows slot 2 and the late one now; the second instance has neither.
+    CScriptObject::Dispose(plain, false);
+    plain = CScriptObject::Create(first->slotCount, KIND_UNSET, false);
+    for (const Op& op : secondOps)
+        EXPECT_EQ(run(second, op), run(plain, op)) << op.n;
+    EXPECT_EQ(keys(second), keys(plain));
+    EXPECT_EQ(keys(second).size(), 2u);
+    EXPECT_EQ(first->GetSlot(0)->Kind(), KIND_UNSET);  // made by this read, unset
+
+    // A change of object keeps the variables, and the new type's instances start clean.
+    first->SetObjectIndex(D);
+    first->ApplyObjectChange();
+    EXPECT_EQ(first->GetSlot(1)->real, 11.0);
+    EXPECT_EQ(first->GetSlot(late)->real, 20.0);
+    CGameInstance* third = Make(D);
+    DynValue got = DynValue_Undefined();
+    EXPECT_EQ(Variable_GetValue(third, VARIABLE_USER_BASE + 1, ARRAY_NO_INDEX, got), 0);
+    EXPECT_TRUE(!third->slotMap || third->slotMap->Count() == 0);
+    CScriptObject::Dispose(plain, false);
 }
 
 } // namespace
