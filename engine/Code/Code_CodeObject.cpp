@@ -114,21 +114,6 @@ int32_t Code_ListCount()
     return g_ListCount;
 }
 
-bool Code_Execute(CGameInstance* self, CGameInstance* other, CCode* code, DynValue* result, CScriptObject* slotZero)
-{
-    (void)slotZero;  // for bytecode only
-    g_ErrorOccurred = false;
-    if (!code)
-        return true;
-    if (code->kind == CODE_KIND_CONSTANT) {
-        result->Assign(code->constant);
-        return true;
-    }
-    if (code->compiledEntry)
-        Code_Link_Call(code->compiledEntry, self, other, result, 0, nullptr);
-    return true;
-}
-
 bool Code_ExecuteEvent(CGameInstance* self, CGameInstance* other, CCode* code, DynValue* result,
                        CScriptObject* slotZero)
 {

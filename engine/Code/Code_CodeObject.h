@@ -2,6 +2,8 @@
 // instance creation code), binding a code index to its compiled function.
 #pragma once
 
+#include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_Link.h"
 #include "engine/Code/Code_Value.h"
 
 #include <cstdint>
@@ -56,8 +58,21 @@ CCode* Code_ListHead();
 int32_t Code_ListCount();
 
 // Runs a code object with (self, other); kind 3 copies its constant into result. Answers true.
-bool Code_Execute(CGameInstance* self, CGameInstance* other, CCode* code, DynValue* result,
-                  CScriptObject* slotZero);
+inline bool Code_Execute(CGameInstance* self, CGameInstance* other, CCode* code, DynValue* result,
+                         CScriptObject* slotZero)
+{
+    (void)slotZero;  // for bytecode only
+    g_ErrorOccurred = false;
+    if (!code)
+        return true;
+    if (code->kind == CODE_KIND_CONSTANT) {
+        result->Assign(code->constant);
+        return true;
+    }
+    if (code->compiledEntry)
+        Code_Link_Call(code->compiledEntry, self, other, result, 0, nullptr);
+    return true;
+}
 bool Code_ExecuteEvent(CGameInstance* self, CGameInstance* other, CCode* code, DynValue* result,
                        CScriptObject* slotZero);
 

@@ -76,13 +76,8 @@ void Code_Link_CheckIndex(int32_t codeIndex, const char* owner)
                     owner ? owner : "<undefined>", Code_Link_Count());
 }
 
-DynValue* Code_Link_Call(const CodeTableEntry* entry, CGameInstance* self, CGameInstance* other, DynValue* result,
-                         int32_t argc, DynValue** args)
+DynValue* Code_Link_CallMissing(const CodeTableEntry* entry, DynValue* result)
 {
-    if (!entry)
-        return result;
-    if (entry->function)
-        return entry->function(self, other, result, argc, args);
     // Game code not written yet: say so once, so that progress is visible, and carry on.
     ptrdiff_t index = g_Record ? entry - g_Record->codeTable : -1;
     if (index >= 0 && index < Code_Link_Count()) {

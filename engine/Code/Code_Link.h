@@ -58,8 +58,16 @@ const CodeTableEntry* Code_Link_Entry(int32_t codeIndex);
 // Refuses a code index outside the table with a fatal error naming its owner.
 void Code_Link_CheckIndex(int32_t codeIndex, const char* owner);
 // Runs a compiled entry. An entry without a function does nothing but log its name, once.
-DynValue* Code_Link_Call(const CodeTableEntry* entry, CGameInstance* self, CGameInstance* other, DynValue* result,
-                         int32_t argc, DynValue** args);
+DynValue* Code_Link_CallMissing(const CodeTableEntry* entry, DynValue* result);
+inline DynValue* Code_Link_Call(const CodeTableEntry* entry, CGameInstance* self, CGameInstance* other,
+                                DynValue* result, int32_t argc, DynValue** args)
+{
+    if (!entry)
+        return result;
+    if (entry->function)
+        return entry->function(self, other, result, argc, args);
+    return Code_Link_CallMissing(entry, result);
+}
 
 // The compiled game lays its code table out in the data file's code order once the first pass has
 // read the file's records, before any code index is bound. The game installs the step; false (after

@@ -48,7 +48,7 @@ void CollectPending(const InstancePendingList& list, int32_t objectIndex)
 
 CGameInstance** NewSnapshot(int32_t n)
 {
-    return static_cast<CGameInstance**>(MEM_ALLOC(sizeof(CGameInstance*) * size_t(n)));
+    return static_cast<CGameInstance**>(MEM_ALLOC_UNCLEARED(sizeof(CGameInstance*) * size_t(n)));
 }
 
 // Binds one instance with the single-entry snapshot.
@@ -167,17 +167,6 @@ int32_t WithIterator_CollectObject(WithIterator* it, CGameInstance** self, CGame
     *self = previous;
     it->cursor = it->collected + n;
     return n;
-}
-
-bool WithIterator_Next(WithIterator* it, CGameInstance** self)
-{
-    if (!it->collected || it->cursor == it->collected)
-        return false;
-    --it->cursor;
-    if (!*it->cursor)
-        return false;
-    *self = *it->cursor;
-    return true;
 }
 
 void WithIterator_Destroy(WithIterator* it)

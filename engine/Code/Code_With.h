@@ -28,7 +28,16 @@ constexpr int32_t WITH_LOCAL = -7;
 // target whose instance is null selects nothing. Call End once whatever Begin answered.
 int32_t WithIterator_Begin(WithIterator* it, CGameInstance** self, CGameInstance** other, int32_t target);
 // Binds the next instance to self; false when the snapshot is exhausted.
-bool WithIterator_Next(WithIterator* it, CGameInstance** self);
+inline bool WithIterator_Next(WithIterator* it, CGameInstance** self)
+{
+    if (!it->collected || it->cursor == it->collected)
+        return false;
+    --it->cursor;
+    if (!*it->cursor)
+        return false;
+    *self = *it->cursor;
+    return true;
+}
 // Frees the snapshot and restores self and other.
 void WithIterator_End(WithIterator* it, CGameInstance** self, CGameInstance** other);
 // The object case of Begin: the object's instances and its descendants', then those still waiting

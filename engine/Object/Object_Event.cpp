@@ -133,9 +133,11 @@ void Event_RunHandler(CEvent* event, CGameInstance* self, CGameInstance* other)
     Code_Execute(self, other, event->code, &scratch, nullptr);
 }
 
-void PerformEvent(CGameInstance* self, CGameInstance* other, int32_t objectIndex, int32_t type, int32_t number)
+namespace {
+
+void PerformEventOfType(CGameInstance* self, CGameInstance* other, const CObjectType* objectType, int32_t type,
+                        int32_t number)
 {
-    const CObjectType* objectType = Object_GetObject(objectIndex);
     if (!objectType)
         return;
     CEvent* event = objectType->GetEvent(type, number);
@@ -150,6 +152,23 @@ void PerformEvent(CGameInstance* self, CGameInstance* other, int32_t objectIndex
     Event_RunHandler(event, self, other);
 }
 
+// The type of an instance's object index: its bound type, unless the index names another one (an
+// instance made with no object keeps index 0).
+const CObjectType* TypeOfInstance(const CGameInstance* instance)
+{
+    const CObjectType* bound = instance->object;
+    if (bound && bound->objectIndex == instance->object_index)
+        return bound;
+    return Object_GetObject(instance->object_index);
+}
+
+} // namespace
+
+void PerformEvent(CGameInstance* self, CGameInstance* other, int32_t objectIndex, int32_t type, int32_t number)
+{
+    PerformEventOfType(self, other, Object_GetObject(objectIndex), type, number);
+}
+
 void PerformEvent_AsObject(CGameInstance* self, CGameInstance* other, int32_t objectIndex, int32_t type,
                            int32_t number)
 {
@@ -160,7 +179,7 @@ void PerformEvent_AsObject(CGameInstance* self, CGameInstance* other, int32_t ob
 void PerformEvent_Instance(CGameInstance* instance, CGameInstance* other, int32_t type, int32_t number)
 {
     if (instance && PassesFilter(instance, type))
-        PerformEvent(instance, other, instance->object_index, type, number);
+        PerformEventOfType(instance, other, TypeOfInstance(instance), type, number);
 }
 
 void PerformEvent_All(int32_t type, int32_t number)
@@ -175,12 +194,12 @@ void PerformEvent_All(int32_t type, int32_t number)
             continue;
         if (type == EVENT_CLEANUP) {
             if (!g_ErrorOccurred)
-                PerformEvent(instance, instance, instance->object_index, type, number);
+                PerformEventOfType(instance, instance, TypeOfInstance(instance), type, number);
             continue;
         }
         if (RoomChangePending() && !RunsDuringRoomChange(instance, type))
             continue;
-        PerformEvent(instance, instance, instance->object_index, type, number);
+        PerformEventOfType(instance, instance, TypeOfInstance(instance), type, number);
     }
 }
 

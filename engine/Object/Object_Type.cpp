@@ -93,6 +93,16 @@ void CObjectType::Clear()
     allInstances.Clear();
     if (eventMap)
         eventMap->Clear();
+    EventsChanged();
+}
+
+void CObjectType::FillQuickEvents() const
+{
+    for (int32_t type = 0; type < kQuickTypes; ++type) {
+        for (int32_t number = 0; number < kQuickNumbers; ++number)
+            m_quickEvents[type * kQuickNumbers + number] = eventMap->Find(Event_Key(type, number));
+    }
+    m_quickEventsValid = true;
 }
 
 void CObjectType::SetName(const char* text)
@@ -146,6 +156,7 @@ void CObjectType::LoadFromEntry(const DataFileObject& entry)
         CEvent* event = NewEvent(objectIndex);
         event->SetCode(e.codeIndex);
         eventMap->Insert(Event_Key(int32_t(e.type), int32_t(e.number)), event);
+        EventsChanged();
     }
 }
 
@@ -220,6 +231,7 @@ void CObjectType::InheritEvents()
         }
         p = ancestor->parentIndex;
     }
+    EventsChanged();
 }
 
 void CObjectType::RemoveInheritedEvents()
@@ -235,6 +247,7 @@ void CObjectType::RemoveInheritedEvents()
     for (int32_t i = 0; i < count; ++i)
         eventMap->Delete(keys[i]);
     MEM_FREE(keys);
+    EventsChanged();
 }
 
 void CObjectType::AddCollisionEventForChildren(CEvent* handler, CObjectType* other)
@@ -248,6 +261,7 @@ void CObjectType::AddCollisionEventForChildren(CEvent* handler, CObjectType* oth
         if (eventMap->Find(key))
             continue;  // the type's own entry for that line wins
         eventMap->Insert(key, handler);
+        EventsChanged();
         AddCollisionEventForChildren(handler, child);
     }
 }
@@ -294,6 +308,7 @@ void CObjectType::ExpandCollisionEvents()
                 eventMap->Insert(e.key, e.value);
         }
     }
+    EventsChanged();
     flags |= OBJECT_EXPANDED;
 }
 

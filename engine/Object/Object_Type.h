@@ -50,7 +50,17 @@ public:
     void TakeName(char* buffer);
     void LoadFromEntry(const DataFileObject& entry);
 
-    CEvent* GetEvent(int32_t type, int32_t number) const { return eventMap->Find(Event_Key(type, number)); }
+    // The handler of an event; the first event numbers of the first types (create, destroy, alarms,
+    // steps, draw ...) come from a table filled from the map after any change to it.
+    CEvent* GetEvent(int32_t type, int32_t number) const
+    {
+        if (uint32_t(type) < uint32_t(kQuickTypes) && uint32_t(number) < uint32_t(kQuickNumbers)) {
+            if (!m_quickEventsValid)
+                FillQuickEvents();
+            return m_quickEvents[type * kQuickNumbers + number];
+        }
+        return eventMap->Find(Event_Key(type, number));
+    }
     bool HasEvent(int32_t type, int32_t number) const { return GetEvent(type, number) != nullptr; }
     // The entry of the key only when this type defines it itself.
     CEvent* FindEventEntry(int32_t type, int32_t number) const;
@@ -97,11 +107,18 @@ public:
     SlotLayout* slotLayout = nullptr;
 
 private:
+    static constexpr int32_t kQuickTypes = 9;
+    static constexpr int32_t kQuickNumbers = 16;
+    void FillQuickEvents() const;
+    // Every change to the event map goes through here (or calls it after).
+    void EventsChanged() { m_quickEventsValid = false; }
     void AddCollisionEventForChildren(CEvent* handler, CObjectType* other);
     void FreeOwnEvents();
     // The handlers this type defined (the map may share them out to descendants).
     CEvent** m_ownEvents = nullptr;
     int32_t m_ownEventCount = 0;
+    mutable CEvent* m_quickEvents[kQuickTypes * kQuickNumbers];
+    mutable bool m_quickEventsValid = false;
 };
 
 // Object index -> object type; and the object count, which is also the next index Object_Add gives.
