@@ -121,7 +121,7 @@ int main(int argc, char** argv)
     MemoryManager_Init();
     Console_SetCaptureHook([](const char*) {});
     BuildWorld();
-    benchmark::Initialize(&argc, argv);
+    Bench_Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("10,000 creations at random depths / multimap insert", "BM_EngineRandomDepths",

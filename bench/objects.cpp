@@ -113,15 +113,20 @@ void BM_OwnVariables(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kVariableInstances * kVariables);
 }
 
+// The same read-modify-writes as separate scalar statements: each add stays one add on memory
+// (the compiler may not fuse them into vector adds), and the array escapes.
 void BM_PlainArray(benchmark::State& state)
 {
     std::vector<double> values(size_t(kVariableInstances) * kVariables);
     for (auto _ : state) {
         for (int i = 0; i < kVariableInstances; ++i) {
-            for (int n = 0; n < kVariables; ++n)
-                values[size_t(i) * kVariables + size_t(n)] += 1.0;
+            double* own = &values[size_t(i) * kVariables];
+            for (int n = 0; n < kVariables; ++n) {
+                own[n] += 1.0;
+                benchmark::DoNotOptimize(own[n]);
+            }
         }
-        benchmark::ClobberMemory();
+        Bench_Escape(values);
     }
     state.SetItemsProcessed(state.iterations() * kVariableInstances * kVariables);
 }
@@ -171,13 +176,14 @@ int main(int argc, char** argv)
     Console_SetCaptureHook([](const char*) {});
     BuildWorld();
     Console_SetCaptureHook(nullptr);
-    benchmark::Initialize(&argc, argv);
+    Bench_Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("step event to 5,000 instances / function-pointer calls", "BM_StepDispatch",
-                        "BM_FunctionPointerCalls");
-    reporter.PrintRatio("own variable += 1, 1,000 instances x 20 / plain array", "BM_OwnVariables", "BM_PlainArray");
-    reporter.PrintRatio("with (object) over 500 instances / vector loop", "BM_WithObject", "BM_VectorLoop");
+                        "BM_FunctionPointerCalls", 3.0);
+    reporter.PrintRatio("own variable += 1, 1,000 instances x 20 / scalar plain array", "BM_OwnVariables",
+                        "BM_PlainArray", 3.0);
+    reporter.PrintRatio("with (object) over 500 instances / vector loop", "BM_WithObject", "BM_VectorLoop", 4.0);
     FreeWorld();
     benchmark::Shutdown();
     return 0;

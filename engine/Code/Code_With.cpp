@@ -46,8 +46,10 @@ void CollectPending(const InstancePendingList& list, int32_t objectIndex)
     }
 }
 
-CGameInstance** NewSnapshot(int32_t n)
+CGameInstance** NewSnapshot(WithIterator* it, int32_t n)
 {
+    if (n <= WithIterator::kInlineSnapshot)
+        return it->inlineSnapshot;
     return static_cast<CGameInstance**>(MEM_ALLOC_UNCLEARED(sizeof(CGameInstance*) * size_t(n)));
 }
 
@@ -84,7 +86,7 @@ int32_t WithIterator_Begin(WithIterator* it, CGameInstance** self, CGameInstance
             n += i->Usable() ? 1 : 0;
         if (n == 0)
             return 0;
-        it->collected = NewSnapshot(n);
+        it->collected = NewSnapshot(it, n);
         *other = it->savedSelf;
         CGameInstance* previous = nullptr;
         int32_t k = 0;
@@ -124,7 +126,7 @@ int32_t WithIterator_CollectObject(WithIterator* it, CGameInstance** self, CGame
         // the snapshot fills in one pass in the same order.
         if (type->allInstances.count == 0)
             return 0;
-        it->collected = NewSnapshot(type->allInstances.count);
+        it->collected = NewSnapshot(it, type->allInstances.count);
         CGameInstance* previous = nullptr;
         int32_t n = 0;
         for (auto* node = type->allInstances.head; node; node = node->next) {
@@ -154,7 +156,7 @@ int32_t WithIterator_CollectObject(WithIterator* it, CGameInstance** self, CGame
         ++n;
     if (n == 0)
         return 0;
-    it->collected = NewSnapshot(n);
+    it->collected = NewSnapshot(it, n);
     *other = it->savedSelf;
     CGameInstance* previous = nullptr;
     int32_t k = 0;
@@ -171,7 +173,7 @@ int32_t WithIterator_CollectObject(WithIterator* it, CGameInstance** self, CGame
 
 void WithIterator_Destroy(WithIterator* it)
 {
-    if (it->collected && it->collected != SingleSnapshot())
+    if (it->collected && it->collected != SingleSnapshot() && it->collected != it->inlineSnapshot)
         MEM_FREE(it->collected);
     it->collected = nullptr;
     it->cursor = nullptr;

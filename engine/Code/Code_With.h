@@ -6,12 +6,16 @@
 
 class CGameInstance;
 
-// Lives in the compiled function's frame from Begin to End.
+// Lives in the compiled function's frame from Begin to End, and stays where it is: a small
+// snapshot is kept in the iterator itself.
 struct WithIterator {
+    static constexpr int32_t kInlineSnapshot = 8;
+
     CGameInstance* savedSelf;
     CGameInstance* savedOther;
     CGameInstance** collected;   // null first, then all but the first instance bound; null when none
     CGameInstance** cursor;      // one past the next instance to hand out
+    CGameInstance* inlineSnapshot[kInlineSnapshot];
 };
 
 // Target codes besides objects (0 .. 99999) and instance ids (100000 and above).

@@ -8,6 +8,7 @@
 #include "engine/Run/Run_InstanceCommands.h"
 #include "engine/Run/Run_Room.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -125,8 +126,60 @@ int32_t NextLayerId()
     return ++Layer_LastLayerId;
 }
 
+std::vector<RoomLayerMaps::DepthRun>::iterator FirstRunNotBelow(RoomLayerMaps& maps, int32_t depth)
+{
+    return std::lower_bound(maps.depthRuns.begin(), maps.depthRuns.end(), depth,
+                            [](const RoomLayerMaps::DepthRun& run, int32_t d) { return run.depth < d; });
+}
+
+void DropDepthRuns(RoomLayerMaps& maps)
+{
+    maps.depthRuns.clear();
+    maps.depthRunsValid = false;
+}
+
+// Counts a layer just linked under its depth.
+void IndexLayer(CGameRoom* room, CLayer* layer)
+{
+    RoomLayerMaps& maps = Maps(room);
+    if (!maps.depthRunsValid)
+        return;
+    const int32_t depth = layer->depth;
+    if ((layer->previous && layer->previous->depth > depth) || (layer->next && layer->next->depth < depth)) {
+        DropDepthRuns(maps);
+        return;
+    }
+    layer->listedDepth = depth;
+    auto run = FirstRunNotBelow(maps, depth);
+    if (run != maps.depthRuns.end() && run->depth == depth) {
+        ++run->count;
+        if (!layer->previous || layer->previous->depth != depth)
+            run->first = layer;
+        return;
+    }
+    maps.depthRuns.insert(run, RoomLayerMaps::DepthRun{depth, 1, layer});
+}
+
+// Takes a layer about to be unlinked out of its run.
+void UnindexLayer(CGameRoom* room, CLayer* layer)
+{
+    RoomLayerMaps* maps = room->layerMaps;
+    if (!maps || !maps->depthRunsValid)
+        return;
+    auto run = FirstRunNotBelow(*maps, layer->listedDepth);
+    if (run == maps->depthRuns.end() || run->depth != layer->listedDepth) {
+        DropDepthRuns(*maps);
+        return;
+    }
+    if (--run->count == 0)
+        maps->depthRuns.erase(run);
+    else if (run->first == layer)
+        run->first = layer->next;
+}
+
 void UnlinkLayer(CGameRoom* room, CLayer* layer)
 {
+    UnindexLayer(room, layer);
     if (layer->previous)
         layer->previous->next = layer->next;
     else
@@ -136,6 +189,10 @@ void UnlinkLayer(CGameRoom* room, CLayer* layer)
     else
         room->lastLayer = layer->previous;
     layer->next = layer->previous = nullptr;
+    if (!room->firstLayer && room->layerMaps && !room->layerMaps->depthRunsValid) {
+        room->layerMaps->depthRuns.clear();
+        room->layerMaps->depthRunsValid = true;
+    }
 }
 
 void LinkLayerBefore(CGameRoom* room, CLayer* layer, CLayer* before)
@@ -150,11 +207,19 @@ void LinkLayerBefore(CGameRoom* room, CLayer* layer, CLayer* before)
         before->previous = layer;
     else
         room->lastLayer = layer;
+    IndexLayer(room, layer);
 }
 
 void LinkLayerAfter(CGameRoom* room, CLayer* layer, CLayer* after)
 {
     LinkLayerBefore(room, layer, after ? after->next : room->firstLayer);
+}
+
+// A layer whose depth changed where it stands moves to the run of its new depth.
+void ReindexLayer(CGameRoom* room, CLayer* layer)
+{
+    UnindexLayer(room, layer);
+    IndexLayer(room, layer);
 }
 
 void UnlinkElement(CLayer* layer, CLayerElement* element)
@@ -310,6 +375,11 @@ CLayer* Layer_FirstDeeper(CGameRoom* room, int32_t depth)
     CLayer* first = room ? room->firstLayer : nullptr;
     if (!first)
         return nullptr;
+    if (RoomLayerMaps* maps = room->layerMaps; maps && maps->depthRunsValid) {
+        auto run = std::upper_bound(maps->depthRuns.begin(), maps->depthRuns.end(), depth,
+                                    [](int32_t d, const RoomLayerMaps::DepthRun& r) { return d < r.depth; });
+        return run != maps->depthRuns.end() ? run->first : nullptr;
+    }
     // The list is sorted: walking from the end nearer to the depth finds the same layer. The sum of
     // two depths near the int32 limits needs 64 bits.
     CLayer* last = room->lastLayer;
@@ -430,8 +500,10 @@ void Layer_SetDepth(CGameRoom* room, CLayer* layer, int32_t depth, bool mergeDyn
         CLayer* after = layer->previous;
         while (after && after->depth >= depth)
             after = after->previous;
-        if (layer->previous == after)
+        if (layer->previous == after) {
+            ReindexLayer(room, layer);
             return;
+        }
         UnlinkLayer(room, layer);
         LinkLayerAfter(room, layer, after);
         return;
@@ -459,8 +531,10 @@ void Layer_SetDepth(CGameRoom* room, CLayer* layer, int32_t depth, bool mergeDyn
         }
         before = before->next;
     }
-    if (layer->next == before)
+    if (layer->next == before) {
+        ReindexLayer(room, layer);
         return;
+    }
     UnlinkLayer(room, layer);
     LinkLayerBefore(room, layer, before);
 }

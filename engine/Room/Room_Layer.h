@@ -6,6 +6,7 @@
 #include "engine/Support/Support_HashMap.h"
 
 #include <cstdint>
+#include <vector>
 
 class CGameRoom;
 class CGameInstance;
@@ -130,6 +131,7 @@ struct CLayer {
     int32_t count = 0;
     CLayer* next = nullptr;        // greater or equal depth
     CLayer* previous = nullptr;
+    int32_t listedDepth = 0;       // the depth the room's depth runs count it under
 };
 
 // The three id indexes of a room's layers (the room keeps a pointer; made on first use).
@@ -138,6 +140,17 @@ struct RoomLayerMaps {
     CHashMap<int32_t, CLayer*> layers;
     CHashMap<int32_t, CLayerElement*> elements;
     CHashMap<int32_t, CLayerElement*> instanceElements;   // by instance id
+    // The layer list's runs of equal depth in ascending depth, each with its count and first layer,
+    // so that placement by depth finds the first deeper layer by a binary search. They hold while
+    // the list stands in depth order; a layer linked out of order drops them until the list is
+    // empty again, and placement walks the list meanwhile.
+    struct DepthRun {
+        int32_t depth;
+        int32_t count;
+        CLayer* first;
+    };
+    std::vector<DepthRun> depthRuns;
+    bool depthRunsValid = true;
 };
 
 // ---- process-wide state

@@ -497,4 +497,40 @@ TEST_F(LayerTest, RemovedRecordsAreTakenAgainFromTheirPools)
     EXPECT_GT(layer->id, id);
 }
 
+TEST_F(LayerTest, PlacementByDepthAgreesWithTheListThroughMakesMovesMergesAndDestroys)
+{
+    // After every change: the list in depth order, and the first deeper layer and the first layer
+    // of each depth as a walk of the list finds them.
+    const int32_t depths[] = {-5, 0, 0, 3, 7, 7, 12, INT32_MIN, INT32_MAX};
+    uint32_t seed = 11;
+    auto random = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 300; ++step) {
+        const std::vector<CLayer*> layers = Layers();
+        const uint32_t what = random(10);
+        const int32_t depth = depths[random(9)];
+        if (layers.empty() || what < 4) {
+            if (what % 2)
+                Layer_CreateDynamic(&room, depth);
+            else
+                Layer_Create(&room, depth, nullptr);
+        } else if (what < 8) {
+            Layer_SetDepth(&room, layers[random(uint32_t(layers.size()))], depth, what == 7);
+        } else {
+            Layer_Destroy(&room, layers[random(uint32_t(layers.size()))]->id);
+        }
+        const std::vector<CLayer*> now = Layers();
+        ASSERT_TRUE(std::is_sorted(now.begin(), now.end(), [](CLayer* a, CLayer* b) { return a->depth < b->depth; }))
+            << "step " << step;
+        for (int32_t probe : depths) {
+            auto deeper = std::find_if(now.begin(), now.end(), [&](CLayer* l) { return l->depth > probe; });
+            ASSERT_EQ(Layer_FirstDeeper(&room, probe), deeper == now.end() ? nullptr : *deeper) << "step " << step;
+            auto at = std::find_if(now.begin(), now.end(), [&](CLayer* l) { return l->depth == probe; });
+            ASSERT_EQ(Layer_FirstAtDepth(&room, probe, false), at == now.end() ? nullptr : *at) << "step " << step;
+        }
+    }
+}
+
 } // namespace
