@@ -1,9 +1,12 @@
 // The embedded images and the texture groups of the data file.
 #include "engine/Graphics/Graphics_TextureGroup.h"
 
+#include "engine/Graphics/Graphics_Texture.h"
+#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Textures.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Runner/Runner_FormReader.h"
 #include "engine/Runner/Runner_FormRecords.h"
+#include "engine/Support/Support_Console.h"
 
 #include <cstring>
 
@@ -116,4 +119,35 @@ TextureGroup* TextureGroup_FindByTexture(int32_t id)
         }
     }
     return nullptr;
+}
+
+int32_t Texture_DebugLevel = 0;
+
+namespace {
+
+// The log line of one upload or release ("unpacked" or "flushed").
+void LogTexture(int32_t texture, const char* what)
+{
+    const TextureSlot* slot = texture >= 0 ? Texture_GetSlot(texture) : nullptr;
+    if (!slot)
+        return;
+    const GLTexture* gl = slot->texture;
+    const int width = gl ? gl->width : slot->width, height = gl ? gl->height : slot->height;
+    if (const TextureGroup* group = TextureGroup_FindByTexture(texture))
+        DebugOutput("Texture %s - Group: \"%s\", Texture ID: %d, Width: %d, Height %d\n", what, group->name, texture,
+                    width, height);
+    else if (Texture_DebugLevel > 1)
+        DebugOutput("Texture %s - Group: None, Texture ID: %d, Width: %d, Height %d\n", what, texture, width, height);
+}
+
+} // namespace
+
+void Texture_LogUnpacked(int32_t texture)
+{
+    LogTexture(texture, "unpacked");
+}
+
+void Texture_LogFlushed(int32_t texture)
+{
+    LogTexture(texture, "flushed");
 }

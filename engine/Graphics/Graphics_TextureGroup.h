@@ -46,3 +46,10 @@ void TextureGroups_ResolveTextures(const int32_t* pageTextures, uint32_t pageCou
 TextureGroup* TextureGroup_FindByName(const char* name);
 TextureGroup* TextureGroup_FindByTexture(int32_t id);
 void TextureGroups_Free();
+
+// The texture debug level (0 at start): 1 logs uploads and releases of textures in a group, 2 and
+// above those of every texture.
+extern int32_t Texture_DebugLevel;
+// The renderer's reports after an upload and after a release of texture-table entry `texture`.
+void Texture_LogUnpacked(int32_t texture);
+void Texture_LogFlushed(int32_t texture);

@@ -2,6 +2,7 @@
 // the texture pages and the debug information file.
 #include "engine/Runner/Runner_Form.h"
 
+#include "engine/Background/Background_Main.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Link.h"
 #include "engine/Extension/Extension_Main.h"
@@ -394,6 +395,7 @@ bool DataFile_ProcessChunks()
     if (!Code_Link_LayOut())
         return false;
     Sprite_Init();
+    Background_Reset();
     Script_Init();
     TimeLine_Reset();
     Font_Init();
@@ -449,7 +451,7 @@ bool DataFile_ProcessChunks()
         // (g_DataFile.sprites), backgrounds, paths, shaders, fonts, time lines and rooms.
         case kTag_SPRT: Sprite_Load(s.sprites, s.spriteCount, s.general.major); break;
         case kTag_FONT: Font_Load(s.fonts, s.fontCount); break;
-        case kTag_BGND: break;
+        case kTag_BGND: Background_Load(s.backgrounds, s.backgroundCount); break;
         case kTag_PATH: Path_Load(s.paths, s.pathCount); break;
         case kTag_TMLN: TimeLine_Load(s.timeLines, s.timeLineCount); break;
         case kTag_ROOM: Room_LoadChunk(s.rooms, s.roomCount); break;

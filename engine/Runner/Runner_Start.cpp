@@ -2,6 +2,7 @@
 // start and the preparation steps.
 #include "engine/Runner/Runner_Start.h"
 
+#include "engine/Background/Background_Main.h"
 #include "engine/Base/Base_IniFile.h"
 #include "engine/Code/Code_Constant.h"
 #include "engine/Code/Code_Error.h"
@@ -311,8 +312,9 @@ bool Runner_InitGraphics()
         !g_Graphics.deviceInit(g_DataFile.windowWidth, g_DataFile.windowHeight, g_DataFile.infoFlags))
         return false;
     DataFile_SetTextureCreator(Runner_CreatePageTexture);
-    g_ReleaseConsole.Output("Background_InitTextures()\n");
     // The background and sprite tables make their textures again here when they are filled.
+    g_ReleaseConsole.Output("Background_InitTextures()\n");
+    Background_InitTextures();
     g_ReleaseConsole.Output("Sprite_InitTextures()\n");
     Sprite_InitTextures();
     return true;

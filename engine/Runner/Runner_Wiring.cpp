@@ -19,6 +19,7 @@
 #include "engine/Function/Function_Math.h"
 #include "engine/Function/Function_Misc.h"
 #include "engine/Function/Function_Particle.h"
+#include "engine/Function/Function_Resource.h"
 #include "engine/Function/Function_Sound.h"
 #include "engine/Graphics/Graphics_Camera.h"
 #include "engine/Graphics/Graphics_Module.h"
@@ -203,7 +204,7 @@ const BuiltinRegistrar kRegistrars[] = {
     {"Graphic..", "Graphics_RegisterFunctions", Graphics_RegisterFunctions},
     {"Action..", "Builtins_RegisterAction", nullptr},
     {"File..", "Builtins_RegisterFile", Builtins_RegisterFile},
-    {"Resource..", "Resource_RegisterFunctions", nullptr},
+    {"Resource..", "Resource_RegisterFunctions", Resource_RegisterFunctions},
     {"Interaction..", "Builtins_RegisterInteraction", nullptr},
     {"3D..", "Builtins_Register3D", D3D_RegisterFunctions},
     {"Particle..", "Particles_RegisterFunctions", Particles_RegisterFunctions},

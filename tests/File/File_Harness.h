@@ -33,21 +33,6 @@ protected:
         AsyncHarness::TearDown();
     }
 
-    // The messages of the runtime error reports printed since the last call (the console is cleared).
-    static std::vector<std::string> TakeReports()
-    {
-        std::vector<std::string> messages;
-        for (const std::string& line : Console()) {
-            size_t start = line.find("\n\n\n");
-            if (line.rfind("ERROR!!! :: ", 0) != 0 || start == std::string::npos)
-                continue;
-            start += 3;
-            messages.push_back(line.substr(start, line.find('\n', start) - start));
-        }
-        Console().clear();
-        return messages;
-    }
-
     std::string SaveFile(const std::string& name) { return TestFileAreas::Read(areas.save + name); }
     void PutSave(const std::string& name, const std::string& bytes) { TestFileAreas::Write(areas.save + name, bytes); }
     void PutBundle(const std::string& name, const std::string& bytes) { TestFileAreas::Write(areas.bundle + name, bytes); }

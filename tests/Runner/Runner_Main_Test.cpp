@@ -149,9 +149,9 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
     Builtins_RegisterAll();
     const std::vector<std::string> expected = {
         "HighScore..@0",  "Game..@0",    "Math..@101",    "Graphic..@220",     "Action..@467",
-        "File..@467",     "Resource..@542", "Interaction..@542", "3D..@542", "Particle..@556",
-        "Misc..@617",     "DS..@715",    "Sound..@845",  "Physics..@982",     "Gamepad..@982",
-        "Buffers..@982",  "Networking..@1041", "Shaders..@1041", "Quill..@1069", "Fini\n@1287"};
+        "File..@467",     "Resource..@542", "Interaction..@739", "3D..@739", "Particle..@753",
+        "Misc..@814",     "DS..@912",    "Sound..@1042",  "Physics..@1179",     "Gamepad..@1179",
+        "Buffers..@1179",  "Networking..@1238", "Shaders..@1238", "Quill..@1266", "Fini\n@1484"};
     EXPECT_EQ(g_Console, expected);
     EXPECT_EQ(HighScore_Value(1), 70);
     EXPECT_STREQ(HighScore_Name(1), "ada");
@@ -165,17 +165,18 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
                   {101, 219, "is_bool", "angle_difference"},
                   {220, 466, "draw_set_colour", "screen_save_part"},
                   {467, 541, "file_bin_open", "load_csv"},
-                  {542, 555, "matrix_get", "draw_flush"},
-                  {556, 616, "part_type_create", "effect_clear"},
-                  {617, 714, "event_inherited", "extension_get_string"},
-                  {715, 844, "ds_set_precision", "ds_grid_sort"},
-                  {845, 981, "audio_play_sound", "MCI_command"},
-                  {982, 1017, "buffer_create", "buffer_decompress"},
-                  {1018, 1040, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
-                  {1041, 1068, "shader_set", "vertex_format_add_custom"},
-                  {1069, 1076, "base64_encode", "sha1_file"},
-                  {1077, 1130, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
-                  {1131, 1286, "layer_get_id", "layer_instance_get_instance"}};
+                  {542, 738, "sprite_exists", "asset_get_type"},
+                  {739, 752, "matrix_get", "draw_flush"},
+                  {753, 813, "part_type_create", "effect_clear"},
+                  {814, 911, "event_inherited", "extension_get_string"},
+                  {912, 1041, "ds_set_precision", "ds_grid_sort"},
+                  {1042, 1178, "audio_play_sound", "MCI_command"},
+                  {1179, 1214, "buffer_create", "buffer_decompress"},
+                  {1215, 1237, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
+                  {1238, 1265, "shader_set", "vertex_format_add_custom"},
+                  {1266, 1273, "base64_encode", "sha1_file"},
+                  {1274, 1327, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
+                  {1328, 1483, "layer_get_id", "layer_instance_get_instance"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;

@@ -89,6 +89,21 @@ inline Value Test_CallBuiltin(const char* name, const Value* args, size_t count,
     return result;
 }
 
+// The messages of the runtime error reports among console lines (a report prints as one line that
+// begins "ERROR!!! :: " and holds the message after a blank-line gap), in order.
+inline std::vector<std::string> Test_RuntimeReports(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> messages;
+    for (const std::string& line : lines) {
+        size_t start = line.find("\n\n\n");
+        if (line.rfind("ERROR!!! :: ", 0) != 0 || start == std::string::npos)
+            continue;
+        start += 3;
+        messages.push_back(line.substr(start, line.find('\n', start) - start));
+    }
+    return messages;
+}
+
 // Starts each test with an empty built-in table (the fixture registers what it tests), fatal
 // errors recorded rather than thrown, and the console captured.
 class BuiltinCallTest : public ::testing::Test {
@@ -130,6 +145,15 @@ protected:
         return errors;
     }
     static std::vector<std::string>& Console() { return s_Console; }
+    // The messages of the runtime error reports printed since the last call (the console is
+    // cleared). Reports print to the console while g_ErrorHeadless is set.
+    static std::vector<std::string> TakeReports()
+    {
+        std::vector<std::string> messages = Test_RuntimeReports(s_Console);
+        s_Console.clear();
+        Error_ClearAbort();
+        return messages;
+    }
     // Whether some console line holds text.
     static bool Logged(const std::string& text)
     {

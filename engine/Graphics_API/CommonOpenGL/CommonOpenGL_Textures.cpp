@@ -3,6 +3,7 @@
 
 #include "engine/Graphics/Graphics_Batch.h"
 #include "engine/Graphics/Graphics_GpuState.h"
+#include "engine/Graphics/Graphics_TextureGroup.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Device.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Entry.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_RenderState.h"
@@ -343,7 +344,8 @@ void GLTexture_Release(GLTexture* texture)
 {
     if (!texture)
         return;
-    // The texture debug log would report the flush here.
+    if (Texture_DebugLevel != 0)
+        Texture_LogFlushed(texture->slot);
     texture->flags &= ~(GLTexFlag_Logged | GLTexFlag_HasMips);
     if (texture->glTexture != -1) {
         GLuint name = GLuint(texture->glTexture);
@@ -470,7 +472,9 @@ void GLTexture_Upload(GLTexture* texture, bool rebind, int mipMode)
     }
     }
 
-    // The texture debug log would report the upload here, once per upload.
+    // Reported once per upload.
+    if (Texture_DebugLevel != 0 && !(t->flags & GLTexFlag_Logged))
+        Texture_LogUnpacked(t->slot);
     t->flags |= GLTexFlag_Logged;
     if (!IsPowerOfTwo(t->width) || !IsPowerOfTwo(t->height))
         t->flags |= GLTexFlag_NonPowerOfTwo;
