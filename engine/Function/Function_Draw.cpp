@@ -915,4 +915,5 @@ void Graphics_RegisterFunctions()
     Graphics_RegisterSurface();
     Graphics_RegisterTexture();
     Graphics_RegisterDisplay();
+    Graphics_RegisterTiles();
 }

@@ -16,6 +16,7 @@ void Graphics_RegisterText();
 void Graphics_RegisterSurface();
 void Graphics_RegisterTexture();
 void Graphics_RegisterDisplay();
+void Graphics_RegisterTiles();
 
 // ---- typed entries (no argument array, no allocation)
 

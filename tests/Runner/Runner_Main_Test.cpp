@@ -148,10 +148,10 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
     Console_SetCaptureHook(Mark::Hook);
     Builtins_RegisterAll();
     const std::vector<std::string> expected = {
-        "HighScore..@0",  "Game..@0",    "Math..@101",    "Graphic..@220",     "Action..@467",
-        "File..@467",     "Resource..@542", "Interaction..@739", "3D..@739", "Particle..@753",
-        "Misc..@814",     "DS..@912",    "Sound..@1042",  "Physics..@1179",     "Gamepad..@1179",
-        "Buffers..@1179",  "Networking..@1238", "Shaders..@1238", "Quill..@1266", "Fini\n@1484"};
+        "HighScore..@0",  "Game..@0",    "Math..@101",    "Graphic..@220",     "Action..@502",
+        "File..@502",     "Resource..@577", "Interaction..@774", "3D..@774", "Particle..@788",
+        "Misc..@849",     "DS..@947",    "Sound..@1077",  "Physics..@1214",     "Gamepad..@1214",
+        "Buffers..@1214",  "Networking..@1273", "Shaders..@1273", "Quill..@1301", "Fini\n@1519"};
     EXPECT_EQ(g_Console, expected);
     EXPECT_EQ(HighScore_Value(1), 70);
     EXPECT_STREQ(HighScore_Name(1), "ada");
@@ -163,20 +163,20 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
         const char* lastName;
     } ranges[] = {{0, 100, "move_random", "rectangle_in_circle"},
                   {101, 219, "is_bool", "angle_difference"},
-                  {220, 466, "draw_set_colour", "screen_save_part"},
-                  {467, 541, "file_bin_open", "load_csv"},
-                  {542, 738, "sprite_exists", "asset_get_type"},
-                  {739, 752, "matrix_get", "draw_flush"},
-                  {753, 813, "part_type_create", "effect_clear"},
-                  {814, 911, "event_inherited", "extension_get_string"},
-                  {912, 1041, "ds_set_precision", "ds_grid_sort"},
-                  {1042, 1178, "audio_play_sound", "MCI_command"},
-                  {1179, 1214, "buffer_create", "buffer_decompress"},
-                  {1215, 1237, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
-                  {1238, 1265, "shader_set", "vertex_format_add_custom"},
-                  {1266, 1273, "base64_encode", "sha1_file"},
-                  {1274, 1327, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
-                  {1328, 1483, "layer_get_id", "layer_instance_get_instance"}};
+                  {220, 501, "draw_set_colour", "tile_layer_depth"},
+                  {502, 576, "file_bin_open", "load_csv"},
+                  {577, 773, "sprite_exists", "asset_get_type"},
+                  {774, 787, "matrix_get", "draw_flush"},
+                  {788, 848, "part_type_create", "effect_clear"},
+                  {849, 946, "event_inherited", "extension_get_string"},
+                  {947, 1076, "ds_set_precision", "ds_grid_sort"},
+                  {1077, 1213, "audio_play_sound", "MCI_command"},
+                  {1214, 1249, "buffer_create", "buffer_decompress"},
+                  {1250, 1272, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
+                  {1273, 1300, "shader_set", "vertex_format_add_custom"},
+                  {1301, 1308, "base64_encode", "sha1_file"},
+                  {1309, 1362, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
+                  {1363, 1518, "layer_get_id", "layer_instance_get_instance"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;
