@@ -1,6 +1,7 @@
 // What the data file tests share: the fixture, loading helpers and a fake texture creator.
 #pragma once
 
+#include "engine/Background/Background_Main.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Runner/Runner_Form.h"
@@ -52,6 +53,8 @@ protected:
     }
     void TearDown() override
     {
+        // The background table is filled by the chunk loop and owned by the test.
+        Background_FreeAll();
         DataFile_Release();
         DataFile_SetTextureCreator(nullptr);
         Console_SetCaptureHook(nullptr);

@@ -283,6 +283,23 @@ TEST_F(DataFileTest, BackgroundsRoundTrip)
         EXPECT_EQ(b.height, 0);
         EXPECT_FALSE(b.tileSet);
         EXPECT_FALSE(g_DataFile.backgrounds[2].present);
+        // The chunk loop fills the background table from the records.
+        ASSERT_TRUE(LoadGameData());
+        ASSERT_EQ(Background_Count(), 3);
+        EXPECT_FALSE(Background_Exists(2));
+        EXPECT_EQ(Background_FindByName("bg_bare"), 1);
+        const CBackground* set = Background_GetBackground(0);
+        EXPECT_EQ(set->GetWidth(), 10);
+        EXPECT_TRUE(set->transparent && set->preload);
+        EXPECT_EQ(set->region, reinterpret_cast<const TexturePageRegion*>(g_DataFile.regions[1]));
+        EXPECT_EQ(set->GetTextureId(), -1) << "a data-file background has no texture of its own";
+        EXPECT_EQ(set->tileSet.tileWidth, major == 2 ? 32 : 0);
+        if (major == 2) {
+            EXPECT_EQ(set->tileSet.tileCount, 6);
+            ASSERT_GE(set->tileSet.frameTable.size(), 3u);
+            EXPECT_EQ(set->tileSet.frameTable[2], 9u);
+        }
+        EXPECT_EQ(Background_GetBackground(1)->GetWidth(), 0);
     }
 }
 
