@@ -143,8 +143,9 @@ void BM_PlainParticles(benchmark::State& state)
             v[4] = Vertex24{cx - w, cy + h, 0, c, 0, 1};
             v[5] = v[0];
         }
-        benchmark::DoNotOptimize(vertices.data());
-        benchmark::ClobberMemory();
+        Bench_Escape(vertices);
+        Bench_Escape(p.x);
+        Bench_Escape(p.y);
     }
     benchmark::DoNotOptimize(p.x[n - 1]);
     state.SetItemsProcessed(state.iterations() * kParticles);
@@ -157,11 +158,11 @@ BENCHMARK(BM_PlainParticles)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    Bench_Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("100000 particles with gravity and wiggles, updated and drawn: engine / plain",
-                        "BM_EngineParticles", "BM_PlainParticles");
+                        "BM_EngineParticles", "BM_PlainParticles", 2.0);
     benchmark::Shutdown();
     return 0;
 }
