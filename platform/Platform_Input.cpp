@@ -3,6 +3,7 @@
 
 #include "engine/IO/IO_Input.h"
 #include "engine/IO/IO_Touch.h"
+#include "engine/Platform/Platform_OsInfo.h"
 #include "engine/Sound/Sound_Audio.h"
 #include "platform/host/Host_Log.h"
 
@@ -107,7 +108,11 @@ void Input_HandleEvent(const HostInputEvent& e, void*)
         IO_QueueKeyEvent(0, g_PendingTextKey, int32_t(e.codePoint), 0);
         g_PendingTextKey = 0;
         break;
-    case HostInputEvent::FocusLost: Platform_AudioInterruptionBegin(1); break;
+    case HostInputEvent::FocusLost:
+        // The application resigning active: the game sees os_is_paused for one step.
+        Platform_RequestPauseEvent();
+        Platform_AudioInterruptionBegin(1);
+        break;
     case HostInputEvent::FocusGained: Platform_AudioInterruptionEnd(); break;
     }
 }

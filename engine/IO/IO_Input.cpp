@@ -1,6 +1,7 @@
 // The input state behind the keyboard and mouse variables and built-ins, and its per-step update.
 #include "engine/IO/IO_Input.h"
 
+#include "engine/IO/IO_Gamepad.h"
 #include "engine/IO/IO_Touch.h"
 #include "engine/Platform/Platform_Timing.h"
 #include "engine/Support/Support_Console.h"
@@ -491,6 +492,7 @@ void IO_Update()
     }
     ProcessKeys();
     ButtonsFromFingers();
+    Gamepad_Update();
 }
 
 void IO_Free()
@@ -498,6 +500,7 @@ void IO_Free()
     FreeEventList(g_Queue);
     FreeEventList(g_FreeEvents);
     Touch_Reset();
+    Gamepad_ShutdownAll();
 }
 
 int32_t IO_GetMouseRawX(int32_t device)

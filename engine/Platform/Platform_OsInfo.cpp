@@ -2,6 +2,8 @@
 #include "engine/Platform/Platform_OsInfo.h"
 
 #include "engine/Code/Code_Constant.h"
+#include "engine/IO/IO_Async.h"
+#include "engine/Support/Support_Console.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Device.h"
 #include "engine/Support/Support_Convert.h"
 #include "engine/Support/Support_Helpers.h"
@@ -12,6 +14,9 @@
 #include <initializer_list>
 
 namespace {
+
+bool g_PauseRequested = false;
+bool g_Paused = false;
 
 // The system version this stand-in device reports.
 const char* const kSystemVersion = "13.0";
@@ -164,4 +169,31 @@ void Builtins_RegisterOsConstants()
         Code_Constant_AddPairs({{"kbv_autocapitalize_none", 0}, {"kbv_autocapitalize_words", 1},
                       {"kbv_autocapitalize_sentences", 2}, {"kbv_autocapitalize_characters", 3}});
     }
+}
+
+void Platform_RequestPauseEvent()
+{
+    g_PauseRequested = true;
+}
+
+void Platform_PauseEvent()
+{
+    if (g_PauseRequested) {
+        g_DebugConsole.Output("Pause event has been registered for this frame\n");
+        g_Paused = true;
+        g_PauseRequested = false;
+    } else if (g_Paused) {
+        g_DebugConsole.Output("Pause event has been unregistered\n");
+        g_Paused = false;
+    }
+}
+
+bool Platform_IsPaused()
+{
+    return g_Paused;
+}
+
+void Platform_PostSystemEvent(int32_t mapIndex)
+{
+    Async_PostMapEvent(mapIndex, 75);
 }

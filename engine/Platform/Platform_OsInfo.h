@@ -25,3 +25,12 @@ void Builtins_RegisterOsVariables();
 // Adds the platform's os_, device_, browser_, achievement, asset, ds_type and (in layer games)
 // kbv_ constants after the engine's own; Code_Constant_AddBuiltIns calls it last.
 void Builtins_RegisterOsConstants();
+
+// The system's pause: a request (the application resigning active, or the window lost) makes
+// os_is_paused answer 1 during the one step that follows.
+void Platform_RequestPauseEvent();
+// Once per step after the input update.
+void Platform_PauseEvent();
+bool Platform_IsPaused();
+// Posts the map as system event 75.
+void Platform_PostSystemEvent(int32_t mapIndex);

@@ -19,6 +19,7 @@
 #include "engine/Function/Function_Math.h"
 #include "engine/Function/Function_Misc.h"
 #include "engine/Function/Function_Particle.h"
+#include "engine/Function/Function_Platform.h"
 #include "engine/Function/Function_Resource.h"
 #include "engine/Function/Function_Sound.h"
 #include "engine/Graphics/Graphics_Camera.h"
@@ -31,6 +32,7 @@
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Shader.h"
 #include "engine/IO/IO_Async.h"
 #include "engine/IO/IO_Digest.h"
+#include "engine/IO/IO_Gamepad.h"
 #include "engine/IO/IO_Input.h"
 #include "engine/Motion/Motion_Grid.h"
 #include "engine/Object/Object_Event.h"
@@ -42,6 +44,7 @@
 #include "engine/Particle/Particle_Main.h"
 #include "engine/Path/Path_Main.h"
 #include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Platform/Platform_OsInfo.h"
 #include "engine/Platform/Platform_Refresh.h"
 #include "engine/Platform/Platform_System.h"
 #include "engine/Platform/Platform_Timing.h"
@@ -212,7 +215,7 @@ const BuiltinRegistrar kRegistrars[] = {
     {"DS..", "Ds_RegisterBuiltins", Ds_RegisterBuiltins},
     {"Sound..", "Builtins_RegisterSound", Builtins_RegisterSound},
     {"Physics..", "Builtins_RegisterPhysics", nullptr},
-    {"Gamepad..", "Gamepad_RegisterBuiltins", nullptr},
+    {"Gamepad..", "Gamepad_RegisterBuiltins", Gamepad_RegisterBuiltins},
     {"Buffers..", "Buffer_RegisterFunctions", Buffer_RegisterFunctions},
     {"", "Vertex_RegisterFunctions", Vertex_RegisterFunctions},
     {"Networking..", "Network_RegisterBuiltins", nullptr},
@@ -221,7 +224,7 @@ const BuiltinRegistrar kRegistrars[] = {
     {"", "Builtins_RegisterSteam", nullptr},
     {"", "InitPushFunctions", nullptr},
     // The platform set: its families before the digests, the digests, and those after them.
-    {"Quill..", "Builtins_RegisterPlatform", nullptr},
+    {"Quill..", "Builtins_RegisterPlatform", Builtins_RegisterPlatform},
     {"", "IO_RegisterDigestFunctions", IO_RegisterDigestFunctions},
     {"", "Builtins_RegisterPlatformAfterDigests", nullptr},
     {"", "Builtins_RegisterWin8", Builtins_RegisterWin8},
@@ -262,6 +265,13 @@ void LoopEndGame()
 bool LoopRunning()
 {
     return Run_FrameState.gameRunning;
+}
+
+// The step's input update, then the system's pause request.
+void InputUpdate()
+{
+    IO_Update();
+    Platform_PauseEvent();
 }
 
 } // namespace
@@ -310,4 +320,6 @@ void Runner_InstallModules()
     Runner_SetLoop(RunnerLoop{LoopStart, Run_Frame, LoopEndGame, LoopRunning});
     RoomDraw_InstallServices();
     Particle_InstallServices();
+    Run_Services.inputUpdate = InputUpdate;
+    Run_Services.gamepadsRediscover = Gamepad_PostDiscovered;
 }

@@ -151,7 +151,7 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
         "HighScore..@0",  "Game..@0",    "Math..@101",    "Graphic..@220",     "Action..@502",
         "File..@502",     "Resource..@577", "Interaction..@774", "3D..@774", "Particle..@788",
         "Misc..@849",     "DS..@947",    "Sound..@1077",  "Physics..@1214",     "Gamepad..@1214",
-        "Buffers..@1214",  "Networking..@1273", "Shaders..@1273", "Quill..@1301", "Fini\n@1519"};
+        "Buffers..@1243",  "Networking..@1302", "Shaders..@1302", "Quill..@1330", "Fini\n@1551"};
     EXPECT_EQ(g_Console, expected);
     EXPECT_EQ(HighScore_Value(1), 70);
     EXPECT_STREQ(HighScore_Name(1), "ada");
@@ -171,12 +171,14 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
                   {849, 946, "event_inherited", "extension_get_string"},
                   {947, 1076, "ds_set_precision", "ds_grid_sort"},
                   {1077, 1213, "audio_play_sound", "MCI_command"},
-                  {1214, 1249, "buffer_create", "buffer_decompress"},
-                  {1250, 1272, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
-                  {1273, 1300, "shader_set", "vertex_format_add_custom"},
-                  {1301, 1308, "base64_encode", "sha1_file"},
-                  {1309, 1362, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
-                  {1363, 1518, "layer_get_id", "layer_instance_get_instance"}};
+                  {1214, 1242, "gamepad_is_supported", "gamepad_get_option"},
+                  {1243, 1278, "buffer_create", "buffer_decompress"},
+                  {1279, 1301, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
+                  {1302, 1329, "shader_set", "vertex_format_add_custom"},
+                  {1330, 1332, "Quill_OSPauseEvent", "window_has_focus"},
+                  {1333, 1340, "base64_encode", "sha1_file"},
+                  {1341, 1394, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
+                  {1395, 1550, "layer_get_id", "layer_instance_get_instance"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;
