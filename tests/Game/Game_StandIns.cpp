@@ -12,6 +12,7 @@
 #include "engine/Script/Script_Main.h"
 #include "engine/Sprite/Sprite_Main.h"
 #include "engine/Run/Run_RoomSwitch.h"
+#include "engine/Room/Room_List.h"
 
 #include <algorithm>
 #include <array>
@@ -544,6 +545,35 @@ void F_GpuSetTexfilter(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynVa
     GameStandIns_Calls().texfilter = QVGB(args, 0) ? 1 : 0;
 }
 
+void F_ObjectGetName(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    result->AssignCString(Object_GetName(QVGI32(args, 0)));
+}
+
+void F_RoomGetName(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    result->AssignCString(Room_GetName(QVGI32(args, 0)));
+}
+
+void F_SpriteExists(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    PutReal(result, Sprite_Exists(QVGI32(args, 0)) ? 1 : 0);
+}
+
+void F_SpritePrefetch(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    GameStandIns_Calls().prefetches.push_back({QVGR(args, 0)});
+}
+
+void F_SpritePrefetchMulti(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    std::vector<double> sprites;
+    if (args[0].Kind() == KIND_ARRAY && args[0].arr->rowCount > 0)
+        for (int32_t i = 0; i < args[0].arr->rows[0].length; ++i)
+            sprites.push_back(args[0].arr->rows[0].elements[i].real);
+    GameStandIns_Calls().prefetches.push_back(sprites);
+}
+
 void AddUnlessPresent(const char* name, BuiltinFunction function, int32_t argCount)
 {
     int32_t index = -1;
@@ -657,4 +687,9 @@ void GameStandIns_Register()
     AddUnlessPresent("object_exists", F_ObjectExists, 1);
     AddUnlessPresent("object_get_parent", F_ObjectGetParent, 1);
     AddUnlessPresent("room_goto", F_RoomGoto, 1);
+    AddUnlessPresent("object_get_name", F_ObjectGetName, 1);
+    AddUnlessPresent("room_get_name", F_RoomGetName, 1);
+    AddUnlessPresent("sprite_exists", F_SpriteExists, 1);
+    AddUnlessPresent("sprite_prefetch", F_SpritePrefetch, 1);
+    AddUnlessPresent("sprite_prefetch_multi", F_SpritePrefetchMulti, 1);
 }

@@ -47,5 +47,6 @@ struct GameStandInCalls {
     std::vector<std::pair<double, double>> clears;     // draw_clear_alpha (colour, alpha)
     std::map<std::string, double> buttonValues;          // gamepad_button_value by "slot:button"
     int32_t texfilter = -1;                              // gpu_set_texfilter
+    std::vector<std::vector<double>> prefetches;         // sprite_prefetch (one sprite), sprite_prefetch_multi
 };
 GameStandInCalls& GameStandIns_Calls();

@@ -6,6 +6,8 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Data_Structures/Ds_Builtins.h"
 #include "engine/Function/Function_Data_Structures/Ds_Table.h"
+#include "engine/Function/Function_File.h"
+#include "engine/Function/Function_Resource.h"
 #include "engine/Function/Function_Layer.h"
 #include "engine/Function/Function_Math.h"
 #include "engine/Graphics/Graphics_Camera.h"
@@ -83,6 +85,7 @@ const WorldObject kObjects[] = {
     {obj_Crate, "Crate", obj_destructable},
     {obj_SoccerBall, "SoccerBall", obj_MasterClass},
     {obj_RecessingScenery, "RecessingScenery", obj_Scenery},
+    {obj_Televator, "Televator", obj_InteractiveObj},
 };
 
 const std::map<std::string, uint32_t> kEventTypes = {
@@ -96,6 +99,7 @@ std::vector<uint8_t> WriteWorldFile()
 {
     std::vector<DFScript> scripts;
     std::vector<DFObject> objects;
+    std::vector<DFRoom> rooms;   // the rooms with creation code, in registration order
     int32_t count = 0;
     for (const WorldObject& o : kObjects)
         count = std::max(count, o.index + 1);
@@ -112,6 +116,13 @@ std::vector<uint8_t> WriteWorldFile()
         const std::string name = f.name;
         if (name.rfind("qxs_Script_", 0) == 0) {
             scripts.push_back({false, name.substr(11), code++});
+            continue;
+        }
+        if (name.rfind("qxs_Room_", 0) == 0) {
+            DFRoom room;
+            room.name = name.substr(9, name.size() - 9 - 7);   // qxs_Room_<room>_Create
+            room.creationCode = code++;
+            rooms.push_back(room);
             continue;
         }
         if (name.rfind("qxs_Object_", 0) != 0)
@@ -140,6 +151,7 @@ std::vector<uint8_t> WriteWorldFile()
     writer.WriteGeneral(DFGeneral{});
     writer.WriteScripts(scripts);
     writer.WriteObjects(objects);
+    writer.WriteRooms(rooms);
     writer.WriteStrings();
     return writer.Finish();
 }
@@ -177,6 +189,8 @@ void GameWorld_StartModules()
     g_CameraTable.Free();
     g_CameraTable.Init();
     Camera_RegisterFunctions();
+    Builtins_RegisterFile();
+    Resource_RegisterAssets();
     GameStandIns_Register();
 }
 
