@@ -2,6 +2,7 @@
 #include "engine/Function/Function_Platform.h"
 
 #include "engine/Function/Function_Common.h"
+#include "engine/IO/IO_VirtualKeys.h"
 #include "engine/Platform/Platform_OsInfo.h"
 
 namespace {
@@ -20,6 +21,7 @@ BUILTIN(F_WindowHasFocus)
 
 void Builtins_RegisterPlatform()
 {
+    VirtualKey_RegisterFunctions();
     Code_Function_Add("Quill_OSPauseEvent", F_OsIsPaused, 0);
     Code_Function_Add("os_is_paused", F_OsIsPaused, 0);
     Code_Function_Add("window_has_focus", F_WindowHasFocus, 0);

@@ -3,6 +3,7 @@
 
 #include "engine/IO/IO_Gamepad.h"
 #include "engine/IO/IO_Touch.h"
+#include "engine/IO/IO_VirtualKeys.h"
 #include "engine/Platform/Platform_Timing.h"
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_UTF8.h"
@@ -177,10 +178,15 @@ void ProcessKeys()
         g_Processed[k] = 1;
         e->next = g_FreeEvents;
         g_FreeEvents = e;
+#ifndef NDEBUG
         DebugOutput("[RUNNER] IO KEY PROCESSED. Type: %d. ID: %d. Last char: %d. New char: %d. Last key: %d. "
                     "Current key: %d. Down: %d. Pressed: %d. Released: %d.\nCurrent input: %s.\n",
                     e->direction, k, lastChar, g_InternalLastChar, g_InternalLastKey, g_CurrentKey,
                     int(g_InternalHeld[k]), int(g_Pressed[k]), int(g_Released[k]), IO_GetKeyboardString());
+#else
+        // What the player types (a password, perhaps) stays out of release logs.
+        (void)lastChar;
+#endif
     }
     // Keys held on the host's keyboard count as held this step, as virtual keys do.
     for (int32_t k = 0; k < IO_KEY_COUNT; ++k)
@@ -277,6 +283,23 @@ void IO_SetKeyboardString(const char* text)
     g_InternalTextLength = g_TextLength;
 }
 
+const int32_t* IO_GetKeyboardCodePoints(int32_t* length)
+{
+    *length = g_TextLength;
+    return g_Text;
+}
+
+void IO_SetTypedText(const int32_t* codePoints, int32_t length)
+{
+    length = length < 0 ? 0 : (length > IO_KEYBOARD_STRING_MAX ? IO_KEYBOARD_STRING_MAX : length);
+    for (int32_t i = 0; i < length; ++i)
+        g_InternalText[i] = codePoints[i];
+    g_InternalText[length] = 0;
+    g_InternalTextLength = length;
+    if (length > 0)
+        g_InternalLastChar = g_InternalLastKey = g_CurrentKey = codePoints[length - 1];
+}
+
 int32_t IO_MouseButton(int32_t device)
 {
     return ValidDevice(device) ? g_Mouse[device].button : 0;
@@ -358,7 +381,7 @@ void IO_KeyClear(int32_t key)
 
 int32_t IO_GetKeyMap(int32_t key)
 {
-    return ValidKey(key) ? g_KeyMap[key] : 0;
+    return ValidKey(key) ? g_KeyMap[key] : key;
 }
 
 void IO_SetKeyMap(int32_t key, int32_t to)
@@ -427,6 +450,22 @@ void IO_QueueKeyEvent(int32_t direction, int32_t key, int32_t character, int32_t
     *tail = e;
 }
 
+void IO_HoldKeyForUpdate(int32_t key)
+{
+    if (ValidKey(key))
+        g_InternalHeld[key] = 1;
+}
+
+void IO_AddMouseFlags(int32_t device, int32_t button, bool pressed, bool held, bool released)
+{
+    if (!ValidDevice(device) || !ValidButton(button))
+        return;
+    MouseDevice& m = g_Mouse[device];
+    m.pressed[button - 1] |= pressed ? 1 : 0;
+    m.held[button - 1] |= held ? 1 : 0;
+    m.released[button - 1] |= released ? 1 : 0;
+}
+
 void IO_SetKeyHeldByHost(int32_t key, bool held)
 {
     if (ValidKey(key))
@@ -462,7 +501,8 @@ void IO_Init()
     std::memset(g_LastPress, 0, sizeof g_LastPress);
     IO_ResetKeyMap();
     Touch_Reset();
-    // The recording and playback files and the virtual-key table come with their modules.
+    // The virtual keys keep what the options file gave them before this; IO_Free empties them.
+    // The recording and playback files come with their module.
 }
 
 void IO_Update()
@@ -490,6 +530,7 @@ void IO_Update()
             }
         }
     }
+    IO_ApplyVirtualKeys();
     ProcessKeys();
     ButtonsFromFingers();
     Gamepad_Update();
@@ -497,6 +538,7 @@ void IO_Update()
 
 void IO_Free()
 {
+    IO_ResetVirtualKeys();
     FreeEventList(g_Queue);
     FreeEventList(g_FreeEvents);
     Touch_Reset();

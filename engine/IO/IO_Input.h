@@ -21,6 +21,12 @@ void IO_SetLastChar(int32_t character);
 const char* IO_GetKeyboardString();
 // Keeps at most the first 1024 code points; null empties the text.
 void IO_SetKeyboardString(const char* text);
+// The typed text as code points, and its length.
+const int32_t* IO_GetKeyboardCodePoints(int32_t* length);
+// The on-screen keyboard's text replaces the typed text (at most 1024 code points) for the next
+// update to publish; the last character, last key and current key become its last code point
+// (unchanged when it is empty).
+void IO_SetTypedText(const int32_t* codePoints, int32_t length);
 
 // Buttons 1 to 3 and devices 0 to 9 only; out-of-range queries answer 0.
 int32_t IO_MouseButton(int32_t device);
@@ -40,6 +46,7 @@ bool IO_KeyDown(int32_t key);
 bool IO_KeyPressed(int32_t key);
 bool IO_KeyReleased(int32_t key);
 void IO_KeyClear(int32_t key);
+// A key outside 0..255 maps to itself.
 int32_t IO_GetKeyMap(int32_t key);
 void IO_SetKeyMap(int32_t key, int32_t to);
 void IO_ResetKeyMap();
@@ -56,6 +63,10 @@ void IO_SetWheel(int32_t device, bool up);
 // A simulated key event (direction 0 down, 1 up), delivered by the next update; the key is mapped
 // through the key map now.
 void IO_QueueKeyEvent(int32_t direction, int32_t key, int32_t character, int32_t special);
+// Used by the virtual keys inside the update, before the key processing: a key held for this
+// update, and flags added to a button of a device (the finger's own held state still wins).
+void IO_HoldKeyForUpdate(int32_t key);
+void IO_AddMouseFlags(int32_t device, int32_t button, bool pressed, bool held, bool released);
 // Keys held down on the host's keyboard: held for every update while they stay down, as the
 // phone's virtual keys are.
 void IO_SetKeyHeldByHost(int32_t key, bool held);

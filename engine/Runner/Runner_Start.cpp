@@ -11,6 +11,7 @@
 #include "engine/Extension/Extension_Main.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/IO/IO_Input.h"
+#include "engine/IO/IO_VirtualKeys.h"
 #include "engine/Sound/Sound_Audio.h"
 #include "engine/Sprite/Sprite_Main.h"
 #include "engine/Variable/Variable_BuiltIn.h"
@@ -115,8 +116,8 @@ void LoadOptionsFile(const char* gameName)
             delete g_RunnerStart.optionsFile;
             g_RunnerStart.optionsFile = file;
         }
-        // The virtual buttons are read from the file here (IO_LoadVirtualButtons); the platform's
-        // two hooks that see it do nothing on this platform.
+        IO_LoadVirtualButtons(g_RunnerStart.optionsFile);
+        // The platform's two hooks that see the file do nothing on this platform.
         Options_ApplyLaunchSettings(g_RunnerStart.optionsFile);
     }
     SetText(g_RunnerStart.optionsPath, path.c_str());

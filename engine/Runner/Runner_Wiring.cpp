@@ -14,6 +14,7 @@
 #include "engine/Function/Function_Game.h"
 #include "engine/Function/Function_Gif.h"
 #include "engine/Function/Function_Graphics.h"
+#include "engine/Function/Function_Interaction.h"
 #include "engine/Function/Function_Vertex.h"
 #include "engine/Function/Function_Layer.h"
 #include "engine/Function/Function_Math.h"
@@ -32,8 +33,10 @@
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Shader.h"
 #include "engine/IO/IO_Async.h"
 #include "engine/IO/IO_Digest.h"
+#include "engine/IO/IO_Dialog.h"
 #include "engine/IO/IO_Gamepad.h"
 #include "engine/IO/IO_Input.h"
+#include "engine/IO/IO_VirtualKeys.h"
 #include "engine/Motion/Motion_Grid.h"
 #include "engine/Object/Object_Event.h"
 #include "engine/Object/Object_EventLists.h"
@@ -52,6 +55,7 @@
 #include "engine/Room/Room_List.h"
 #include "engine/Run/Run_Frame.h"
 #include "engine/Run/Run_GameState.h"
+#include "engine/Run/Run_Gesture.h"
 #include "engine/Run/Run_Room.h"
 #include "engine/Run/Run_RoomSwitch.h"
 #include "engine/Run/Run_Score.h"
@@ -106,6 +110,13 @@ void SoundQuit()
     Sound_Quit();
 }
 
+// The recognisers and their events, with what the interaction built-ins keep.
+void FreeGestures()
+{
+    Interaction_Free();
+    InputQuery_Reset();
+}
+
 const RunnerModuleCall kInitSequence[] = {
     {"Runner_MemoryErrorHook", InstallMemoryErrorHook},
     {"EmbeddedImages_SetTable", nullptr},
@@ -144,7 +155,7 @@ const RunnerModuleCall kShutdownIOSequence[] = {
 };
 
 const RunnerModuleCall kFreeSequence[] = {
-    {"Gesture_FreeAll", nullptr},
+    {"Gesture_FreeAll", FreeGestures},
     {"GC_FlushDisposalsPass", nullptr},
     // Queued asynchronous results name maps and buffers: they go before the maps do.
     {"Async_Free", Async_Free},
@@ -208,7 +219,7 @@ const BuiltinRegistrar kRegistrars[] = {
     {"Action..", "Builtins_RegisterAction", nullptr},
     {"File..", "Builtins_RegisterFile", Builtins_RegisterFile},
     {"Resource..", "Resource_RegisterFunctions", Resource_RegisterFunctions},
-    {"Interaction..", "Builtins_RegisterInteraction", nullptr},
+    {"Interaction..", "Builtins_RegisterInteraction", Builtins_RegisterInteraction},
     {"3D..", "Builtins_Register3D", D3D_RegisterFunctions},
     {"Particle..", "Particles_RegisterFunctions", Particles_RegisterFunctions},
     {"Misc..", "Builtins_RegisterMisc", Builtins_RegisterMisc},
@@ -318,6 +329,10 @@ void Runner_InstallModules()
     Runner_SetModuleStep(kRunnerStep_AudioPrepare, PrepareAudio);
     Runner_SetModuleStep(kRunnerStep_RunStart, Runner_LoopStart);
     Runner_SetLoop(RunnerLoop{LoopStart, Run_Frame, LoopEndGame, LoopRunning});
+    Run_Services.drawVirtualKeys = IO_DrawVirtualKeys;
+    Run_Services.resetVirtualKeys = IO_ResetVirtualKeys;
+    Run_Services.saveVirtualKeys = IO_SaveVirtualKeys;
+    Run_Services.loadVirtualKeys = IO_LoadVirtualKeys;
     RoomDraw_InstallServices();
     Particle_InstallServices();
     Run_Services.inputUpdate = InputUpdate;

@@ -149,9 +149,9 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
     Builtins_RegisterAll();
     const std::vector<std::string> expected = {
         "HighScore..@0",  "Game..@0",    "Math..@101",    "Graphic..@220",     "Action..@502",
-        "File..@502",     "Resource..@577", "Interaction..@774", "3D..@774", "Particle..@788",
-        "Misc..@849",     "DS..@947",    "Sound..@1077",  "Physics..@1214",     "Gamepad..@1214",
-        "Buffers..@1243",  "Networking..@1302", "Shaders..@1302", "Quill..@1330", "Fini\n@1551"};
+        "File..@502",     "Resource..@577", "Interaction..@774", "3D..@882", "Particle..@896",
+        "Misc..@957",     "DS..@1055",   "Sound..@1185",  "Physics..@1322",     "Gamepad..@1322",
+        "Buffers..@1351",  "Networking..@1410", "Shaders..@1410", "Quill..@1438", "Fini\n@1667"};
     EXPECT_EQ(g_Console, expected);
     EXPECT_EQ(HighScore_Value(1), 70);
     EXPECT_STREQ(HighScore_Name(1), "ada");
@@ -166,19 +166,21 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
                   {220, 501, "draw_set_colour", "tile_layer_depth"},
                   {502, 576, "file_bin_open", "load_csv"},
                   {577, 773, "sprite_exists", "asset_get_type"},
-                  {774, 787, "matrix_get", "draw_flush"},
-                  {788, 848, "part_type_create", "effect_clear"},
-                  {849, 946, "event_inherited", "extension_get_string"},
-                  {947, 1076, "ds_set_precision", "ds_grid_sort"},
-                  {1077, 1213, "audio_play_sound", "MCI_command"},
-                  {1214, 1242, "gamepad_is_supported", "gamepad_get_option"},
-                  {1243, 1278, "buffer_create", "buffer_decompress"},
-                  {1279, 1301, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
-                  {1302, 1329, "shader_set", "vertex_format_add_custom"},
-                  {1330, 1332, "Quill_OSPauseEvent", "window_has_focus"},
-                  {1333, 1340, "base64_encode", "sha1_file"},
-                  {1341, 1394, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
-                  {1395, 1550, "layer_get_id", "layer_instance_get_instance"}};
+                  {774, 881, "splash_set_caption", "F_GPIO_Set_Function"},
+                  {882, 895, "matrix_get", "draw_flush"},
+                  {896, 956, "part_type_create", "effect_clear"},
+                  {957, 1054, "event_inherited", "extension_get_string"},
+                  {1055, 1184, "ds_set_precision", "ds_grid_sort"},
+                  {1185, 1321, "audio_play_sound", "MCI_command"},
+                  {1322, 1350, "gamepad_is_supported", "gamepad_get_option"},
+                  {1351, 1386, "buffer_create", "buffer_decompress"},
+                  {1387, 1409, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
+                  {1410, 1437, "shader_set", "vertex_format_add_custom"},
+                  {1438, 1445, "virtual_key_add", "Quill_HideVirtualKey"},
+                  {1446, 1448, "Quill_OSPauseEvent", "window_has_focus"},
+                  {1449, 1456, "base64_encode", "sha1_file"},
+                  {1457, 1510, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
+                  {1511, 1666, "layer_get_id", "layer_instance_get_instance"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;
@@ -212,7 +214,7 @@ TEST_F(RunnerMainTest, AWholeStartEndAndRelaunchOfTheSameGame)
     for (int32_t i = 0; i < Runner_FreeStepCount(); ++i)
         freed.emplace_back(Runner_FreeStepName(i));
     const std::vector<std::string> expected = {
-        "Async_Free", "Ds_DestroyAll", "HighScore_Save", "HighScore_Free", "Code_Constant_Clear",
+        "Gesture_FreeAll", "Async_Free", "Ds_DestroyAll", "HighScore_Save", "HighScore_Free", "Code_Constant_Clear",
         "Code_Function_Clear", "Code_Main_Free", "Code_Variable_Free", "MotionGrid_FreeAll", "Room_FreeAll",
         "Instance_FreeAll",
         "Run_FreeCarriedInstances", "Run_FreePendingLists", "Object_FreeEventLists", "Object_FreeAll",
