@@ -112,12 +112,16 @@ TEST_F(InputTest, TheMouseIsFingerZeroAndASecondQuickPressIsTheRightButton)
         Input_HandleEvent(e, nullptr);
     };
     mouse(HostInputEvent::MouseDown, 10, 20);
-    Step();
+    g_Now += 16667;
+    Touch_CollectFrameEvents();
+    EXPECT_EQ(Touch_Events()[0].finger, 0);
+    EXPECT_EQ(Touch_Events()[0].flags, TOUCH_VALID | TOUCH_DOWN);
+    IO_Update();
+    // The virtual keys' hit test has taken the refresh's events.
+    EXPECT_EQ(Touch_Events()[0].flags, 0);
     EXPECT_EQ(Button(1), "held pressed");
     EXPECT_EQ(Window_GetMouseX(0), 10);
     EXPECT_EQ(Window_GetMouseY(0), 20);
-    EXPECT_EQ(Touch_Events()[0].finger, 0);
-    EXPECT_EQ(Touch_Events()[0].flags, TOUCH_VALID | TOUCH_DOWN);
     mouse(HostInputEvent::MouseMove, 30, 40);
     Step();
     EXPECT_EQ(Button(1), "held");
