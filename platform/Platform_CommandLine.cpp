@@ -59,6 +59,7 @@ const char* CommandLine_Usage()
            "  --headless           run without a display (and without error boxes)\n"
            "  --frames N           stop after N game frames\n"
            "  --screenshot FILE    write the last frame to FILE as a PNG\n"
+           "  --unpaced            run frames back to back, not paced by the display (benchmarks)\n"
            "  -game FILE           run this data file instead of the built-in one\n"
            "  -noaudio             no sound\n"
            "  -noerrors            no error boxes\n"
@@ -89,6 +90,8 @@ bool CommandLine_Parse(int argc, const char* const* argv, CommandLine& out, std:
             const char* text = value(arg);
             if (!text || !ParseFrames(text, out.frames, error))
                 return false;
+        } else if (std::strcmp(name, "unpaced") == 0) {
+            out.paced = false;
         } else if (std::strcmp(name, "screenshot") == 0) {
             const char* text = value(arg);
             if (!text)

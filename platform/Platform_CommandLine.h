@@ -9,6 +9,7 @@ struct CommandLine {
     bool headless = false;          // "-headless": no display, no error boxes
     bool noErrors = false;          // "-noerrors": no error box
     long frames = -1;               // "--frames N": stop after N frames (-1 = run until quit)
+    bool paced = true;              // "--unpaced" clears it: frames back to back (benchmarks)
     std::string screenshot;         // "--screenshot FILE.png": write the last frame
     std::string gameFile;           // "-game FILE": a data file in place of the embedded one
     std::vector<std::string> engineOptions;  // the engine's options with their values, in order

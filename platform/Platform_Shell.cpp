@@ -129,7 +129,8 @@ int Shell_Run(const CommandLine& commandLine)
     long frames = 0;
     bool quit = false;
     while (!quit && (commandLine.frames < 0 || frames < commandLine.frames)) {
-        displayLink.Wait();
+        if (commandLine.paced)
+            displayLink.Wait();
         if (!window.PollEvents(Input_HandleEvent, nullptr))
             break;
         Touch_CollectFrameEvents();

@@ -22,6 +22,7 @@ TEST(CommandLine, ReadsOptionsWithOneOrTwoDashes)
     EXPECT_TRUE(cl.headless);
     EXPECT_TRUE(cl.noErrors);
     EXPECT_EQ(cl.frames, 3);
+    EXPECT_TRUE(cl.paced);
     EXPECT_EQ(cl.screenshot, "out.png");
     EXPECT_EQ(cl.gameFile, "g.win");
     ASSERT_EQ(cl.rest.size(), 1u);
@@ -47,6 +48,11 @@ TEST(CommandLine, HelpUnknownOptionsAndTheEngineLine)
     ASSERT_TRUE(Parse({"--help"}, cl, error));
     EXPECT_TRUE(cl.help);
     EXPECT_NE(std::string(CommandLine_Usage()).find("--frames N"), std::string::npos);
+    EXPECT_NE(std::string(CommandLine_Usage()).find("--unpaced"), std::string::npos);
+    ASSERT_TRUE(Parse({"-unpaced", "--frames", "2"}, cl, error));
+    EXPECT_FALSE(cl.paced);
+    EXPECT_EQ(cl.frames, 2);
+    EXPECT_EQ(CommandLine_EngineText(cl), "");
 
     EXPECT_FALSE(Parse({"--frames", "2", "--fullscreen"}, cl, error));
     EXPECT_EQ(error, "unknown option: --fullscreen (--help lists the options)");
