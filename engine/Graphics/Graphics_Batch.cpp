@@ -6,6 +6,8 @@
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_DefaultShader.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Device.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Entry.h"
+#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_RenderState.h"
+#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_RenderTarget.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Shader.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Textures.h"
 #include "engine/Platform/Platform_MemoryManager.h"
@@ -217,6 +219,8 @@ void Batch_Draw(int type, int count, const void* data, int layout)
         GLTexture_SetOnStage(stage, g_UnitTexture[stage] == g_BlankTexture ? nullptr : g_UnitTexture[stage]);
         g_ForceTextureBind = force;
     }
+    if ((g_GLDepthTestEnabled || g_GLStencilTestEnabled) && RenderTarget_DepthDetached())
+        RenderTarget_AttachDepth();
     g_GL.DrawArrays(primitive, 0, count);
     Batch_DisableAttributes();
 }

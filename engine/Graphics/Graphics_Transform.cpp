@@ -386,27 +386,37 @@ void Gfx_ClearTarget(uint32_t colour, int stencil, int flags, float depth)
     g_GpuState.SetState(RenderState_StencilWriteMask, 0xFFFFFFFFu);
     g_GpuState.SetState(RenderState_ZWriteEnable, 1);
     g_GpuState.SetState(RenderState_StencilEnable, 1);
-    GLbitfield mask = 0;
-    if (flags & 1) {
-        g_GL.ClearColor(r, g, b, a);
-        mask |= GL_COLOR_BUFFER_BIT;
-    }
-    if (flags & 2) {
-        g_GL.ClearDepthf(1.0f);
-        g_GL.ClearStencil(stencil);
-        mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-    }
-    g_GpuState.ApplyDirty();
     const int tw = g_CurrentTargetWidth;
     const int th = g_CurrentTargetHeight;
     // A viewport over the whole target clears without the scissor (faster on tiled GPUs).
     const bool whole = g_ViewportX == 0 && g_ViewportY == 0 && (g_ViewportWidth == tw || g_ViewportHeight == tw) &&
                        (g_ViewportHeight == th || g_ViewportWidth == th);
-    if (whole) {
+    bool clearDepth = (flags & 2) != 0;
+    if (clearDepth && RenderTarget_DepthDetached()) {
+        // A target whose depth buffer is off keeps a whole clear for later.
+        if (whole) {
+            RenderTarget_KeepDepthClear(1.0f, stencil);
+            clearDepth = false;
+        } else {
+            RenderTarget_AttachDepth();
+        }
+    }
+    GLbitfield mask = 0;
+    if (flags & 1) {
+        g_GL.ClearColor(r, g, b, a);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (clearDepth) {
+        g_GL.ClearDepthf(1.0f);
+        g_GL.ClearStencil(stencil);
+        mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    }
+    g_GpuState.ApplyDirty();
+    if (mask != 0 && whole) {
         g_GL.Disable(GL_SCISSOR_TEST);
         g_GL.Clear(mask);
         g_GL.Enable(GL_SCISSOR_TEST);
-    } else {
+    } else if (mask != 0) {
         g_GL.Clear(mask);
     }
     g_GpuState.PopStates();

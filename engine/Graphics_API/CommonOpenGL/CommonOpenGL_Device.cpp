@@ -128,6 +128,7 @@ void Gfx_DetectCapabilities()
             DebugOutput("Anisotropic filtering supported, max aniso %d\n", g_GLCaps.maxAnisotropy);
         }
     }
+    g_GLCaps.bgra8888 = std::strstr(extensions, "GL_EXT_texture_format_BGRA8888") != nullptr;
     if (std::strstr(extensions, "GL_OES_texture_npot")) {
         g_GLCaps.nonPowerOfTwo = true;
         DebugOutput("OpenGL: Non-power-of-two textures supported (through extension)\n");

@@ -15,6 +15,7 @@ struct GLCapabilities {
     bool packedDepthStencil = false;
     bool stencil8 = false;
     bool anisotropic = false;
+    bool bgra8888 = false;                 // 8-bit textures may be stored blue first
     int maxAnisotropy = 1;
     int maxTextureSize = 2048;
     char shadingLanguageVersion[128] = "0";

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <vector>
 
 int g_AppliedViewportX;
 int g_AppliedViewportY;
@@ -199,16 +200,19 @@ void Gfx_WriteTexturePixels(const uint8_t* block, GLTexture* texture, int x, int
         return;
     GLTexture_SetOnStage(g_ActiveTextureUnit, texture);
     GLTexture_MarkUnitRebind();
+    const GLenum format = GLTexture_StorageFormat(texture);
+    std::vector<uint8_t> copy;
     if (visibleW == width && visibleH == height) {
-        g_GL.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, block);
+        g_GL.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, format, GL_UNSIGNED_BYTE,
+                           GLTexture_InStorageOrder(texture, block, size_t(width) * size_t(height), copy));
         return;
     }
     const int firstCol = std::max(x, 0) - x;
     const int firstRow = std::max(y, 0) - y;
     for (int row = 0; row < visibleH; ++row) {
         const uint8_t* source = block + (size_t(firstRow + row) * width + firstCol) * 4;
-        g_GL.TexSubImage2D(GL_TEXTURE_2D, 0, std::max(x, 0), std::max(y, 0) + row, visibleW, 1, GL_RGBA,
-                           GL_UNSIGNED_BYTE, source);
+        g_GL.TexSubImage2D(GL_TEXTURE_2D, 0, std::max(x, 0), std::max(y, 0) + row, visibleW, 1, format,
+                           GL_UNSIGNED_BYTE, GLTexture_InStorageOrder(texture, source, size_t(visibleW), copy));
     }
 }
 

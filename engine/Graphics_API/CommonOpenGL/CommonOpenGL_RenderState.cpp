@@ -9,6 +9,8 @@
 #include <cstring>
 
 bool g_GLAlphaTestEnabled = false;
+bool g_GLDepthTestEnabled = false;
+bool g_GLStencilTestEnabled = false;
 int g_GLAlphaTestRef = 0;
 bool g_GLFogEnabled = false;
 float g_GLFogColour[4] = {};
@@ -85,7 +87,10 @@ void ApplyStencilFunc()
 void GL_ApplyRenderState(int index, uint32_t value)
 {
     switch (index) {
-    case RenderState_ZTestEnable: EnableIf(GL_DEPTH_TEST, value); break;
+    case RenderState_ZTestEnable:
+        g_GLDepthTestEnabled = value != 0;
+        EnableIf(GL_DEPTH_TEST, value);
+        break;
     case RenderState_ZWriteEnable: g_GL.DepthMask(value ? GL_TRUE : GL_FALSE); break;
     case RenderState_AlphaTestEnable: g_GLAlphaTestEnabled = value != 0; break;
     case RenderState_SrcBlend: g_GLBlendSrc = GL_BlendFactor(value); ApplyBlend(); break;
@@ -123,7 +128,10 @@ void GL_ApplyRenderState(int index, uint32_t value)
         g_GL.ColorMask((value & 1) ? GL_TRUE : GL_FALSE, (value & 2) ? GL_TRUE : GL_FALSE,
                        (value & 4) ? GL_TRUE : GL_FALSE, (value & 8) ? GL_TRUE : GL_FALSE);
         break;
-    case RenderState_StencilEnable: EnableIf(GL_STENCIL_TEST, value); break;
+    case RenderState_StencilEnable:
+        g_GLStencilTestEnabled = value != 0;
+        EnableIf(GL_STENCIL_TEST, value);
+        break;
     case RenderState_StencilFail: g_GLStencilFail = value; ApplyStencilOp(); break;
     case RenderState_StencilZFail: g_GLStencilZFail = value; ApplyStencilOp(); break;
     case RenderState_StencilPass: g_GLStencilPass = value; ApplyStencilOp(); break;
@@ -148,6 +156,8 @@ void GL_ApplySamplerState(int stage, int index, uint32_t value)
 void GL_ResetRenderStateCopies()
 {
     g_GLAlphaTestEnabled = false;
+    g_GLDepthTestEnabled = false;
+    g_GLStencilTestEnabled = false;
     g_GLAlphaTestRef = 0;
     g_GLFogEnabled = false;
     std::memset(g_GLFogColour, 0, sizeof g_GLFogColour);

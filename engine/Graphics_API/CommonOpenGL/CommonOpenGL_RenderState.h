@@ -15,6 +15,10 @@ extern float g_GLFogColour[4];
 extern float g_GLFogStart;
 extern float g_GLFogEnd;
 extern bool g_GLLightingEnabled;
+// The depth and stencil tests as last given to GL: a render target's depth buffer is needed only
+// while one of them is on.
+extern bool g_GLDepthTestEnabled;
+extern bool g_GLStencilTestEnabled;
 
 // Copies from which the combined GL calls (blend function, front face, stencil) are formed.
 extern GLenum g_GLBlendSrc;

@@ -4,6 +4,7 @@
 #include "engine/Graphics/Graphics_Batch.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Device.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Entry.h"
+#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_RenderState.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Textures.h"
 #include "engine/Support/Support_Console.h"
 
@@ -14,6 +15,7 @@ int g_CurrentFramebuffer = 0;
 int g_CurrentTargetWidth = -1;
 int g_CurrentTargetHeight = -1;
 int g_RenderTargetOrientation = 1;
+GLTexture* g_CurrentTargetTexture = nullptr;
 
 namespace {
 
@@ -23,10 +25,30 @@ int g_FramebufferLine = 0;
 
 #define RECORD_FRAMEBUFFER_SITE() (g_FramebufferFile = __FILE__, g_FramebufferLine = __LINE__)
 
+// The texture drawn into at each level of the stack (null: the screen).
+GLTexture* g_StackTexture[kRenderTargetStackSize] = {};
+
+void SetStackTexture(GLTexture* texture)
+{
+    g_StackTexture[g_RenderTargetDepth] = texture;
+    g_CurrentTargetTexture = texture;
+}
+
+// Puts the depth and stencil buffers on the bound framebuffer, or (0) takes them off.
+void AttachDepthBuffers(const GLTexture* texture, GLuint depth, GLuint stencil)
+{
+    g_GL.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (texture->stencilBuffer != -1 || texture->depthPacked)
+        g_GL.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil);
+}
+
 void ResetStack()
 {
     for (RenderTargetEntry& entry : g_RenderTargetStack)
         entry = RenderTargetEntry{0, 0, {0, 0, 0}, -1, -1};
+    for (GLTexture*& texture : g_StackTexture)
+        texture = nullptr;
+    g_CurrentTargetTexture = nullptr;
 }
 
 struct StackReset {
@@ -38,6 +60,7 @@ void InitialiseStack()
     g_RenderTargetStack[0] = RenderTargetEntry{0, 0, {0, 0, 0}, g_DisplayWidth, g_DisplayHeight};
     g_RenderTargetDepth = 0;
     g_RenderTargetStackInitialised = true;
+    SetStackTexture(nullptr);
 }
 
 void MakeCurrent(const RenderTargetEntry& entry)
@@ -97,6 +120,7 @@ void CreateTexture(GLTexture* texture, int width, int height)
         g_GL.GenRenderbuffers(1, &depth);
         texture->depthBuffer = int(depth);
         g_GL.BindRenderbuffer(GL_RENDERBUFFER, depth);
+        texture->depthPacked = g_GLCaps.packedDepthStencil ? 1 : 0;
         if (g_GLCaps.packedDepthStencil) {
             g_GL.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
             g_GL.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
@@ -131,9 +155,70 @@ void CreateTexture(GLTexture* texture, int width, int height)
     const GLenum status = g_GL.CheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE)
         DebugOutput("CreateTexture(): Ooops frame buffer Kaput(1) 0x%04x (%d)\n", status, status);
+    if (texture->depthBuffer != -1) {
+        AttachDepthBuffers(texture, 0, 0);
+        texture->depthDetached = 1;
+        texture->depthClearPending = 0;
+    }
 
     RECORD_FRAMEBUFFER_SITE();
     GL_BindFramebufferChecked(g_CurrentFramebuffer);
+}
+
+bool RenderTarget_DepthDetached()
+{
+    return g_CurrentTargetTexture && g_CurrentTargetTexture->depthDetached &&
+           g_CurrentTargetTexture->framebuffer == g_CurrentFramebuffer;
+}
+
+void RenderTarget_AttachDepth()
+{
+    if (!RenderTarget_DepthDetached())
+        return;
+    GLTexture* texture = g_CurrentTargetTexture;
+    const GLuint stencil = GLuint(texture->stencilBuffer != -1 ? texture->stencilBuffer : texture->depthBuffer);
+    AttachDepthBuffers(texture, GLuint(texture->depthBuffer), stencil);
+    texture->depthDetached = 0;
+    if (!texture->depthClearPending)
+        return;
+    texture->depthClearPending = 0;
+    // The kept clear covered the whole target with every bit writable; the state it needs is put
+    // back after it.
+    GLint depthMask = GL_TRUE, stencilMask = -1, stencilValue = 0;
+    GLfloat depthValue = 1.0f;
+    g_GL.GetIntegerv(GL_DEPTH_WRITEMASK, &depthMask);
+    g_GL.GetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+    g_GL.GetFloatv(GL_DEPTH_CLEAR_VALUE, &depthValue);
+    g_GL.GetIntegerv(GL_STENCIL_CLEAR_VALUE, &stencilValue);
+    g_GL.DepthMask(GL_TRUE);
+    g_GL.StencilMask(0xFFFFFFFFu);
+    g_GL.ClearDepthf(texture->depthClearValue);
+    g_GL.ClearStencil(texture->stencilClearValue);
+    g_GL.Disable(GL_SCISSOR_TEST);
+    g_GL.Clear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    g_GL.Enable(GL_SCISSOR_TEST);
+    g_GL.DepthMask(depthMask ? GL_TRUE : GL_FALSE);
+    g_GL.StencilMask(GLuint(stencilMask));
+    g_GL.ClearDepthf(depthValue);
+    g_GL.ClearStencil(stencilValue);
+}
+
+void RenderTarget_KeepDepthClear(float depth, int stencil)
+{
+    if (!RenderTarget_DepthDetached())
+        return;
+    g_CurrentTargetTexture->depthClearPending = 1;
+    g_CurrentTargetTexture->depthClearValue = depth;
+    g_CurrentTargetTexture->stencilClearValue = stencil;
+}
+
+void RenderTarget_Forget(GLTexture* texture)
+{
+    for (GLTexture*& entry : g_StackTexture)
+        if (entry == texture)
+            entry = nullptr;
+    if (g_CurrentTargetTexture == texture)
+        g_CurrentTargetTexture = nullptr;
 }
 
 void RenderTarget_BindScreen(int framebuffer, int width, int height)
@@ -147,6 +232,7 @@ void RenderTarget_BindScreen(int framebuffer, int width, int height)
     entry.width = width;
     entry.height = height;
     MakeCurrent(entry);
+    SetStackTexture(nullptr);
 }
 
 int RenderTarget_Push()
@@ -156,6 +242,7 @@ int RenderTarget_Push()
     if (g_RenderTargetDepth >= kRenderTargetStackSize - 1)
         return 0;
     g_RenderTargetStack[g_RenderTargetDepth + 1] = g_RenderTargetStack[g_RenderTargetDepth];
+    g_StackTexture[g_RenderTargetDepth + 1] = g_StackTexture[g_RenderTargetDepth];
     ++g_RenderTargetDepth;
     return 1;
 }
@@ -182,6 +269,7 @@ int RenderTarget_Set(int index, GLTexture* texture)
     entry.width = texture->width;
     entry.height = texture->height;
     MakeCurrent(entry);
+    SetStackTexture(texture);
     g_RenderTargetOrientation = -1;
     return 1;
 }
@@ -201,6 +289,7 @@ int RenderTarget_Pop()
     GL_BindFramebufferChecked(below.framebuffer);
     MakeCurrent(below);
     --g_RenderTargetDepth;
+    g_CurrentTargetTexture = g_StackTexture[g_RenderTargetDepth];
     if (g_RenderTargetDepth == 0)
         g_RenderTargetOrientation = 1;
     return 1;

@@ -32,6 +32,18 @@ void RenderTarget_Init();
 // Builds the framebuffer (and depth and stencil buffers) of a render-target texture.
 void CreateTexture(GLTexture* texture, int width, int height);
 
+// The texture being drawn into, null while drawing to the screen.
+extern GLTexture* g_CurrentTargetTexture;
+
+// Whether the current target keeps its depth and stencil buffers off its framebuffer.
+bool RenderTarget_DepthDetached();
+// Puts them on (before a draw that tests depth or stencil), applying a clear kept meanwhile.
+void RenderTarget_AttachDepth();
+// A clear of the whole target's depth and stencil while they are off: kept for the attachment.
+void RenderTarget_KeepDepthClear(float depth, int stencil);
+// Forgets a texture whose framebuffer goes away.
+void RenderTarget_Forget(GLTexture* texture);
+
 void RenderTarget_BindScreen(int framebuffer, int width, int height);
 int RenderTarget_Push();
 int RenderTarget_Set(int index, GLTexture* texture);

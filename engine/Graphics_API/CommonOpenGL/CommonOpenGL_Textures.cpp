@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 GLTexture* g_GLTextureList = nullptr;
 int g_ActiveTextureUnit = 0;
@@ -95,6 +97,11 @@ GLTexture* NewRecord()
     t->framebuffer = -1;
     t->depthBuffer = -1;
     t->stencilBuffer = -1;
+    t->depthDetached = 0;
+    t->depthPacked = 0;
+    t->depthClearPending = 0;
+    t->depthClearValue = 1.0f;
+    t->stencilClearValue = 0;
     t->magFilter = t->minFilter = t->mipFilter = t->wrapS = t->wrapT = -1;
     t->minLod = t->maxLod = t->lodBias = -1.0f;
     t->anisotropy = -1;
@@ -163,6 +170,24 @@ void SwitchActiveUnitToBlank()
     GLTexture_ApplySampler();
 }
 
+// Level 0 of an 8-bit texture is stored blue first where GL allows: the software rasteriser samples
+// and draws that layout (the one of its window) markedly faster than RGBA.
+GLenum PickStorage(GLTexture* t)
+{
+    if (g_GLCaps.bgra8888) {
+        t->flags |= GLTexFlag_Bgra;
+        return GL_BGRA_EXT;
+    }
+    t->flags &= ~GLTexFlag_Bgra;
+    return GL_RGBA;
+}
+
+void SwapRedBlue(uint8_t* pixels, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        std::swap(pixels[i * 4], pixels[i * 4 + 2]);
+}
+
 bool WantsMips(const GLTexture* t, int mipMode)
 {
     return mipMode == 1 || (mipMode == 2 && (t->flags & GLTexFlag_MarkedForMips));
@@ -173,7 +198,10 @@ void UploadRGBA8(GLTexture* t, const uint8_t* pixels, int mipMode)
     const int name = GenTexture();
     BindName(name);
     g_UnitRebind[g_ActiveTextureUnit] = true;
-    g_GL.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    const GLenum format = PickStorage(t);
+    std::vector<uint8_t> copy;
+    g_GL.TexImage2D(GL_TEXTURE_2D, 0, format, t->width, t->height, 0, format, GL_UNSIGNED_BYTE,
+                    GLTexture_InStorageOrder(t, pixels, size_t(t->width) * size_t(t->height), copy));
     t->glTexture = name;
     t->flags |= GLTexFlag_FromPixels;
     if (WantsMips(t, mipMode))
@@ -305,7 +333,8 @@ GLTexture* GLTexture_Create(int width, int height, int mipCount, uint32_t create
     const int name = GenTexture();
     BindName(name);
     g_UnitRebind[g_ActiveTextureUnit] = true;
-    g_GL.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const GLenum storage = PickStorage(t);
+    g_GL.TexImage2D(GL_TEXTURE_2D, 0, storage, width, height, 0, storage, GL_UNSIGNED_BYTE, nullptr);
     t->glTexture = name;
     if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height))
         t->flags |= GLTexFlag_NonPowerOfTwo;
@@ -346,7 +375,7 @@ void GLTexture_Release(GLTexture* texture)
         return;
     if (Texture_DebugLevel != 0)
         Texture_LogFlushed(texture->slot);
-    texture->flags &= ~(GLTexFlag_Logged | GLTexFlag_HasMips);
+    texture->flags &= ~(GLTexFlag_Logged | GLTexFlag_HasMips | GLTexFlag_Bgra);
     if (texture->glTexture != -1) {
         GLuint name = GLuint(texture->glTexture);
         g_GL.DeleteTextures(1, &name);
@@ -360,6 +389,9 @@ void GLTexture_Release(GLTexture* texture)
     }
     DeleteRenderbuffer(texture->depthBuffer);
     DeleteRenderbuffer(texture->stencilBuffer);
+    texture->depthDetached = 0;
+    texture->depthClearPending = 0;
+    RenderTarget_Forget(texture);
     texture->applyAll = 1;
     texture->samplerStamp = -1;
 }
@@ -409,7 +441,8 @@ void GLTexture_Upload(GLTexture* texture, bool rebind, int mipMode)
             const int name = GenTexture();
             BindName(name);
             g_UnitRebind[g_ActiveTextureUnit] = true;
-            g_GL.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            const GLenum format = PickStorage(t);
+            g_GL.TexImage2D(GL_TEXTURE_2D, 0, format, t->width, t->height, 0, format, GL_UNSIGNED_BYTE, nullptr);
             t->glTexture = name;
             CreateTexture(t, t->width, t->height);
         }
@@ -437,6 +470,7 @@ void GLTexture_Upload(GLTexture* texture, bool rebind, int mipMode)
         const uint8_t* pixels = t->blob + kRawHeaderSize;
         if (header.raw16) {
             t->format = GLTexFormat_RGBA4;
+            t->flags &= ~GLTexFlag_Bgra;
             const int name = GenTexture();
             BindName(name);
             g_UnitRebind[g_ActiveTextureUnit] = true;
@@ -538,9 +572,27 @@ int GLTexture_WritePixels(GLTexture* texture, int x, int y, int width, int heigh
     SwitchActiveUnitToBlank();
     BindName(texture->glTexture);
     g_UnitRebind[g_ActiveTextureUnit] = true;
-    g_GL.TexSubImage2D(GL_TEXTURE_2D, 0, GLint(x0), GLint(y0), w, h, GL_RGBA, GL_UNSIGNED_BYTE, block);
+    if (texture->flags & GLTexFlag_Bgra)
+        SwapRedBlue(block, size_t(w) * size_t(h));
+    g_GL.TexSubImage2D(GL_TEXTURE_2D, 0, GLint(x0), GLint(y0), w, h, GLTexture_StorageFormat(texture),
+                       GL_UNSIGNED_BYTE, block);
     MEM_FREE(block);
     return 1;
+}
+
+unsigned GLTexture_StorageFormat(const GLTexture* texture)
+{
+    return (texture->flags & GLTexFlag_Bgra) ? GL_BGRA_EXT : GL_RGBA;
+}
+
+const uint8_t* GLTexture_InStorageOrder(const GLTexture* texture, const uint8_t* rgba, size_t count,
+                                        std::vector<uint8_t>& copy)
+{
+    if (!rgba || !(texture->flags & GLTexFlag_Bgra))
+        return rgba;
+    copy.assign(rgba, rgba + count * 4);
+    SwapRedBlue(copy.data(), count);
+    return copy.data();
 }
 
 void GLTexture_BuildMipmaps(GLTexture* texture, const uint8_t* pixels, int width, int height)
@@ -551,7 +603,10 @@ void GLTexture_BuildMipmaps(GLTexture* texture, const uint8_t* pixels, int width
     const size_t blockBytes = size_t(half(width)) * half(height) * 4;
     uint8_t* blocks[2] = {static_cast<uint8_t*>(MEM_ALLOC_UNCLEARED(blockBytes)),
                           static_cast<uint8_t*>(MEM_ALLOC_UNCLEARED(blockBytes))};
-    const uint8_t* src = pixels;
+    // Averages are per channel: the levels come out in the order of the pixels they are made from.
+    std::vector<uint8_t> copy;
+    const uint8_t* src = GLTexture_InStorageOrder(texture, pixels, size_t(width) * size_t(height), copy);
+    const GLenum format = GLTexture_StorageFormat(texture);
     int sw = width, sh = height;
     int level = 1;
     while (sw > 1 || sh > 1) {
@@ -574,7 +629,7 @@ void GLTexture_BuildMipmaps(GLTexture* texture, const uint8_t* pixels, int width
                 }
             }
         }
-        g_GL.TexImage2D(GL_TEXTURE_2D, level, GL_RGBA, dw, dh, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst);
+        g_GL.TexImage2D(GL_TEXTURE_2D, level, format, dw, dh, 0, format, GL_UNSIGNED_BYTE, dst);
         src = dst;
         sw = dw;
         sh = dh;

@@ -1,7 +1,9 @@
 // GL textures: records that exist before GL sees them, their upload, binding to units and sampling.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // Bits of GLTexture::flags.
 enum : uint32_t {
@@ -13,6 +15,7 @@ enum : uint32_t {
     GLTexFlag_HasMips = 1u << 5,
     GLTexFlag_FromPixels = 1u << 6,     // uploaded from 32-bit pixels, so mip levels can be built
     GLTexFlag_Logged = 1u << 7,         // upload reported to the texture debug log
+    GLTexFlag_Bgra = 1u << 8,           // stored blue first; RGBA pixels are swizzled on the way in
 };
 
 // Pixel format codes.
@@ -40,6 +43,14 @@ struct GLTexture {
     int framebuffer;
     int depthBuffer;
     int stencilBuffer;
+    // The depth and stencil buffers stay off the framebuffer until a draw tests depth or stencil:
+    // attached, they take the software rasteriser off its fast path for every draw. Whole clears
+    // made meanwhile are kept and applied at attachment.
+    uint8_t depthDetached;
+    uint8_t depthPacked;                  // one buffer holds depth and stencil
+    uint8_t depthClearPending;
+    float depthClearValue;
+    int stencilClearValue;
     // Sampler values last given to GL for this object (-1 = not yet sent).
     int magFilter;
     int minFilter;
@@ -98,6 +109,11 @@ void GLTexture_Prefetch(GLTexture* texture);
 // releases it with PNG_FreeDecoded. Null for 16-bit, compressed and unknown sources.
 uint8_t* GLTexture_GetPixels(GLTexture* texture, bool* owned);
 int GLTexture_WritePixels(GLTexture* texture, int x, int y, int width, int height);
+// The GL format of the texture's 8-bit pixels, and `count` RGBA pixels in that order: the pixels
+// themselves, or a copy kept in `copy` when the texture stores blue first.
+unsigned GLTexture_StorageFormat(const GLTexture* texture);
+const uint8_t* GLTexture_InStorageOrder(const GLTexture* texture, const uint8_t* rgba, size_t count,
+                                        std::vector<uint8_t>& copy);
 void GLTexture_BuildMipmaps(GLTexture* texture, const uint8_t* pixels, int width, int height);
 
 void GLTexture_SetOnStage(int stage, GLTexture* texture);
