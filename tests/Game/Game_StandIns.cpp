@@ -574,6 +574,41 @@ void F_SpritePrefetchMulti(DynValue*, CGameInstance*, CGameInstance*, int32_t, D
     GameStandIns_Calls().prefetches.push_back(sprites);
 }
 
+void F_SurfaceExists(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    const int32_t surface = QVGI32(args, 0);
+    PutReal(result, surface >= 0 && surface <= 3 ? 1 : 0);
+}
+
+// A sprite of the rectangle of the surface pixels, with its origin; no background removal.
+void F_SpriteCreateFromSurface(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    const GameStandInCalls& calls = GameStandIns_Calls();
+    const int32_t x0 = QVGI32(args, 1), y0 = QVGI32(args, 2), w = QVGI32(args, 3), h = QVGI32(args, 4);
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const size_t at = size_t(y0 + y) * size_t(calls.surfaceWidth) + size_t(x0 + x);
+            pixels[size_t(y) * size_t(w) + size_t(x)] = at < calls.surfacePixels.size() ? calls.surfacePixels[at] : 0;
+        }
+    auto* sprite = new CSprite;
+    sprite->LoadFromPixels(reinterpret_cast<const uint8_t*>(pixels.data()), w, h, 1, false, false, false,
+                           QVGI32(args, 7), QVGI32(args, 8), true);
+    PutReal(result, Sprite_Register(sprite));
+}
+
+// The engine's mask rebuild, every argument read as a whole number.
+void F_SpriteCollisionMask(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    CSprite* sprite = Sprite_GetSprite(QVGI32(args, 0));
+    if (!sprite)
+        return;
+    sprite->precise = true;
+    sprite->SetCollisionMask(QVGI32(args, 1) > 0, QVGI32(args, 2),
+                             SpriteBox{QVGI32(args, 3), QVGI32(args, 4), QVGI32(args, 5), QVGI32(args, 6)},
+                             QVGI32(args, 7), uint32_t(QVGI32(args, 8)) << 24);
+}
+
 void AddUnlessPresent(const char* name, BuiltinFunction function, int32_t argCount)
 {
     int32_t index = -1;
@@ -692,4 +727,7 @@ void GameStandIns_Register()
     AddUnlessPresent("sprite_exists", F_SpriteExists, 1);
     AddUnlessPresent("sprite_prefetch", F_SpritePrefetch, 1);
     AddUnlessPresent("sprite_prefetch_multi", F_SpritePrefetchMulti, 1);
+    AddUnlessPresent("surface_exists", F_SurfaceExists, 1);
+    AddUnlessPresent("sprite_create_from_surface", F_SpriteCreateFromSurface, 9);
+    AddUnlessPresent("sprite_collision_mask", F_SpriteCollisionMask, 9);
 }

@@ -48,5 +48,7 @@ struct GameStandInCalls {
     std::map<std::string, double> buttonValues;          // gamepad_button_value by "slot:button"
     int32_t texfilter = -1;                              // gpu_set_texfilter
     std::vector<std::vector<double>> prefetches;         // sprite_prefetch (one sprite), sprite_prefetch_multi
+    std::vector<uint32_t> surfacePixels;                 // what every surface holds (0xAARRGGBB) ...
+    int32_t surfaceWidth = 0;                            // ... in rows of this width, for sprite_create_from_surface
 };
 GameStandInCalls& GameStandIns_Calls();
