@@ -1,5 +1,6 @@
-// The engine's memory manager: size-class pools, marked heap blocks, the heap total, the reference
-// lock and the binary event log.
+// The engine's memory manager: size-class pools (the main thread's without a lock, a shared set
+// under the mutex for the other threads), marked heap blocks, the heap total, the reference lock and
+// the binary event log.
 #include "engine/Platform/Platform_MemoryManager.h"
 
 #include "engine/Code/Code_Error.h"
@@ -7,6 +8,8 @@
 #include "engine/Support/Support_Console.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -102,14 +105,20 @@ struct HeapHeader {
 };
 static_assert(sizeof(HeapHeader) == 32);
 
-int64_t g_Total = 0;
-uintptr_t g_ImageBegin = 0;
-uintptr_t g_ImageEnd = 0;
-bool g_PoolsEnabled = false;
+// Heap blocks come and go on every thread without the mutex: the total is atomic.
+std::atomic<int64_t> g_Total{0};
+std::atomic<uintptr_t> g_ImageBegin{0};
+std::atomic<uintptr_t> g_ImageEnd{0};
+std::atomic<bool> g_PoolsEnabled{false};
 MemoryFailureHandler g_FailureHandler = nullptr;
-int g_FrameCount = 0;
+std::atomic<int> g_FrameCount{0};
 bool g_PoolCorrupted = false;
 int64_t g_CheckedBlocks = 0;
+
+// The thread that started the manager (the engine's main thread) has pools of its own that it uses
+// without the mutex; every other thread shares a second set under the mutex.
+bool g_MainArenaClaimed = false;
+thread_local bool t_MainArena = false;
 
 void MemoryPool_ReportCorruption(const void* block, size_t chunkBytes, uint32_t blockSize)
 {
@@ -128,56 +137,60 @@ struct PoolChunk {
 };
 static_assert(sizeof(PoolChunk) == 16);
 
-// Sorted {first byte, last byte} pairs of every chunk, read as one sorted sequence of addresses.
-uintptr_t* g_ChunkTable = nullptr;
-int32_t g_ChunkCount = 0;
-int32_t g_ChunkCapacity = 0;
-bool g_ChunkTableCreated = false;
+// Chunks start on a 64 KB boundary and are longer than that, so each 64 KB span of the address
+// space holds at most one chunk's bytes: a two-level table indexed by span finds the chunk under
+// any address in constant time. Entries are only ever added; readers on any thread load them
+// without the mutex.
+constexpr int kSpanShift = 16;
+constexpr size_t kChunkAlignment = size_t(1) << kSpanShift;
+constexpr int kLeafBits = 16;
+constexpr int kAddressBits = 48;
+constexpr int kRootBits = kAddressBits - kSpanShift - kLeafBits;
+constexpr uintptr_t kLeafMask = (uintptr_t(1) << kLeafBits) - 1;
 
-bool ChunkTable_Insert(uintptr_t first, uintptr_t last)
+using ChunkSlot = std::atomic<PoolChunk*>;
+std::atomic<ChunkSlot*> g_ChunkMap[size_t(1) << kRootBits];
+
+ChunkSlot* ChunkMap_Leaf(uintptr_t span)
 {
-    if (!g_ChunkTableCreated) {
-        g_ChunkTable = static_cast<uintptr_t*>(std::malloc(16 * 2 * sizeof(uintptr_t)));
-        if (!g_ChunkTable)
+    return g_ChunkMap[span >> kLeafBits].load(std::memory_order_acquire);
+}
+
+// The chunk whose spans cover the address (the address may still lie past that chunk's end).
+PoolChunk* ChunkMap_Find(uintptr_t address)
+{
+    if (address >> kAddressBits)
+        return nullptr;
+    uintptr_t span = address >> kSpanShift;
+    ChunkSlot* leaf = ChunkMap_Leaf(span);
+    return leaf ? leaf[span & kLeafMask].load(std::memory_order_acquire) : nullptr;
+}
+
+bool ChunkMap_Insert(PoolChunk* chunk, size_t bytes)
+{
+    uintptr_t first = uintptr_t(chunk) >> kSpanShift;
+    uintptr_t last = (uintptr_t(chunk) + bytes - 1) >> kSpanShift;
+    if (last >> (kAddressBits - kSpanShift))
+        return false;
+    CMutexLock lock(ManagerMutex());
+    // Every leaf first, so that a failure leaves no entry behind.
+    for (uintptr_t span = first; span <= last; ++span) {
+        if (ChunkMap_Leaf(span))
+            continue;
+        void* leaf = std::calloc(size_t(1) << kLeafBits, sizeof(ChunkSlot));
+        if (!leaf)
             return false;
-        g_ChunkCapacity = 16;
-        g_ChunkTableCreated = true;
+        g_ChunkMap[span >> kLeafBits].store(static_cast<ChunkSlot*>(leaf), std::memory_order_release);
     }
-    if (g_ChunkCount + 1 >= g_ChunkCapacity) {
-        int32_t capacity = g_ChunkCapacity * 3 / 2;
-        void* grown = std::realloc(g_ChunkTable, size_t(capacity) * 2 * sizeof(uintptr_t));
-        if (!grown)
-            return false;
-        g_ChunkTable = static_cast<uintptr_t*>(grown);
-        g_ChunkCapacity = capacity;
-    }
-    int32_t at = 0;
-    while (at < g_ChunkCount && g_ChunkTable[at * 2] <= first)
-        ++at;
-    std::memmove(&g_ChunkTable[(at + 1) * 2], &g_ChunkTable[at * 2],
-                 size_t(g_ChunkCount - at) * 2 * sizeof(uintptr_t));
-    g_ChunkTable[at * 2] = first;
-    g_ChunkTable[at * 2 + 1] = last;
-    ++g_ChunkCount;
+    for (uintptr_t span = first; span <= last; ++span)
+        ChunkMap_Leaf(span)[span & kLeafMask].store(chunk, std::memory_order_release);
     return true;
 }
 
-// The chunk whose range holds the address, or null.
-PoolChunk* ChunkTable_Find(uintptr_t address)
-{
-    const uintptr_t* words = g_ChunkTable;
-    const uintptr_t* end = words + size_t(g_ChunkCount) * 2;
-    ptrdiff_t position = std::lower_bound(words, end, address) - words;
-    // Odd: start < address <= last byte of that chunk. Even: between chunks.
-    if (position % 2 == 0)
-        return nullptr;
-    return reinterpret_cast<PoolChunk*>(words[position - 1]);
-}
-
-class BlockPool {
+class BlockPool final {
 public:
-    constexpr BlockPool(uint32_t blockSize, int32_t blocksPerChunk)
-        : m_blockSize(blockSize), m_blocksPerChunk(blocksPerChunk)
+    constexpr BlockPool(uint32_t blockSize, int32_t blocksPerChunk, bool mainArena)
+        : m_blockSize(blockSize), m_blocksPerChunk(blocksPerChunk), m_mainArena(mainArena)
     {
     }
     virtual void Reset()
@@ -186,6 +199,7 @@ public:
         m_freeList = nullptr;
         m_used = 0;
         m_free = 0;
+        m_returned.store(nullptr, std::memory_order_relaxed);
     }
 
     virtual void CheckFreeList()
@@ -209,11 +223,7 @@ public:
 
     virtual bool FreeBlock(void* block)
     {
-#ifdef MM_POISON_POOLS
-        // A block already on the free list is poisoned: touching it makes the sanitizer report
-        // the double free instead of letting it loop the free list.
-        (void)*static_cast<volatile const char*>(block);
-#endif
+        CheckNotFree(block);
         SetNextFree(block, m_freeList);
         Poison(block, m_blockSize);
         m_freeList = block;
@@ -222,9 +232,22 @@ public:
         return true;
     }
 
+    // A main-thread block freed on another thread waits on a list of its own until the main thread
+    // runs out of free blocks and takes the whole list over.
+    void ReturnBlock(void* block)
+    {
+        CheckNotFree(block);
+        void* head = m_returned.load(std::memory_order_relaxed);
+        do {
+            SetNextFree(block, head);
+            Poison(block, m_blockSize);
+        } while (!m_returned.compare_exchange_weak(head, block, std::memory_order_release,
+                                                   std::memory_order_relaxed));
+    }
+
     void* Alloc(bool clear)
     {
-        if (!m_freeList && !AddChunk())
+        if (!m_freeList && !TakeReturned() && !AddChunk())
             return nullptr;
         void* block = m_freeList;
         Unpoison(block, m_blockSize);
@@ -236,7 +259,14 @@ public:
         return block;
     }
 
+    bool MainArena() const { return m_mainArena; }
+
     size_t ChunkBytes() const { return 16 + size_t(m_blockSize) * size_t(m_blocksPerChunk + 2); }
+
+    bool InChunk(const PoolChunk* chunk, uintptr_t address) const
+    {
+        return address - uintptr_t(chunk) < ChunkBytes();
+    }
 
     // The lowest class-aligned address above the chunk header.
     uintptr_t FirstBlock(const PoolChunk* chunk) const
@@ -244,7 +274,7 @@ public:
         return (uintptr_t(chunk) + 16 + m_blockSize) & ~uintptr_t(m_blockSize - 1);
     }
 
-    // Whether an address inside one of this pool's chunks is the start of one of its blocks.
+    // Whether an address is the start of one of the chunk's blocks.
     bool IsBlockStart(const PoolChunk* chunk, uintptr_t address) const
     {
         // Classes are powers of two and blocks class-aligned: a mask tells a block start.
@@ -254,6 +284,17 @@ public:
     }
 
 private:
+    static void CheckNotFree(void* block)
+    {
+#ifdef MM_POISON_POOLS
+        // A block already on a free list is poisoned: touching it makes the sanitizer report the
+        // double free instead of letting it loop the free list.
+        (void)*static_cast<volatile const char*>(block);
+#else
+        (void)block;
+#endif
+    }
+
     static void* NextFree(void* block)
     {
         void* next;
@@ -272,24 +313,39 @@ private:
     bool InOwnChunk(uintptr_t address) const
     {
         for (const PoolChunk* chunk = m_chunks; chunk; chunk = chunk->previous)
-            if (address >= FirstBlock(chunk) && address < uintptr_t(chunk) + ChunkBytes())
+            if (address >= FirstBlock(chunk) && InChunk(chunk, address))
                 return true;
         return false;
+    }
+
+    bool TakeReturned()
+    {
+        if (!m_returned.load(std::memory_order_relaxed))
+            return false;
+        void* list = m_returned.exchange(nullptr, std::memory_order_acquire);
+        int32_t count = 0;
+        for (void* block = list; block; block = NextFree(block))
+            ++count;
+        m_freeList = list;
+        m_free += count;
+        m_used -= count;
+        return count > 0;
     }
 
     bool AddChunk()
     {
         size_t bytes = ChunkBytes();
-        PoolChunk* chunk = static_cast<PoolChunk*>(std::malloc(bytes));
-        if (!chunk)
+        void* memory = nullptr;
+        if (posix_memalign(&memory, kChunkAlignment, bytes) != 0)
             return false;
-        if (!ChunkTable_Insert(uintptr_t(chunk), uintptr_t(chunk) + bytes - 1)) {
-            std::free(chunk);
-            return false;
-        }
+        PoolChunk* chunk = static_cast<PoolChunk*>(memory);
         std::memset(reinterpret_cast<uint8_t*>(chunk) + 16, kChunkFill, bytes - 16);
         chunk->previous = m_chunks;
         chunk->owner = this;
+        if (!ChunkMap_Insert(chunk, bytes)) {
+            std::free(chunk);
+            return false;
+        }
         m_chunks = chunk;
         // Linked from the top down so that blocks are handed out in address order.
         uintptr_t first = FirstBlock(chunk);
@@ -309,39 +365,39 @@ private:
     int32_t m_free = 0;
     uint32_t m_blockSize;
     int32_t m_blocksPerChunk;
+    bool m_mainArena;
+    std::atomic<void*> m_returned{nullptr};  // main arena: blocks other threads freed
 };
 
-BlockPool g_Pool8(8, 16383);
-BlockPool g_Pool16(16, 16383);
-BlockPool g_Pool32(32, 8191);
-BlockPool g_Pool64(64, 8191);
-BlockPool g_Pool128(128, 4095);
-BlockPool g_Pool256(256, 4095);
-BlockPool g_Pool512(512, 4095);
-BlockPool g_Pool16384(16384, 15);
+constexpr int kClassCount = 8;
 
-BlockPool* const g_Pools[] = {&g_Pool8,   &g_Pool16,  &g_Pool32,  &g_Pool64,
-                              &g_Pool128, &g_Pool256, &g_Pool512, &g_Pool16384};
+#define MM_POOL_CLASSES(main)                                                                        \
+    {                                                                                                \
+        {8, 16383, main}, {16, 16383, main}, {32, 8191, main}, {64, 8191, main}, {128, 4095, main},  \
+            {256, 4095, main}, {512, 4095, main}, { 16384, 15, main }                                \
+    }
+BlockPool g_MainPools[kClassCount] = MM_POOL_CLASSES(true);
+BlockPool g_SharedPools[kClassCount] = MM_POOL_CLASSES(false);
+#undef MM_POOL_CLASSES
 
-BlockPool* PoolFor(size_t size)
+// Class of sizes 0 to 512 by (size + 7) / 8: the first class that fits.
+constexpr auto kClassOfEighths = [] {
+    std::array<int8_t, 65> table{};
+    for (int eighths = 0; eighths <= 64; ++eighths) {
+        int pool = 0;
+        while ((8 << pool) < eighths * 8)
+            ++pool;
+        table[size_t(eighths)] = int8_t(pool);
+    }
+    return table;
+}();
+
+// The pool class of a size, or -1 for none.
+inline int PoolClass(size_t size)
 {
-    if (size <= 8)
-        return &g_Pool8;
-    if (size <= 16)
-        return &g_Pool16;
-    if (size <= 32)
-        return &g_Pool32;
-    if (size <= 64)
-        return &g_Pool64;
-    if (size <= 128)
-        return &g_Pool128;
-    if (size <= 256)
-        return &g_Pool256;
     if (size <= 512)
-        return &g_Pool512;
-    if (size == 16384)
-        return &g_Pool16384;
-    return nullptr;
+        return kClassOfEighths[(size + 7) >> 3];
+    return size == 16384 ? kClassCount - 1 : -1;
 }
 
 // ---- Recognising blocks -------------------------------------------------------------------------
@@ -378,26 +434,30 @@ uintptr_t UnderAligned(uintptr_t address)
 }
 
 // Finds the block a pointer names; `aligned` also accepts a pointer moved by AllocAligned.
-Block Identify(const void* pointer, bool aligned)
+inline Block Identify(const void* pointer, bool aligned)
 {
     Block found;
     uintptr_t address = uintptr_t(pointer);
-    // The marks say nothing inside the loaded data file: a file may hold the same words.
-    if (address > g_ImageBegin && address < g_ImageEnd)
-        return found;
-    if (PoolChunk* chunk = g_ChunkTableCreated ? ChunkTable_Find(address) : nullptr) {
+    if (PoolChunk* chunk = ChunkMap_Find(address)) {
         BlockPool* pool = chunk->owner;
-        uintptr_t under = 0;
-        if (pool->IsBlockStart(chunk, address))
-            under = address;
-        else if (aligned && (under = UnderAligned(address)) != 0 && !pool->IsBlockStart(chunk, under))
-            under = 0;
-        if (under) {
+        if (pool->IsBlockStart(chunk, address)) {
             found.pool = pool;
-            found.block = reinterpret_cast<void*>(under);
+            found.block = const_cast<void*>(pointer);
+            return found;
         }
-        return found;
+        if (pool->InChunk(chunk, address)) {
+            uintptr_t under = aligned ? UnderAligned(address) : 0;
+            if (under && pool->IsBlockStart(chunk, under)) {
+                found.pool = pool;
+                found.block = reinterpret_cast<void*>(under);
+            }
+            return found;
+        }
     }
+    // The marks say nothing inside the loaded data file: a file may hold the same words.
+    if (address > g_ImageBegin.load(std::memory_order_relaxed) &&
+        address < g_ImageEnd.load(std::memory_order_relaxed))
+        return found;
     found.header = HeaderAt(address);
     if (!found.header && aligned)
         if (uintptr_t under = UnderAligned(address))
@@ -407,14 +467,31 @@ Block Identify(const void* pointer, bool aligned)
     return found;
 }
 
-void Release(const Block& block)
+inline void PoolFree(BlockPool* pool, void* block)
 {
-    if (block.pool) {
-        block.pool->FreeBlock(block.block);
+    if (pool->MainArena()) {
+        if (t_MainArena)
+            pool->FreeBlock(block);
+        else
+            pool->ReturnBlock(block);
         return;
     }
-    g_Total -= block.header->size;
-    std::free(block.header);
+    CMutexLock lock(ManagerMutex());
+    pool->FreeBlock(block);
+}
+
+void HeapFree(HeapHeader* header)
+{
+    g_Total.fetch_sub(header->size, std::memory_order_relaxed);
+    std::free(header);
+}
+
+inline void Release(const Block& block)
+{
+    if (block.pool)
+        PoolFree(block.pool, block.block);
+    else
+        HeapFree(block.header);
 }
 
 void* HeapAlloc(size_t size, bool clear)
@@ -430,21 +507,45 @@ void* HeapAlloc(size_t size, bool clear)
     header->mark1 = kHeaderMark1;
     header->mark2 = kHeaderMark2;
     std::memset(header->reserved, 0, sizeof header->reserved);
-    g_Total += int64_t(size);
+    g_Total.fetch_add(int64_t(size), std::memory_order_relaxed);
     return header + 1;
+}
+
+// A new block of at least `size` bytes; `capacity` receives how many it really has.
+inline void* Allocate(size_t size, bool clear, size_t& capacity)
+{
+    int poolClass = PoolClass(size);
+    if (poolClass >= 0) {
+        if (t_MainArena) {
+            capacity = g_MainPools[poolClass].BlockSize();
+            return g_MainPools[poolClass].Alloc(clear);
+        }
+        if (g_PoolsEnabled.load(std::memory_order_relaxed)) {
+            capacity = g_SharedPools[poolClass].BlockSize();
+            CMutexLock lock(ManagerMutex());
+            return g_SharedPools[poolClass].Alloc(clear);
+        }
+    }
+    capacity = size;
+    return HeapAlloc(size, clear);
+}
+
+inline void* Allocate(size_t size, bool clear)
+{
+    size_t capacity;
+    return Allocate(size, clear, capacity);
 }
 
 void ReportFailure(size_t size)
 {
     MemoryFailureHandler handler;
-    int64_t total;
     {
         CMutexLock lock(ManagerMutex());
         handler = g_FailureHandler;
-        total = g_Total;
     }
     if (!handler)
         return;
+    int64_t total = g_Total.load(std::memory_order_relaxed);
     DebugOutput("Total memory used = %ld(0x%08lx) bytes\n", long(total), long(total));
     char text[1024];
     std::snprintf(text, sizeof text, "Memory allocation failed: Attempting to allocate %llu bytes\n",
@@ -498,24 +599,25 @@ void MemoryManager_Init()
 {
     CMutexLock lock(ManagerMutex());
 #ifndef ORRERY_MALLOC_ONLY
-    g_PoolsEnabled = true;
+    g_PoolsEnabled.store(true, std::memory_order_relaxed);
+    // The first thread to start the manager is the engine's main thread.
+    if (!g_MainArenaClaimed) {
+        g_MainArenaClaimed = true;
+        t_MainArena = true;
+    }
 #endif
 }
 
 void* MemoryManager_AllocRaw(size_t size, bool clear)
 {
-    CMutexLock lock(ManagerMutex());
-    if (g_PoolsEnabled)
-        if (BlockPool* pool = PoolFor(size))
-            return pool->Alloc(clear);
-    return HeapAlloc(size, clear);
+    return Allocate(size, clear);
 }
 
 void* MemoryManager_Alloc(size_t size, const char* file, int line, bool clear)
 {
     if (size == 0)
         return nullptr;
-    void* pointer = MemoryManager_AllocRaw(size, clear);
+    void* pointer = Allocate(size, clear);
     if (!pointer)
         ReportFailure(size);
     return pointer;
@@ -525,8 +627,7 @@ void* MemoryManager_AllocAligned(size_t size, size_t alignment, const char* file
 {
     if (size == 0 || size > SIZE_MAX - (alignment - 1))
         return nullptr;
-    CMutexLock lock(ManagerMutex());
-    uint8_t* raw = static_cast<uint8_t*>(MemoryManager_AllocRaw(size + alignment - 1, false));
+    uint8_t* raw = static_cast<uint8_t*>(Allocate(size + alignment - 1, false));
     if (!raw)
         return nullptr;
     uintptr_t aligned = (uintptr_t(raw) + alignment - 1) & ~uintptr_t(alignment - 1);
@@ -543,7 +644,6 @@ void MemoryManager_Free(const void* pointer)
 {
     if (!pointer)
         return;
-    CMutexLock lock(ManagerMutex());
     if (Block block = Identify(pointer, true)) {
         Release(block);
         return;
@@ -556,33 +656,30 @@ void* MemoryManager_Realloc(void* pointer, size_t size, const char* file, int li
 {
     if (!pointer)
         return size == 0 ? nullptr : MemoryManager_Alloc(size, file, line, true);
-    bool ours;
-    {
-        CMutexLock lock(ManagerMutex());
-        Block block = Identify(pointer, false);
-        ours = bool(block);
-        if (block) {
-            uint64_t capacity = block.pool ? block.pool->BlockSize() : block.header->size;
-            // Blocks never shrink; sizes compare in 64 bits so that a huge request is not taken
-            // for a small one.
-            if (capacity >= uint64_t(size))
-                return pointer;
-            void* grown = MemoryManager_AllocRaw(size, true);
-            if (grown) {
-                std::memcpy(grown, pointer, capacity);
-                Release(block);
-                return grown;
-            }
-        }
-    }
-    if (!ours) {
+    Block block = Identify(pointer, false);
+    if (!block) {
         static const char kForeign[] = "Why are we reallocing a block that we didn't alloc?!\n";
         DebugOutput("%s", kForeign);
         Error_Fatal("%s", kForeign);
         return nullptr;
     }
-    ReportFailure(size);
-    return nullptr;
+    uint64_t capacity = block.pool ? block.pool->BlockSize() : block.header->size;
+    // Blocks never shrink; sizes compare in 64 bits so that a huge request is not taken for a
+    // small one.
+    if (capacity >= uint64_t(size))
+        return pointer;
+    // Only the bytes past the old contents need clearing: up to the new block's capacity, which a
+    // later growth in place hands out as they are.
+    size_t newCapacity;
+    void* grown = Allocate(size, false, newCapacity);
+    if (!grown) {
+        ReportFailure(size);
+        return nullptr;
+    }
+    std::memcpy(grown, pointer, capacity);
+    std::memset(static_cast<uint8_t*>(grown) + capacity, 0, newCapacity - capacity);
+    Release(block);
+    return grown;
 }
 
 void MemoryManager_ReallocInPlace(void** pointerVariable, size_t size, const char* file, int line)
@@ -592,33 +689,34 @@ void MemoryManager_ReallocInPlace(void** pointerVariable, size_t size, const cha
 
 bool MemoryManager_IsAllocated(const void* pointer)
 {
-    if (!pointer)
-        return false;
-    CMutexLock lock(ManagerMutex());
-    return bool(Identify(pointer, true));
+    return pointer && bool(Identify(pointer, true));
 }
 
 void MemoryManager_SetLoadedImage(const void* data, size_t length)
 {
-    CMutexLock lock(ManagerMutex());
-    g_ImageBegin = data ? uintptr_t(data) : 0;
-    g_ImageEnd = data ? uintptr_t(data) + length : 0;
+    g_ImageBegin.store(data ? uintptr_t(data) : 0, std::memory_order_relaxed);
+    g_ImageEnd.store(data ? uintptr_t(data) + length : 0, std::memory_order_relaxed);
 }
 
 void MemoryManager_PrintUsage()
 {
     CMutexLock lock(ManagerMutex());
-    // A dump is the moment to look for a damaged free list, before anything else goes wrong.
-    if (g_PoolsEnabled)
-        for (BlockPool* pool : g_Pools)
-            pool->CheckFreeList();
-    DebugOutput("Total memory used = %ld(0x%08lx) bytes\n", long(g_Total), long(g_Total));
+    // A dump is the moment to look for a damaged free list, before anything else goes wrong. The
+    // main thread's lists are walked only by the main thread.
+    if (g_PoolsEnabled.load(std::memory_order_relaxed)) {
+        if (t_MainArena)
+            for (BlockPool& pool : g_MainPools)
+                pool.CheckFreeList();
+        for (BlockPool& pool : g_SharedPools)
+            pool.CheckFreeList();
+    }
+    int64_t total = g_Total.load(std::memory_order_relaxed);
+    DebugOutput("Total memory used = %ld(0x%08lx) bytes\n", long(total), long(total));
 }
 
 void MemoryManager_CountFrame()
 {
-    CMutexLock lock(ManagerMutex());
-    ++g_FrameCount;
+    g_FrameCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 void MemoryManager_Checkpoint()
@@ -627,8 +725,7 @@ void MemoryManager_Checkpoint()
 
 int64_t MemoryManager_Total()
 {
-    CMutexLock lock(ManagerMutex());
-    return g_Total;
+    return g_Total.load(std::memory_order_relaxed);
 }
 
 void MemoryManager_SetFailureHandler(MemoryFailureHandler handler)

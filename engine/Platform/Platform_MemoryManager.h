@@ -1,5 +1,7 @@
 // The engine's one memory manager: size-class pools for small blocks, the system heap behind a
-// 32-byte marked header for the rest, a running heap total and the reference lock.
+// 32-byte marked header for the rest, a running heap total and the reference lock. Any thread may
+// allocate and free; the thread that calls MemoryManager_Init first has pools of its own that it
+// uses without a lock.
 #pragma once
 
 #include <cstddef>
