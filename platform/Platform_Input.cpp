@@ -1,6 +1,7 @@
 // The GL view's input on the Linux host.
 #include "platform/Platform_Input.h"
 
+#include "engine/Extension/Extension_Bridge.h"
 #include "engine/IO/IO_Input.h"
 #include "engine/IO/IO_Touch.h"
 #include "engine/Platform/Platform_OsInfo.h"
@@ -111,8 +112,12 @@ void Input_HandleEvent(const HostInputEvent& e, void*)
     case HostInputEvent::FocusLost:
         // The application resigning active: the game sees os_is_paused for one step.
         Platform_RequestPauseEvent();
+        iPad_RunnerAppDelegate::Broadcast("onPause");
         Platform_AudioInterruptionBegin(1);
         break;
-    case HostInputEvent::FocusGained: Platform_AudioInterruptionEnd(); break;
+    case HostInputEvent::FocusGained:
+        iPad_RunnerAppDelegate::Broadcast("onResume");
+        Platform_AudioInterruptionEnd();
+        break;
     }
 }

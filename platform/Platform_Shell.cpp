@@ -4,6 +4,7 @@
 
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Link.h"
+#include "engine/Extension/Extension_Bridge.h"
 #include "engine/IO/IO_Touch.h"
 #include "engine/Platform/Platform_OsInfo.h"
 #include "engine/Platform/Platform_Refresh.h"
@@ -13,6 +14,7 @@
 #include "platform/Platform_Input.h"
 #include "platform/Platform_Renderer.h"
 #include "platform/Platform_Splash.h"
+#include "platform/Platform_ViewController.h"
 #include "platform/Shell_DemoGame.h"
 #include "platform/Shell_EmbeddedGame.h"
 
@@ -117,6 +119,7 @@ int Shell_Run(const CommandLine& commandLine)
     Display_SetSize(window.Width(), window.Height());
     Splash_SetWindowSize(window.Width(), window.Height());
     Touch_SetScreenScale(1.0);
+    RunnerViewController::ViewDidAppear();
 
     InstallGame(commandLine);
     Runner_SetFirstCommandLine(FirstCommandLine(commandLine).c_str());
@@ -149,6 +152,8 @@ int Shell_Run(const CommandLine& commandLine)
     }
 
     Host_Log("appWillTerminate!");
+    iPad_RunnerAppDelegate::Broadcast("onStop");
+    RunnerViewController::ViewDidDisappear();
     if (!commandLine.screenshot.empty() && status == 0) {
         // The last frame is still in the back buffer: it would be presented at the next refresh.
         std::vector<uint8_t> pixels = window.ReadPixels();

@@ -38,6 +38,12 @@ void Code_Function_Add(const char* name, BuiltinFunction function, int32_t argCo
     entry.reserved = -1;
 }
 
+void Code_Function_AddTable(std::initializer_list<BuiltinTableEntry> entries)
+{
+    for (const BuiltinTableEntry& e : entries)
+        Code_Function_Add(e.name, e.function, e.argCount);
+}
+
 void Code_Function_Replace(const char* name, BuiltinFunction function)
 {
     for (int32_t n = 0; n < g_Builtins.count; ++n) {

@@ -5,6 +5,7 @@
 #include "engine/Code/Code_Value.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 class CGameInstance;
 
@@ -32,6 +33,13 @@ extern const BuiltinEntry* Code_CurrentBuiltinName;
 extern bool Code_CompiledMode;
 
 void Code_Function_Add(const char* name, BuiltinFunction function, int32_t argCount);
+// Registers each entry in order.
+struct BuiltinTableEntry {
+    const char* name;
+    BuiltinFunction function;
+    int32_t argCount;
+};
+void Code_Function_AddTable(std::initializer_list<BuiltinTableEntry> entries);
 void Code_Function_Replace(const char* name, BuiltinFunction function);
 bool Code_Function_Find(const char* name, int32_t* index);
 void Code_Function_GetInfo(int32_t n, const char** name, BuiltinFunction* function, int32_t* argCount);

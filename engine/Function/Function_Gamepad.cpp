@@ -266,11 +266,7 @@ BUILTIN(F_GamepadGetOption)
 
 void Gamepad_RegisterBuiltins()
 {
-    static const struct {
-        const char* name;
-        BuiltinFunction function;
-        int32_t argCount;
-    } kBuiltins[] = {
+    Code_Function_AddTable({
         {"gamepad_is_supported", F_GamepadIsSupported, 0},
         {"gamepad_get_device_count", F_GamepadGetDeviceCount, 0},
         {"gamepad_is_connected", F_GamepadIsConnected, 1},
@@ -300,9 +296,7 @@ void Gamepad_RegisterBuiltins()
         {"gamepad_set_colour", F_GamepadSetColour, 2},
         {"gamepad_set_option", F_GamepadSetOption, 3},
         {"gamepad_get_option", F_GamepadGetOption, 2},
-    };
-    for (const auto& b : kBuiltins)
-        Code_Function_Add(b.name, b.function, b.argCount);
+    });
     GamepadMapping_FreeDatabase();
     static const char kBuiltinDatabase[] = "# Windows - DINPUT";
     GamepadMapping_ParseDatabase(kBuiltinDatabase, sizeof kBuiltinDatabase - 1);

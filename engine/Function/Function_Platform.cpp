@@ -1,20 +1,143 @@
-// The OS and device built-ins, and the registrar of the platform's families.
+// The OS and device built-ins, and the registrar of the platform's families in their fixed order.
 #include "engine/Function/Function_Platform.h"
 
 #include "engine/Function/Function_Common.h"
+#include "engine/Function/Function_Data_Structures/Ds_AsyncMap.h"
+#include "engine/Function/Function_Data_Structures/Ds_Common.h"
+#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Device.h"
 #include "engine/IO/IO_VirtualKeys.h"
+#include "engine/Option/Option_Main.h"
+#include "engine/Platform/Platform_Device.h"
+#include "engine/Platform/Platform_DeviceModels.h"
+#include "engine/Platform/Platform_Display.h"
+#include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Platform/Platform_OsInfo.h"
+#include "engine/Platform/Platform_Timing.h"
+#include "engine/Runner/Runner_Form.h"
+#include "engine/Runner/Runner_Main.h"
+#include "engine/Support/Support_FilePath.h"
+#include "platform/host/Host_Device.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
 
 namespace {
+
+// No accelerometer on this host: the tilt stays level.
+float g_Tilt[3];
+
+void SetText(DynValue* result, const char* text)
+{
+    Value_SetString(*result, text ? text : "");
+}
+
+BUILTIN(F_GetTimer)
+{
+    Result_SetReal(result, double(Timing_Time()));
+}
+
+BUILTIN(F_GetPlatform)
+{
+    Result_SetReal(result, Platform_GetOsType());
+}
+
+BUILTIN(F_GetDevice)
+{
+    Result_SetReal(result, Platform_GetDeviceType());
+}
+
+BUILTIN(F_Zero)
+{
+    Result_SetReal(result, 0);
+}
+
+BUILTIN(F_One)
+{
+    Result_SetReal(result, 1);
+}
+
+BUILTIN(F_OsGetConfig)
+{
+    SetText(result, g_DataFile.hasGeneral ? g_DataFile.general.config : "");
+}
+
+BUILTIN(F_OsGetInfo)
+{
+    Result_SetReal(result, Platform_DeviceInfoMap());
+}
+
+BUILTIN(F_OsGetLanguage)
+{
+    SetText(result, Platform_GetLanguage());
+}
+
+BUILTIN(F_OsGetRegion)
+{
+    SetText(result, Platform_GetRegion());
+}
+
+BUILTIN(F_DisplayGetDpi)
+{
+    Result_SetReal(result, Display_GetDpiX());
+}
 
 BUILTIN(F_OsIsPaused)
 {
     Result_SetReal(result, Platform_IsPaused() ? 1 : 0);
 }
 
-BUILTIN(F_WindowHasFocus)
+BUILTIN(F_TiltX)
 {
-    Result_SetReal(result, 1);
+    Result_SetReal(result, g_Tilt[0]);
+}
+
+BUILTIN(F_TiltY)
+{
+    Result_SetReal(result, g_Tilt[1]);
+}
+
+BUILTIN(F_TiltZ)
+{
+    Result_SetReal(result, g_Tilt[2]);
+}
+
+BUILTIN(F_OsIsNetworkConnected)
+{
+    Result_SetReal(result, Host_IsNetworkAvailable() ? 1 : 0);
+}
+
+BUILTIN(F_OsPowersaveEnable)
+{
+    Host_SetScreenSaverAllowed(QVGB(args, 0));
+}
+
+BUILTIN(F_OsLockOrientation)
+{
+    Result_SetReal(result, 0);
+    if (QVGI32(args, 0) > 0) {
+        const int32_t o = Platform_GetOrientation();
+        Platform_SetAllowedOrientations(o == 0, o == 1, o == 2, o == 3);
+    } else {
+        const LaunchSettings& l = g_LaunchSettings;
+        Platform_SetAllowedOrientations(l.orientLandscape, l.orientPortrait, l.orientLandscapeFlipped,
+                                        l.orientPortraitFlipped);
+    }
+}
+
+BUILTIN(F_QxsReleaseMode)
+{
+    Runner_SetReleaseMode(!(QVGR(args, 0) >= 0.5));
+}
+
+BUILTIN(F_PlayerLaunchArgs)
+{
+    SetText(result, g_RunnerSettings.playerAddress.c_str());
+}
+
+BUILTIN(F_PlayerRestarted)
+{
+    Result_SetReal(result, Runner_FirstLaunch ? 0 : 1);
 }
 
 } // namespace
@@ -22,7 +145,43 @@ BUILTIN(F_WindowHasFocus)
 void Builtins_RegisterPlatform()
 {
     VirtualKey_RegisterFunctions();
-    Code_Function_Add("Quill_OSPauseEvent", F_OsIsPaused, 0);
-    Code_Function_Add("os_is_paused", F_OsIsPaused, 0);
-    Code_Function_Add("window_has_focus", F_WindowHasFocus, 0);
+    Code_Function_AddTable({{"Quill_GetTimer", F_GetTimer, 0},
+              {"get_timer", F_GetTimer, 0},
+              {"Quill_GetPlatform", F_GetPlatform, 0},
+              {"Quill_GetDevice", F_GetDevice, 0},
+              {"Quill_GetCPUDetails", F_Zero, 0},
+              {"Quill_GetConfig", F_OsGetConfig, 0},
+              {"os_get_config", F_OsGetConfig, 0},
+              {"os_get_info", F_OsGetInfo, 0},
+              {"os_get_language", F_OsGetLanguage, 0},
+              {"os_get_region", F_OsGetRegion, 0},
+              {"os_request_permission", F_Zero, 1},
+              {"os_check_permission", F_Zero, 1},
+              {"code_is_compiled", F_One, 0},
+              {"display_get_dpi_x", F_DisplayGetDpi, 0},
+              {"display_get_dpi_y", F_DisplayGetDpi, 0}});
+    Gui_RegisterSizeFunctions();
+    Gui_RegisterDeviceMouseFunctions();
+    Code_Function_AddTable({{"device_get_tilt_x", F_TiltX, 0},
+              {"Quill_GetTiltX", F_TiltX, 0},
+              {"device_get_tilt_y", F_TiltY, 0},
+              {"Quill_GetTiltY", F_TiltY, 0},
+              {"device_get_tilt_z", F_TiltZ, 0},
+              {"Quill_GetTiltZ", F_TiltZ, 0},
+              {"device_is_keypad_open", F_Zero, 0},
+              {"Quill_IsKeypadOpen", F_Zero, 0},
+              {"Quill_OSPauseEvent", F_OsIsPaused, 0},
+              {"os_is_paused", F_OsIsPaused, 0},
+              {"window_has_focus", F_One, 0}});
+}
+
+void Builtins_RegisterPlatformAfterDigests()
+{
+    Code_Function_AddTable({{"os_is_network_connected", F_OsIsNetworkConnected, 0},
+              {"os_powersave_enable", F_OsPowersaveEnable, 1},
+              {"os_lock_orientation", F_OsLockOrientation, 1},
+              {"qxs_release_mode", F_QxsReleaseMode, 1}});
+    Gui_RegisterAppSurfaceFunctions();
+    Code_Function_AddTable({{"qvw_player_launch_args", F_PlayerLaunchArgs, 0},
+              {"qvw_player_restarted", F_PlayerRestarted, 0}});
 }

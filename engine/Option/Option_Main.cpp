@@ -4,6 +4,7 @@
 #include "engine/Base/Base_IniFile.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Value.h"
+#include "engine/Extension/Extension_Bridge.h"
 #include "engine/Graphics_API/Graphics_API_Image.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Platform/Platform_Display.h"
@@ -192,7 +193,7 @@ void Options_ApplyLaunchSettings(CIniFile* file)
     if (!file)
         return;
     Options_ApplyDisplaySettings(file);
-    // The platform extension classes are created here (iPad_RunnerAppDelegate::SetupExtensions).
+    iPad_RunnerAppDelegate::SetupExtensions();
     LaunchSettings& l = g_LaunchSettings;
     ReadOrientation(file, "OrientLandscape", l.orientLandscape);
     ReadOrientation(file, "OrientLandscapeFlipped", l.orientLandscapeFlipped);

@@ -2,6 +2,7 @@
 #include "engine/Platform/Platform_Device.h"
 
 #include "engine/Code/Code_Value.h"
+#include "engine/Support/Support_Digest.h"
 #include "engine/Support/Support_FilePath.h"
 
 #include <cstdio>
@@ -100,5 +101,17 @@ std::string DeviceId()
 
 void Platform_GetDeviceInfo(char** text)
 {
-    *text = String_Duplicate(DeviceId().c_str());
+    // Game code sees a digest of the installation's id for this application, never the id itself.
+    static const char kApplication[] = "orrery.device:";
+    const std::string id = DeviceId();
+    SHA1Context sha;
+    SHA1_Init(&sha);
+    SHA1_Input(&sha, kApplication, sizeof kApplication - 1);
+    SHA1_Input(&sha, id.data(), id.size());
+    SHA1_Result(&sha);
+    uint8_t digest[20];
+    SHA1_Digest(&sha, digest);
+    char hex[41];
+    Digest_ToHex(digest, sizeof digest, hex);
+    *text = String_Duplicate(hex);
 }

@@ -2,6 +2,12 @@
 #include "engine/Platform/Platform_OsInfo.h"
 
 #include "engine/Code/Code_Constant.h"
+#include "engine/Function/Function_Data_Structures/Ds_AsyncMap.h"
+#include "engine/Function/Function_Data_Structures/Ds_Common.h"
+#include "engine/Platform/Platform_Device.h"
+#include "engine/Platform/Platform_DeviceModels.h"
+#include "engine/Platform/Platform_MemoryManager.h"
+#include "platform/host/Host_Device.h"
 #include "engine/IO/IO_Async.h"
 #include "engine/Support/Support_Console.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Device.h"
@@ -10,7 +16,11 @@
 #include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Variable/Variable_BuiltInCommon.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <initializer_list>
 
 namespace {
@@ -20,7 +30,6 @@ bool g_Paused = false;
 
 // The system version this stand-in device reports.
 const char* const kSystemVersion = "13.0";
-constexpr int32_t kSimulatorDeviceType = 18;
 
 int32_t GV_OsType(CGameInstance*, int32_t, DynValue* d)
 {
@@ -70,7 +79,8 @@ int32_t Platform_GetOsType()
 
 int32_t Platform_GetDeviceType()
 {
-    return kSimulatorDeviceType;
+    const DeviceModelEntry* row = Platform_FindDeviceModel(Platform_HardwareModel());
+    return row ? row->deviceType : 1;
 }
 
 double Platform_PackOsVersion(const char* version)
@@ -196,4 +206,101 @@ bool Platform_IsPaused()
 void Platform_PostSystemEvent(int32_t mapIndex)
 {
     Async_PostMapEvent(mapIndex, 75);
+}
+
+std::string Platform_LanguageOf(const char* preference)
+{
+    if (!preference || std::strlen(preference) < 2)
+        return "";
+    return std::string(preference, 2);
+}
+
+std::string Platform_RegionOf(const char* locale)
+{
+    // language[_TERRITORY][.codeset][@modifier]
+    const char* underscore = locale ? std::strchr(locale, '_') : nullptr;
+    if (!underscore)
+        return "";
+    std::string region(underscore + 1);
+    region = region.substr(0, region.find_first_of(".@"));
+    return region;
+}
+
+const char* Platform_GetLanguage()
+{
+    static const std::string language = [] {
+        std::string l = Platform_LanguageOf(Host_PreferredLanguage());
+        // The C and POSIX locales name no language.
+        return l.empty() || l == "C" || l == "PO" ? std::string("en") : l;
+    }();
+    return language.c_str();
+}
+
+const char* Platform_GetRegion()
+{
+    static const std::string region = [] {
+        std::string r = Platform_RegionOf(Host_CurrentLocale());
+        if (r.empty())
+            r = Platform_RegionOf(Host_SystemLocale());
+        return r.empty() ? std::string("unknown") : r;
+    }();
+    return region.c_str();
+}
+
+float Display_GetDpiX()
+{
+    if (const DeviceModelEntry* row = Platform_FindDeviceModel(Platform_HardwareModel()))
+        return float(row->dpi);
+    return (Platform_GetDeviceType() & 1) ? 326.0f : 163.0f;
+}
+
+float Display_GetDpiY()
+{
+    return Display_GetDpiX();
+}
+
+int32_t Platform_GetOrientation()
+{
+    if (g_DisplayWidth <= 0 || g_DisplayHeight <= 0)
+        return -1;
+    return g_DisplayWidth >= g_DisplayHeight ? 0 : 1;
+}
+
+int32_t Platform_DeviceInfoMap()
+{
+    uint64_t freeBytes = 0, totalBytes = 0;
+    const char* home = std::getenv("HOME");
+    Host_DiskSpace(home ? home : "/", &freeBytes, &totalBytes);
+    // The system hands these over as 32-bit values; the frequencies and the socket buffer size are
+    // not told on this host.
+    const double memory = double(std::min<uint64_t>(Host_MemoryBytes(), INT32_MAX));
+    const DsMapTriple facts[] = {
+        {"name", 0, "Linux"},
+        {"systemName", 0, "iOS"},
+        {"systemVersion", 0, kSystemVersion},
+        {"model", 0, "iPhone"},
+        {"localisedModel", 0, "iPhone"},
+        {"uiIdiom", 0, nullptr},
+        {"platform", 0, Platform_HardwareModel()},
+        {"hwModel", 0, Platform_HardwareModel()},
+        {"freeDiskSpace", double(freeBytes), nullptr},
+        {"totalDiskSpace", double(totalBytes), nullptr},
+        {"cpuFrequency", 0, nullptr},
+        {"busFrequency", 0, nullptr},
+        {"cpuCount", double(Host_ProcessorCount()), nullptr},
+        {"totalMemory", memory, nullptr},
+        {"userMemory", memory, nullptr},
+        {"maxSocketBufferSize", 0, nullptr},
+    };
+    const int32_t map = DsMap_CreateWithValues(int32_t(std::size(facts)), facts);
+    {
+        DsMutexGuard lock;
+        Gfx_QueryGLInfo(map);
+    }
+    char* id = nullptr;
+    Platform_GetDeviceInfo(&id);
+    if (id && std::strcmp(id, "NOT YET SUPPORTED") != 0)
+        DsMap_AddStringUnchecked(map, "udid", std::string(id).substr(0, 2047).c_str());
+    MEM_FREE(id);
+    return map;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr int32_t PLATFORM_OS_TYPE = 3;   // the phone platform the game was made for
 
@@ -34,3 +35,19 @@ void Platform_PauseEvent();
 bool Platform_IsPaused();
 // Posts the map as system event 75.
 void Platform_PostSystemEvent(int32_t mapIndex);
+
+// The two-letter language of a preference text ("de_DE" gives "de"); "" when it is shorter.
+std::string Platform_LanguageOf(const char* preference);
+// The country code of a locale name ("en_GB.UTF-8" gives "GB"); "" when it has none.
+std::string Platform_RegionOf(const char* locale);
+// Worked out on first use and kept for the life of the process.
+const char* Platform_GetLanguage();
+const char* Platform_GetRegion();
+// The device model's screen density; by the device class when the model is not in the table.
+float Display_GetDpiX();
+float Display_GetDpiY();
+// 0 landscape, 1 portrait, -1 before the shell gave the display size.
+int32_t Platform_GetOrientation();
+// A new ds_map of the device's facts (the caller owns it): the fixed row of this stand-in device,
+// the host's disk, memory and processors, the GL strings, and the app-specific device identifier.
+int32_t Platform_DeviceInfoMap();

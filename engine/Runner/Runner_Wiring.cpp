@@ -7,6 +7,8 @@
 #include "engine/Code/Code_CodeObject.h"
 #include "engine/Code/Code_Constant.h"
 #include "engine/Code/Code_Function.h"
+#include "engine/Extension/Extension_Bridge.h"
+#include "engine/Extension/Extension_Main.h"
 #include "engine/Font/Font_Main.h"
 #include "engine/Function/Function_Data_Structures/Ds_Builtins.h"
 #include "engine/Function/Function_Data_Structures/Ds_Table.h"
@@ -138,6 +140,7 @@ const RunnerModuleCall kInitSequence[] = {
     {"Platform_ProcessMessages", ProcessMessages},
     // The module starts of this program's modules that the list above has no name for.
     {"Ds_Init", Ds_Init},
+    {"Extension_Init", Extension_Init},
     {"Async_Init", Async_Init},
     {"Sprite_Init", Sprite_Init},
     {"Instance_StaticInit", Instance_StaticInit},
@@ -237,7 +240,7 @@ const BuiltinRegistrar kRegistrars[] = {
     // The platform set: its families before the digests, the digests, and those after them.
     {"Quill..", "Builtins_RegisterPlatform", Builtins_RegisterPlatform},
     {"", "IO_RegisterDigestFunctions", IO_RegisterDigestFunctions},
-    {"", "Builtins_RegisterPlatformAfterDigests", nullptr},
+    {"", "Builtins_RegisterPlatformAfterDigests", Builtins_RegisterPlatformAfterDigests},
     {"", "Builtins_RegisterWin8", Builtins_RegisterWin8},
     {"", "Builtins_RegisterLayer", Builtins_RegisterLayer},
 };
@@ -335,6 +338,7 @@ void Runner_InstallModules()
     Run_Services.loadVirtualKeys = IO_LoadVirtualKeys;
     RoomDraw_InstallServices();
     Particle_InstallServices();
+    ExtensionBridge_Install();
     Run_Services.inputUpdate = InputUpdate;
     Run_Services.gamepadsRediscover = Gamepad_PostDiscovered;
 }

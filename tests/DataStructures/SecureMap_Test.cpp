@@ -69,9 +69,13 @@ TEST_F(SecureMap, TheDeviceIdentifierIsMadeOnceAndKept)
     Platform_GetDeviceInfo(&first);
     std::string id = first;
     MEM_FREE(first);
-    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.size(), 40u);
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
-    EXPECT_EQ(ReadAll(areas.save + "device_id"), id);
+    // The installation's own id stays in the save area; game code gets a value derived from it.
+    const std::string installation = ReadAll(areas.save + "device_id");
+    EXPECT_EQ(installation.size(), 32u);
+    EXPECT_EQ(installation.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(id.find(installation), std::string::npos);
     char* second = nullptr;
     Platform_GetDeviceInfo(&second);
     EXPECT_EQ(id, second);

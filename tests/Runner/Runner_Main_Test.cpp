@@ -151,7 +151,7 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
         "HighScore..@0",  "Game..@0",    "Math..@101",    "Graphic..@220",     "Action..@502",
         "File..@502",     "Resource..@577", "Interaction..@774", "3D..@882", "Particle..@896",
         "Misc..@957",     "DS..@1055",   "Sound..@1185",  "Physics..@1322",     "Gamepad..@1322",
-        "Buffers..@1351",  "Networking..@1410", "Shaders..@1410", "Quill..@1438", "Fini\n@1667"};
+        "Buffers..@1351",  "Networking..@1410", "Shaders..@1410", "Quill..@1438", "Fini\n@1721"};
     EXPECT_EQ(g_Console, expected);
     EXPECT_EQ(HighScore_Value(1), 70);
     EXPECT_STREQ(HighScore_Name(1), "ada");
@@ -177,10 +177,11 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
                   {1387, 1409, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
                   {1410, 1437, "shader_set", "vertex_format_add_custom"},
                   {1438, 1445, "virtual_key_add", "Quill_HideVirtualKey"},
-                  {1446, 1448, "Quill_OSPauseEvent", "window_has_focus"},
-                  {1449, 1456, "base64_encode", "sha1_file"},
-                  {1457, 1510, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
-                  {1511, 1666, "layer_get_id", "layer_instance_get_instance"}};
+                  {1446, 1492, "Quill_GetTimer", "window_has_focus"},
+                  {1493, 1500, "base64_encode", "sha1_file"},
+                  {1501, 1510, "os_is_network_connected", "qvw_player_restarted"},
+                  {1511, 1564, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
+                  {1565, 1720, "layer_get_id", "layer_instance_get_instance"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;

@@ -1,6 +1,7 @@
 // Capability detection of the GL device.
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Device.h"
 
+#include "engine/Function/Function_Data_Structures/Ds_AsyncMap.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Entry.h"
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_Convert.h"
@@ -133,4 +134,24 @@ void Gfx_DetectCapabilities()
         g_GLCaps.nonPowerOfTwo = true;
         DebugOutput("OpenGL: Non-power-of-two textures supported (through extension)\n");
     }
+}
+
+void Gfx_QueryGLInfo(int32_t map)
+{
+    static const struct {
+        const char* key;
+        GLenum name;
+    } kTexts[] = {{"GL_VERSION", GL_VERSION},
+                  {"GL_VENDOR", GL_VENDOR},
+                  {"GL_RENDERER", GL_RENDERER},
+                  {"GL_EXTENSIONS", GL_EXTENSIONS},
+                  {"GL_SHADING_LANGUAGE_VERSION", GL_SHADING_LANGUAGE_VERSION}};
+    for (const auto& t : kTexts) {
+        const char* text = g_GL.GetString ? GLText(t.name) : nullptr;
+        DsMap_AddStringUnchecked(map, t.key, text ? text : "");
+    }
+    GLint maxSize = 0;
+    if (g_GL.GetIntegerv)
+        g_GL.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    DsMap_AddRealUnchecked(map, "GL_MAX_TEXTURE_SIZE", double(maxSize));
 }

@@ -42,6 +42,9 @@ bool GL_ParseVersion(const char* text, int* major, int* minor);
 
 // Fills g_GLCaps from the current GL context, logging what it finds.
 void Gfx_DetectCapabilities();
+// Adds the GL version, vendor, renderer, extensions, shading-language version and the largest
+// texture size to a ds_map (the caller holds DsMutex).
+void Gfx_QueryGLInfo(int32_t map);
 
 // The render size asked of the device (each limited to the display size).
 extern int g_RenderWidth;
