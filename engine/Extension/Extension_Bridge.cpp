@@ -215,16 +215,20 @@ void iPad_RunnerAppDelegate::CallExtension(const char* className, const char* fu
     }
 }
 
-void iPad_RunnerAppDelegate::Broadcast(const char* selector)
+int32_t iPad_RunnerAppDelegate::Broadcast(const char* selector, const ExtensionSlot* args)
 {
     if (!g_Extensions)
-        return;
+        return 0;
+    int32_t answered = 0;
+    ExtensionSlot none[1];
     for (ExtensionInstance& e : *g_Extensions) {
         if (const ExtensionMethodInfo* method = ExtensionClass_RespondsTo(e.cls, selector)) {
-            ExtensionSlot none[1], result;
-            method->invoke(e.object.get(), none, &result);
+            ExtensionSlot result;
+            method->invoke(e.object.get(), args ? args : none, &result);
+            ++answered;
         }
     }
+    return answered;
 }
 
 void iPad_RunnerAppDelegate::FreeExtensions()
@@ -244,15 +248,9 @@ void ExtensionBridge_Install()
 
 void Platform_AdsEvent(const char* text)
 {
-    if (!g_Extensions)
-        return;
-    for (ExtensionInstance& e : *g_Extensions) {
-        if (const ExtensionMethodInfo* method = ExtensionClass_RespondsTo(e.cls, "event:")) {
-            ExtensionSlot argument[1], result;
-            argument[0].text = text ? text : "";
-            method->invoke(e.object.get(), argument, &result);
-        }
-    }
+    ExtensionSlot argument[1];
+    argument[0].text = text ? text : "";
+    iPad_RunnerAppDelegate::Broadcast("event:", argument);
 }
 
 void Platform_AdsPreload(const char*) {}

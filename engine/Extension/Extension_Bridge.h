@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+struct ExtensionSlot;
+
 constexpr int32_t kExtensionBridgeMaxArguments = 17;
 
 struct iPad_RunnerAppDelegate {
@@ -18,8 +20,9 @@ struct iPad_RunnerAppDelegate {
     static void CallExtension(const char* className, const char* functionName, int32_t index, int32_t argc,
                               const char* const* texts, const double* numbers, const int32_t* kinds,
                               double* numberResult, std::string* textResult, bool* hasText);
-    // Sends a message without arguments (onPause, onResume, onStop) to every object that answers it.
-    static void Broadcast(const char* selector);
+    // Sends a message (onPause, onResume, onStop, and the service forwards with their arguments)
+    // to every object that answers it, in list order; answers how many did.
+    static int32_t Broadcast(const char* selector, const ExtensionSlot* args = nullptr);
     // Drops the list (engine end, tests).
     static void FreeExtensions();
     // How many objects the current list holds (-1 when there is no list).

@@ -2,14 +2,18 @@
 #include "engine/Function/Function_Platform.h"
 
 #include "engine/Function/Function_Common.h"
+#include "engine/Function/Function_OtherPlatforms.h"
+#include "engine/Function/Function_Services.h"
 #include "engine/Function/Function_Data_Structures/Ds_AsyncMap.h"
 #include "engine/Function/Function_Data_Structures/Ds_Common.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Device.h"
 #include "engine/IO/IO_VirtualKeys.h"
 #include "engine/Option/Option_Main.h"
+#include "engine/Platform/Platform_AchievementCache.h"
 #include "engine/Platform/Platform_Device.h"
 #include "engine/Platform/Platform_DeviceModels.h"
 #include "engine/Platform/Platform_Display.h"
+#include "engine/Platform/Platform_GameCenter.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Platform/Platform_OsInfo.h"
 #include "engine/Platform/Platform_Timing.h"
@@ -144,7 +148,14 @@ BUILTIN(F_PlayerRestarted)
 
 void Builtins_RegisterPlatform()
 {
+    AchievementCache_Init(GameCenter_IsAvailable() != 0);
+    GameCenter_Reset();
     VirtualKey_RegisterFunctions();
+    GameCenter_RegisterFunctions();
+    Services_RegisterCloudFunctions();
+    Services_RegisterUrlFunctions();
+    Services_RegisterAdsAndRatingFunctions();
+    OtherPlatforms_RegisterClickables();
     Code_Function_AddTable({{"Quill_GetTimer", F_GetTimer, 0},
               {"get_timer", F_GetTimer, 0},
               {"Quill_GetPlatform", F_GetPlatform, 0},
@@ -161,6 +172,7 @@ void Builtins_RegisterPlatform()
               {"display_get_dpi_x", F_DisplayGetDpi, 0},
               {"display_get_dpi_y", F_DisplayGetDpi, 0}});
     Gui_RegisterSizeFunctions();
+    OtherPlatforms_RegisterOpenFeint();
     Gui_RegisterDeviceMouseFunctions();
     Code_Function_AddTable({{"device_get_tilt_x", F_TiltX, 0},
               {"Quill_GetTiltX", F_TiltX, 0},
@@ -179,9 +191,11 @@ void Builtins_RegisterPlatformAfterDigests()
 {
     Code_Function_AddTable({{"os_is_network_connected", F_OsIsNetworkConnected, 0},
               {"os_powersave_enable", F_OsPowersaveEnable, 1},
-              {"os_lock_orientation", F_OsLockOrientation, 1},
-              {"qxs_release_mode", F_QxsReleaseMode, 1}});
+              {"os_lock_orientation", F_OsLockOrientation, 1}});
+    OtherPlatforms_RegisterAnalyticsAndTiles();
+    Code_Function_AddTable({{"qxs_release_mode", F_QxsReleaseMode, 1}});
     Gui_RegisterAppSurfaceFunctions();
     Code_Function_AddTable({{"qvw_player_launch_args", F_PlayerLaunchArgs, 0},
               {"qvw_player_restarted", F_PlayerRestarted, 0}});
+    OtherPlatforms_RegisterStubs();
 }

@@ -167,6 +167,12 @@ HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT()
         DestroyMapIfSame(headerMap, m_headerMapSerial);
 }
 
+int32_t Async_NextRequestId()
+{
+    HttpLock lock;
+    return g_NextId;
+}
+
 void Async_Lock()
 {
     HttpMutex().Lock();

@@ -78,6 +78,8 @@ void Async_DispatchEvent(int32_t event);
 typedef void (*AsyncEventPerformer)(int32_t event);
 void Async_SetEventPerformer(AsyncEventPerformer performer);
 
+// The id the next entry will take (read, not taken).
+int32_t Async_NextRequestId();
 // The queued entry with that id, or null; the caller holds the queue's lock.
 HTTP_REQ_CONTEXT* Async_FindEntry(int32_t id);
 // Entries in the queue (for reports and tests).

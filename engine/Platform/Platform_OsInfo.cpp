@@ -4,6 +4,7 @@
 #include "engine/Code/Code_Constant.h"
 #include "engine/Function/Function_Data_Structures/Ds_AsyncMap.h"
 #include "engine/Function/Function_Data_Structures/Ds_Common.h"
+#include "engine/Platform/Platform_AchievementCache.h"
 #include "engine/Platform/Platform_Device.h"
 #include "engine/Platform/Platform_DeviceModels.h"
 #include "engine/Platform/Platform_MemoryManager.h"
@@ -188,6 +189,7 @@ void Platform_RequestPauseEvent()
 
 void Platform_PauseEvent()
 {
+    AchievementCache_Pump();
     if (g_PauseRequested) {
         g_DebugConsole.Output("Pause event has been registered for this frame\n");
         g_Paused = true;

@@ -22,7 +22,9 @@
 #include "engine/Function/Function_Math.h"
 #include "engine/Function/Function_Misc.h"
 #include "engine/Function/Function_Particle.h"
+#include "engine/Function/Function_OtherPlatforms.h"
 #include "engine/Function/Function_Platform.h"
+#include "engine/Function/Function_Services.h"
 #include "engine/Function/Function_Resource.h"
 #include "engine/Function/Function_Sound.h"
 #include "engine/Graphics/Graphics_Camera.h"
@@ -48,6 +50,7 @@
 #include "engine/Option/Option_Main.h"
 #include "engine/Particle/Particle_Main.h"
 #include "engine/Path/Path_Main.h"
+#include "engine/Platform/Platform_AchievementCache.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Platform/Platform_OsInfo.h"
 #include "engine/Platform/Platform_Refresh.h"
@@ -164,7 +167,7 @@ const RunnerModuleCall kFreeSequence[] = {
     {"Async_Free", Async_Free},
     {"Ds_DestroyAll", Ds_DestroyAll},
     {"GC_FlushDisposals", nullptr},
-    {"Runner_SaveAchievementCache", nullptr},
+    {"Runner_SaveAchievementCache", AchievementCache_Save},
     {"Network_DestroyAll", nullptr},
     {"HighScore_Save", HighScore_Save},
     {"HighScore_Free", HighScore_Free},
@@ -235,8 +238,8 @@ const BuiltinRegistrar kRegistrars[] = {
     {"Networking..", "Network_RegisterBuiltins", nullptr},
     {"Shaders..", "Shader_RegisterFunctions", Shader_RegisterFunctions},
     {"", "VertexFormat_RegisterFunctions", VertexFormat_RegisterFunctions},
-    {"", "Builtins_RegisterSteam", nullptr},
-    {"", "InitPushFunctions", nullptr},
+    {"", "Builtins_RegisterSteam", Builtins_RegisterSteam},
+    {"", "InitPushFunctions", InitPushFunctions},
     // The platform set: its families before the digests, the digests, and those after them.
     {"Quill..", "Builtins_RegisterPlatform", Builtins_RegisterPlatform},
     {"", "IO_RegisterDigestFunctions", IO_RegisterDigestFunctions},

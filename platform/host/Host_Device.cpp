@@ -8,6 +8,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <string>
+#include <strings.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -88,4 +89,11 @@ void Host_SetScreenSaverAllowed(bool allowed)
         SDL_EnableScreenSaver();
     else
         SDL_DisableScreenSaver();
+}
+
+bool Host_OpenURL(const char* url)
+{
+    if (!url || (strncasecmp(url, "http://", 7) != 0 && strncasecmp(url, "https://", 8) != 0))
+        return false;
+    return SDL_OpenURL(url) == 0;
 }

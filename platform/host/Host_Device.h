@@ -18,3 +18,6 @@ int32_t Host_ProcessorCount();
 bool Host_IsNetworkAvailable();
 // Lets the screen blank when idle (true) or keeps it awake (false).
 void Host_SetScreenSaverAllowed(bool allowed);
+// Hands a web address to the system's opener; anything but an http or https address is refused.
+// True when the system took it.
+bool Host_OpenURL(const char* url);

@@ -69,3 +69,25 @@ void Host_ShowMessageBox(const char* title, const char* text)
     if (SDL_ShowMessageBox(&box, &pressed) != 0)
         Host_Log((std::string("message box not shown: ") + SDL_GetError()).c_str());
 }
+
+bool Host_AskChoice(const char* text, const char* cancelText, const char* otherText)
+{
+    if (!HasDisplay())
+        return false;
+    SDL_MessageBoxButtonData buttons[2] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, cancelText ? cancelText : ""},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, otherText ? otherText : ""},
+    };
+    SDL_MessageBoxData box = {};
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.title = "";
+    box.message = text ? text : "";
+    box.numbuttons = 2;
+    box.buttons = buttons;
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        Host_Log((std::string("message box not shown: ") + SDL_GetError()).c_str());
+        return false;
+    }
+    return pressed == 1;
+}

@@ -7,3 +7,7 @@ bool Host_ShowErrorBox(const char* text, bool offerChoice);
 
 // Shows the text in a box with one "OK" button and waits for it. Without a display nothing is shown.
 void Host_ShowMessageBox(const char* title, const char* text);
+
+// Shows the text with a cancel button and one other; true when the other was chosen. Without a
+// display nothing is shown and the answer is the cancel.
+bool Host_AskChoice(const char* text, const char* cancelText, const char* otherText);
