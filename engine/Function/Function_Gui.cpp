@@ -3,6 +3,7 @@
 #include "engine/Function/Function_Platform.h"
 
 #include "engine/Function/Function_Common.h"
+#include "engine/Function/Function_Input.h"
 #include "engine/Function/Function_LayerCommon.h"
 #include "engine/Graphics/Graphics_Surface.h"
 #include "engine/Graphics/Graphics_Window.h"
@@ -84,36 +85,19 @@ BUILTIN(F_ApplicationGetPosition)
     LayerArgs_SetRealArray(result, rect, 4);
 }
 
-// mb_none (0): no button in that state; mb_any (-1): some button; 1 to 3: that button.
-void MouseCheck(DynValue* result, const DynValue* args, bool (*test)(int32_t button, int32_t device))
-{
-    const int32_t device = QVGI32(args, 0), button = QVGI32(args, 1);
-    bool any = false;
-    for (int32_t b = 1; b <= 3; ++b)
-        any = any || test(b, device);
-    bool answer = false;
-    if (button == 0)
-        answer = !any;
-    else if (button == -1)
-        answer = any;
-    else if (button >= 1 && button <= 3)
-        answer = test(button, device);
-    Result_SetReal(result, answer ? 1 : 0);
-}
-
 BUILTIN(F_DeviceMouseCheckButton)
 {
-    MouseCheck(result, args, IO_MouseButtonDown);
+    IO_MouseCheckButton(result, QVGI32(args, 0), QVGI32(args, 1));
 }
 
 BUILTIN(F_DeviceMouseCheckButtonPressed)
 {
-    MouseCheck(result, args, IO_MouseButtonPressed);
+    IO_MouseCheckButtonPressed(result, QVGI32(args, 0), QVGI32(args, 1));
 }
 
 BUILTIN(F_DeviceMouseCheckButtonReleased)
 {
-    MouseCheck(result, args, IO_MouseButtonReleased);
+    IO_MouseCheckButtonReleased(result, QVGI32(args, 0), QVGI32(args, 1));
 }
 
 BUILTIN(F_DeviceMouseX)

@@ -151,7 +151,8 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
         "HighScore..@0",  "Game..@0",    "Math..@101",    "Graphic..@220",     "Action..@502",
         "File..@502",     "Resource..@577", "Interaction..@774", "3D..@882", "Particle..@896",
         "Misc..@957",     "DS..@1055",   "Sound..@1185",  "Physics..@1322",     "Gamepad..@1322",
-        "Buffers..@1351",  "Networking..@1410", "Shaders..@1410", "Quill..@1438", "Fini\n@1721"};
+        "Buffers..@1351",  "Networking..@1410", "Shaders..@1410", "InitPushFunctions...@1519",
+        "Quill..@1525", "Fini\n@2235"};
     EXPECT_EQ(g_Console, expected);
     EXPECT_EQ(HighScore_Value(1), 70);
     EXPECT_STREQ(HighScore_Name(1), "ada");
@@ -176,12 +177,14 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
                   {1351, 1386, "buffer_create", "buffer_decompress"},
                   {1387, 1409, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
                   {1410, 1437, "shader_set", "vertex_format_add_custom"},
-                  {1438, 1445, "virtual_key_add", "Quill_HideVirtualKey"},
-                  {1446, 1492, "Quill_GetTimer", "window_has_focus"},
-                  {1493, 1500, "base64_encode", "sha1_file"},
-                  {1501, 1510, "os_is_network_connected", "qvw_player_restarted"},
-                  {1511, 1564, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
-                  {1565, 1720, "layer_get_id", "layer_instance_get_instance"}};
+                  {1438, 1518, "steam_activate_overlay", "steam_ugc_start_item_update"},
+                  {1519, 1524, "push_local_notification", "push_set_application_badge_number"},
+                  {1525, 1532, "virtual_key_add", "Quill_HideVirtualKey"},
+                  {1533, 1658, "achievement_login", "window_has_focus"},
+                  {1659, 1666, "base64_encode", "sha1_file"},
+                  {1667, 2024, "os_is_network_connected", "switch_error_set_language_code"},
+                  {2025, 2078, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
+                  {2079, 2234, "layer_get_id", "layer_instance_get_instance"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;
@@ -215,7 +218,8 @@ TEST_F(RunnerMainTest, AWholeStartEndAndRelaunchOfTheSameGame)
     for (int32_t i = 0; i < Runner_FreeStepCount(); ++i)
         freed.emplace_back(Runner_FreeStepName(i));
     const std::vector<std::string> expected = {
-        "Gesture_FreeAll", "Async_Free", "Ds_DestroyAll", "HighScore_Save", "HighScore_Free", "Code_Constant_Clear",
+        "Gesture_FreeAll", "Async_Free", "Ds_DestroyAll", "Runner_SaveAchievementCache", "HighScore_Save",
+        "HighScore_Free", "Code_Constant_Clear",
         "Code_Function_Clear", "Code_Main_Free", "Code_Variable_Free", "MotionGrid_FreeAll", "Room_FreeAll",
         "Instance_FreeAll",
         "Run_FreeCarriedInstances", "Run_FreePendingLists", "Object_FreeEventLists", "Object_FreeAll",
