@@ -166,6 +166,24 @@ void Batch_Unreserve(int n)
     b.count = n >= b.count ? 0 : b.count - n;
 }
 
+namespace {
+
+// Whether every vertex of a 24-byte draw is opaque white.
+bool AllWhite(int layout, const uint8_t* bytes, int count)
+{
+    if (!bytes || layout != 24)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        uint32_t colour;
+        std::memcpy(&colour, bytes + size_t(i) * 24 + 12, sizeof colour);
+        if (colour != 0xFFFFFFFFu)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void Batch_Flush()
 {
     DrawBatch& b = g_DrawBatch;
@@ -188,10 +206,10 @@ void Batch_Draw(int type, int count, const void* data, int layout)
     const GLenum primitive = GLPrimitive(type);
     if ((layout & kVertexFormatIdBit) && !VertexFormat_Find(layout))
         return;
-    const ShaderProgram* program = Batch_BindProgram(layout);
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    const ShaderProgram* program = Batch_BindProgram(layout, AllWhite(layout, bytes, count));
     if (!program)
         return;
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
     const int* at = program->attributeLocations;
     if (layout & kVertexFormatIdBit) {
         if (const VertexFormat* format = VertexFormat_Find(layout))

@@ -5,6 +5,7 @@
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "tests/support/Test_Builtins.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -196,6 +197,58 @@ TEST_F(ShaderTest, DefaultProgramFollowsFogAlphaTestAndLayout)
     const int format = int(Real("vertex_format_end"));
     EXPECT_EQ(Batch_BindProgram(format), ShaderProgram_Get(g_DefaultPrograms[8]));
     Batch_DisableAttributes();
+}
+
+TEST_F(ShaderTest, OpaqueWhiteVerticesDrawTheTexelWithoutTheColourMultiply)
+{
+    DefaultShader_BuildAll();
+    struct Case {
+        bool fog, alphaTest;
+        int layout;
+        int entry;
+        bool untinted;   // an untinted program in place of the entry's
+    } cases[] = {
+        {false, false, 24, 0, true}, {true, true, 24, 3, true}, {false, false, 36, 4, false}, {false, false, 16, 8, false},
+    };
+    for (const Case& c : cases) {
+        Gfx_SetFog(c.fog, 0xFF0000, 10, 10);
+        Gfx_SetAlphaTest(c.alphaTest);
+        g_GpuState.ApplyDirty();
+        const ShaderProgram* tinted = ShaderProgram_Get(g_DefaultPrograms[c.entry]);
+        const ShaderProgram* chosen = Batch_BindProgram(c.layout, true);
+        Batch_DisableAttributes();
+        ASSERT_NE(chosen, nullptr) << c.entry;
+        EXPECT_EQ(chosen != tinted, c.untinted) << c.entry;
+        EXPECT_EQ(std::string(chosen->fragmentSource).find("colour = texture2D(") != std::string::npos, c.untinted)
+            << c.entry;
+        EXPECT_EQ(std::string(chosen->fragmentSource).find("#define USE_FOG") != std::string::npos, c.fog) << c.entry;
+        // Built once.
+        EXPECT_EQ(Batch_BindProgram(c.layout, true), chosen) << c.entry;
+        Batch_DisableAttributes();
+    }
+
+    // The batch picks it only when every vertex is opaque white.
+    Gfx_SetFog(false, 0, 0, 0);
+    Gfx_SetAlphaTest(false);
+    g_GpuState.ApplyDirty();
+    const double tinted = ShaderProgram_Get(g_DefaultPrograms[0])->program;
+    const double untinted = Batch_BindProgram(24, true)->program;
+    Batch_DisableAttributes();
+    for (uint32_t last : {0xFFFFFFFFu, 0xFEFFFFFFu, 0xFFFFFF00u}) {
+        Batch_Flush();
+        auto* v = static_cast<Vertex24*>(Batch_Alloc(PrimType_TriangleList, nullptr, 24, 3));
+        ASSERT_NE(v, nullptr);
+        for (int i = 0; i < 3; ++i)
+            v[i] = Vertex24{0.0f, 0.0f, 0.0f, i == 2 ? last : 0xFFFFFFFFu, 0.0f, 0.0f};
+        ShaderProgram_Use(-1);
+        FakeGL_Clear();
+        Batch_Flush();
+        const std::vector<GLCall>& calls = FakeGL_Calls();
+        const bool usesUntinted = std::count(calls.begin(), calls.end(), GLCall{"glUseProgram", {untinted}}) > 0;
+        const bool usesTinted = std::count(calls.begin(), calls.end(), GLCall{"glUseProgram", {tinted}}) > 0;
+        EXPECT_EQ(usesUntinted, last == 0xFFFFFFFFu) << std::hex << last;
+        EXPECT_EQ(usesTinted, last != 0xFFFFFFFFu) << std::hex << last;
+    }
 }
 
 TEST_F(ShaderTest, DefaultSourcesCarryTheVariantDefines)

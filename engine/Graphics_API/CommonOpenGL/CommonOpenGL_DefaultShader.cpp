@@ -170,6 +170,21 @@ const char kFragmentTextured[] =
     "    gl_FragColor = colour;\n"
     "}\n";
 
+// The textured body for vertices that are all opaque white: the texel as it is.
+const char kFragmentUntinted[] =
+    "varying HIGHPREC vec2 v_vTexcoord;\n"
+    "varying float v_fFog;\n"
+    "void main()\n"
+    "{\n"
+    "    vec4 colour = texture2D(qx_BaseTexture, v_vTexcoord);\n"
+    "    DoAlphaTest(colour);\n"
+    "    colour = DoFog(colour, v_fFog);\n"
+    "    gl_FragColor = colour;\n"
+    "}\n";
+
+// Untinted variants of the unlit textured programs (fog, alpha test), built at first use.
+int g_UntintedPrograms[4] = {-1, -1, -1, -1};
+
 const char kFragmentUntextured[] =
     "varying LOWPREC vec4 v_vColour;\n"
     "varying float v_fFog;\n"
@@ -237,14 +252,26 @@ int EnabledLightCount()
     return directional > point ? directional : point;
 }
 
-void Build(int entry, const char* vertexBody, const char* fragmentBody, bool lit)
+int BuildVariant(int variant, const char* vertexBody, const char* fragmentBody, bool lit)
 {
-    const int variant = lit ? entry - 12 : entry & 3;
     char* vertex = DefaultShader_BuildSource(variant, kVertexPrefix, kVertexCommon, vertexBody, lit);
     char* fragment = DefaultShader_BuildSource(variant, kFragmentPrefix, kFragmentCommon, fragmentBody, false);
-    g_DefaultPrograms[entry] = ShaderProgram_Add(vertex, fragment, nullptr, 0, nullptr);
+    const int program = ShaderProgram_Add(vertex, fragment, nullptr, 0, nullptr);
     MEM_FREE(vertex);
     MEM_FREE(fragment);
+    return program;
+}
+
+void Build(int entry, const char* vertexBody, const char* fragmentBody, bool lit)
+{
+    g_DefaultPrograms[entry] = BuildVariant(lit ? entry - 12 : entry & 3, vertexBody, fragmentBody, lit);
+}
+
+ShaderProgram* UntintedProgram(int variant)
+{
+    if (g_UntintedPrograms[variant] == -1)
+        g_UntintedPrograms[variant] = BuildVariant(variant, kVertexTextured, kFragmentUntinted, false);
+    return ShaderProgram_Get(g_UntintedPrograms[variant]);
 }
 
 } // namespace
@@ -286,9 +313,11 @@ void DefaultShader_ResetTable()
 {
     for (int& entry : g_DefaultPrograms)
         entry = -1;
+    for (int& entry : g_UntintedPrograms)
+        entry = -1;
 }
 
-const ShaderProgram* Batch_BindProgram(int layout)
+const ShaderProgram* Batch_BindProgram(int layout, bool untinted)
 {
     g_EnabledCount = 0;
     const int set = AttributeSet(layout);
@@ -315,6 +344,10 @@ const ShaderProgram* Batch_BindProgram(int layout)
             entry = 8 + variant;
         }
         ShaderProgram* chosen = entry >= 0 ? ShaderProgram_Get(g_DefaultPrograms[entry]) : nullptr;
+        if (chosen && untinted && entry < 4) {
+            if (ShaderProgram* plain = UntintedProgram(entry))
+                chosen = plain;
+        }
         if (!chosen)
             return nullptr;
         ShaderProgram_Use(chosen->program);

@@ -14,8 +14,10 @@ char* DefaultShader_BuildSource(int variant, const char* prefix, const char* com
 void DefaultShader_BuildAll();
 void DefaultShader_ResetTable();
 // Chooses and uses the program for a layout, uploads its built-in uniforms and enables the
-// layout's attribute arrays; null when nothing can be drawn.
-const ShaderProgram* Batch_BindProgram(int layout);
+// layout's attribute arrays; null when nothing can be drawn. `untinted`: every vertex of the draw is
+// opaque white, so the unlit textured programs may skip the colour multiply (same pixels, and the
+// software rasteriser fills markedly faster).
+const ShaderProgram* Batch_BindProgram(int layout, bool untinted = false);
 // Turns off the attribute arrays Batch_BindProgram enabled.
 void Batch_DisableAttributes();
 void DefaultShader_UploadFog(const ShaderProgram* program);
