@@ -320,8 +320,9 @@ TEST_F(LevelTextTest, BackupsMoveUpToFive)
         for (const char* name : names)
             after.push_back(std::filesystem::exists(areas.save + name) ? TestFileAreas::Read(areas.save + name) : "-");
         EXPECT_EQ(after, c.after) << c.before[0] << c.before[1] << c.before[3];
-        if (c.inBundle)
+        if (c.inBundle) {
             EXPECT_EQ(TestFileAreas::Read(areas.bundle + names[0]), "new");
+        }
     }
 }
 

@@ -1,12 +1,24 @@
 // Room creation code, the elevator's choice of transition, and sprite prefetching by object.
 #include "tests/Game/Game_World.h"
 
+#include "engine/Object/Object_Instance.h"
+#include "engine/Room/Room_List.h"
+#include "engine/Run/Run_RoomSwitch.h"
 #include "standin/Standin_Resources.h"
 #include "tests/Game/Game_StandIns.h"
 
 
 namespace game {
 namespace {
+
+QXS_VAR(levelBlock);
+QXS_BUILTIN(instance_create_depth);
+
+// What the level reader does at room start, after the room's creation code: it adds a block.
+QXS_EVENT(Watcher, Other, 4)
+{
+    QXS_LINE(); global[levelBlock] = instance_create_depth(0, 0, 0, obj_block);
+}
 
 // The rooms the stand-in FindRoomIsLab knows: 10 a lab, 11 not; any other has no level file.
 std::vector<double> g_LabLookups;
@@ -58,6 +70,25 @@ TEST_F(RoomsTest, CreationCodeShowsBlocksOrSetsShadows)
             EXPECT_DOUBLE_EQ(Global("shadowAlpha").real(), blocks ? 1 : 0.4) << room;
             EXPECT_EQ(Global("shadowAngle").real(), blocks ? 90 : 225) << room;
         }
+    }
+}
+
+TEST_F(RoomsTest, ARoomShowsTheBlocksItPlacesButNotThoseOfTheLevel)
+{
+    const std::pair<const char*, double> rooms[] = {{"rm_0VasksPlayground", 1}, {"rm_BattleRoom02", 0}};
+    for (const auto& [name, shown] : rooms) {
+        const int32_t index = Room_FindByName(name);
+        ASSERT_GE(index, 0) << name;
+        SetGlobal("levelBlock", noone);
+        Run_StartRoom(index, false);
+        const int32_t placed = 190001 + 2 * index;   // the world numbers them by room
+        ASSERT_NE(Instance_Find(placed), nullptr) << name;
+        EXPECT_EQ(Real(Instance_Find(placed), "visible"), shown) << name;
+        CGameInstance* added = Instance_Find(Global("levelBlock").i32());
+        ASSERT_NE(added, nullptr) << name;
+        EXPECT_EQ(Real(added, "visible"), 0) << name;
+        Run_FreeRunningRooms();
+        Run_CurrentRoom = &room;
     }
 }
 

@@ -111,6 +111,7 @@ std::vector<uint8_t> WriteWorldFile()
         objects[size_t(o.index)].name = o.name;
         objects[size_t(o.index)].parent = o.parent;
     }
+    objects[size_t(obj_block)].visible = false;   // as the game's blocks
     int32_t code = 0;
     for (const CodeTableEntry& f : game::Game_Functions()) {
         const std::string name = f.name;
@@ -122,6 +123,13 @@ std::vector<uint8_t> WriteWorldFile()
             DFRoom room;
             room.name = name.substr(9, name.size() - 9 - 7);   // qxs_Room_<room>_Create
             room.creationCode = code++;
+            // Each places a block and a Watcher, whose room start adds another block as the level file would.
+            const int32_t id = 190001 + 2 * int32_t(rooms.size());
+            room.instances = {DFRoomInstance{}, DFRoomInstance{}};
+            room.instances[0].object = obj_block;
+            room.instances[0].id = id;
+            room.instances[1].object = gworld::Watcher;
+            room.instances[1].id = id + 1;
             rooms.push_back(room);
             continue;
         }

@@ -10,7 +10,9 @@
 //   Mover (440) <- MasterClass       a plain root child
 //   Walker (441) <- enemy            an enemy that walks
 //   Bouncer (442) <- MasterClass     records its user events 0 and 1 (Game_Motion_Test)
-//   Watcher (443) <- MasterClass     counts its user event 10 (Game_Case_Test)
+//   Watcher (443) <- MasterClass     counts its user event 10 (Game_Case_Test); its room start
+//                                    creates a block as a level file would (Game_Rooms_Test)
+// Each room with creation code places a block and a Watcher.
 
 namespace gworld {
 
