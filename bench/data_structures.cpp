@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -134,17 +135,21 @@ BENCHMARK(BM_VectorPushBack);
 
 int main(int argc, char** argv)
 {
+    // Both sides grow blocks through the system heap: keep it from giving memory back to the
+    // system and taking it again every iteration, which would time page faults, not the lists.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
     MemoryManager_Init();
     CRC32_InitTable();
     Ds_RegisterBuiltins();
-    benchmark::Initialize(&argc, argv);
+    Bench_Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* n : {"16", "256", "4096"}) {
         std::string label = std::string("ds_map_find_value, ") + n + " string keys / unordered_map find";
         reporter.PrintRatio(label, std::string("BM_DsMapFindValue/") + n, std::string("BM_UnorderedMapFind/") + n);
     }
-    reporter.PrintRatio("ds_list_add of 10,000 reals / vector push_back", "BM_DsListAdd", "BM_VectorPushBack");
+    reporter.PrintRatio("ds_list_add of 10,000 reals / vector push_back", "BM_DsListAdd", "BM_VectorPushBack", 3.0);
     Ds_Free();
     benchmark::Shutdown();
     return 0;

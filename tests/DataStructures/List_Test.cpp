@@ -59,8 +59,8 @@ TEST_F(List, PositionsOutsideTheListAndGrowth)
     for (int i = 120; i < 136; ++i)
         big.Add(Value(i));
     EXPECT_EQ(big.m_capacity, 136);
-    big.Add(Value(136));
-    EXPECT_EQ(big.m_capacity, 153);
+    big.Add(Value(136));   // add doubles
+    EXPECT_EQ(big.m_capacity, 272);
 }
 
 TEST_F(List, InsertAndDeleteMoveStringsWithoutLosingThem)

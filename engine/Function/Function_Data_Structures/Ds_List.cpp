@@ -24,11 +24,10 @@ void CDsList::Grow(int32_t capacity)
 
 void CDsList::Add(const DynValue& value)
 {
-    if (m_count >= m_capacity) {
-        // Engine queries append thousands of elements a frame: large lists grow by an eighth.
-        int32_t increment = m_capacity / 8 > 16 ? m_capacity / 8 : 16;
-        Grow(m_count + increment);
-    }
+    // Appending is the common way to fill a list: doubling keeps each append O(1) on average,
+    // and only the new half of the storage is cleared.
+    if (m_count >= m_capacity)
+        Grow(m_count + (m_capacity > 16 ? m_capacity : 16));
     Ds_Store(m_elements[m_count], value);
     ++m_count;
 }
