@@ -5,6 +5,7 @@
 #include "engine/Code/Code_Arguments.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
+#include "engine/Function/Function_Vertex.h"
 #include "engine/Graphics/Graphics_Surface.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Functions.h"
@@ -406,7 +407,7 @@ void Buffer_RegisterFunctions()
     Code_Function_Add("buffer_get_address", buffer_get_address, 1);
     Code_Function_Add("buffer_get_surface", buffer_get_surface, 5);
     Code_Function_Add("buffer_set_surface", buffer_set_surface, 5);
-    // The three vertex-buffer conversions join here.
+    Vertex_RegisterBufferConversions();
     Code_Function_Add("buffer_compress", buffer_compress, 3);
     Code_Function_Add("buffer_decompress", buffer_decompress, 1);
 }

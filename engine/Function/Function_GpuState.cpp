@@ -585,12 +585,12 @@ BUILTIN(F_SetState)
 
 BUILTIN(F_LightGetAmbient)
 {
-    Result_SetReal(result, double(g_D3DAmbientColour));
+    Result_SetReal(result, double(g_ShaderLights.ambientColour));
 }
 
 BUILTIN(F_GetLighting)
 {
-    Result_SetReal(result, g_GpuState.GetState(RenderState_Lighting) != 0 ? 1.0 : 0.0);
+    Result_SetReal(result, g_ShaderLights.lightingEnabled != 0 ? 1.0 : 0.0);
 }
 
 BUILTIN(F_LightGet)
@@ -604,9 +604,15 @@ BUILTIN(F_LightGet)
         Report("draw_light_get() - light index out of range");
         return;
     }
-    const D3DLight& l = g_D3DLights[index];
-    const double v[7] = {l.enabled ? 1.0 : 0.0, double(l.type), double(l.x), double(l.y), double(l.z),
-                         double(l.range), double(l.colour)};
+    const bool point = g_ShaderLights.type[index] == D3DLight_Point;
+    const float* place = point ? g_ShaderLights.position[index] : g_ShaderLights.direction[index];
+    const float* c = g_ShaderLights.colour[index];
+    // Rounded, not truncated: 255 x (1/255 in single precision) falls just short of 255.
+    uint32_t colour = 0;
+    for (int k = 0; k < 4; ++k)
+        colour |= (uint32_t(c[k] * 255.0f + 0.5f) & 0xFFu) << (8 * k);
+    const double v[7] = {double(g_ShaderLights.enabled[index]), double(g_ShaderLights.type[index]),
+                         double(place[0]), double(place[1]), double(place[2]), double(place[3]), double(colour)};
     LayerArgs_SetRealArray(result, v, 7);
 }
 

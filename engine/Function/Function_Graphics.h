@@ -47,8 +47,17 @@ char* Value_ToNewText(const DynValue& value, int32_t capacity, char** out);
 // number), -1 when it names no texture in use. Region values answer -1.
 int Texture_IdFromValue(const DynValue& value);
 
-// The 3-D registrar: the matrix, frustum and flush names, and with the layer-game flag the
-// matrix-stack names.
+// The 3-D registrar: without the layer-game flag the d3d_* names; the matrix, frustum and flush
+// names; with the flag the matrix-stack, GPU-state and light names.
 void D3D_RegisterFunctions();
+// The d3d_* names, registered by the 3-D registrar when the layer-game flag is clear.
+void D3D_RegisterLegacyFunctions();
+// The light-definition names of layer games; the legacy 3-D names register the same bodies.
+void Light_RegisterFunctions();
+BUILTIN(F_DrawLightDefineAmbient);
+BUILTIN(F_DrawLightDefineDirection);
+BUILTIN(F_DrawLightDefinePoint);
+BUILTIN(F_DrawLightEnable);
+BUILTIN(F_DrawSetLighting);
 // The gpu_* render-state names and the lighting read-back (part of the 3-D registrar).
 void Gpu_RegisterFunctions();

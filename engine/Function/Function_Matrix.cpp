@@ -298,6 +298,8 @@ BUILTIN(F_MatrixStackIsEmpty)
 
 void D3D_RegisterFunctions()
 {
+    if (!LayerGameFlag)
+        D3D_RegisterLegacyFunctions();
     Code_Function_Add("matrix_get", F_MatrixGet, 1);
     Code_Function_Add("matrix_set", F_MatrixSet, 2);
     Code_Function_Add("matrix_build_identity", F_MatrixBuildIdentity, 0);
@@ -323,6 +325,7 @@ void D3D_RegisterFunctions()
     Code_Function_Add("matrix_stack_top", F_MatrixStackTop, 0);
     Code_Function_Add("matrix_stack_is_empty", F_MatrixStackIsEmpty, 0);
     Gpu_RegisterFunctions();
+    Light_RegisterFunctions();
     g_StackDepth = 0;
     Matrix_BuildIdentity(g_Stack[0]);
 }

@@ -25,6 +25,8 @@ struct CVertexBuffer {
 };
 
 void Vertex_RegisterFunctions();
+// buffer_create_from_vertex_buffer(_ext) and buffer_copy_from_vertex_buffer (the buffer registrar's).
+void Vertex_RegisterBufferConversions();
 // Points the writers, vertex_submit and vertex_freeze at their checked or unchecked forms.
 void Vertex_SelectWriters(bool checked);
 // The buffer at index, null outside the table or for a free slot.

@@ -149,10 +149,10 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
     Builtins_RegisterAll();
     const std::vector<std::string> expected = {
         "HighScore..@0",  "Game..@0",    "Math..@101",    "Graphic..@220",     "Action..@502",
-        "File..@502",     "Resource..@577", "Interaction..@774", "3D..@882", "Particle..@896",
-        "Misc..@957",     "DS..@1055",   "Sound..@1185",  "Physics..@1322",     "Gamepad..@1322",
-        "Buffers..@1351",  "Networking..@1410", "Shaders..@1410", "InitPushFunctions...@1519",
-        "Quill..@1525", "Fini\n@2235"};
+        "File..@502",     "Resource..@577", "Interaction..@774", "3D..@882", "Particle..@936",
+        "Misc..@997",     "DS..@1095",   "Sound..@1225",  "Physics..@1362",     "Gamepad..@1362",
+        "Buffers..@1391",  "Networking..@1453", "Shaders..@1453", "InitPushFunctions...@1562",
+        "Quill..@1568", "Fini\n@2278"};
     EXPECT_EQ(g_Console, expected);
     EXPECT_EQ(HighScore_Value(1), 70);
     EXPECT_STREQ(HighScore_Name(1), "ada");
@@ -168,23 +168,23 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
                   {502, 576, "file_bin_open", "load_csv"},
                   {577, 773, "sprite_exists", "asset_get_type"},
                   {774, 881, "splash_set_caption", "F_GPIO_Set_Function"},
-                  {882, 895, "matrix_get", "draw_flush"},
-                  {896, 956, "part_type_create", "effect_clear"},
-                  {957, 1054, "event_inherited", "extension_get_string"},
-                  {1055, 1184, "ds_set_precision", "ds_grid_sort"},
-                  {1185, 1321, "audio_play_sound", "MCI_command"},
-                  {1322, 1350, "gamepad_is_supported", "gamepad_get_option"},
-                  {1351, 1386, "buffer_create", "buffer_decompress"},
-                  {1387, 1409, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
-                  {1410, 1437, "shader_set", "vertex_format_add_custom"},
-                  {1438, 1518, "steam_activate_overlay", "steam_ugc_start_item_update"},
-                  {1519, 1524, "push_local_notification", "push_set_application_badge_number"},
-                  {1525, 1532, "virtual_key_add", "Quill_HideVirtualKey"},
-                  {1533, 1658, "achievement_login", "window_has_focus"},
-                  {1659, 1666, "base64_encode", "sha1_file"},
-                  {1667, 2024, "os_is_network_connected", "switch_error_set_language_code"},
-                  {2025, 2078, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
-                  {2079, 2234, "layer_get_id", "layer_instance_get_instance"}};
+                  {882, 935, "d3d_start", "draw_flush"},
+                  {936, 996, "part_type_create", "effect_clear"},
+                  {997, 1094, "event_inherited", "extension_get_string"},
+                  {1095, 1224, "ds_set_precision", "ds_grid_sort"},
+                  {1225, 1361, "audio_play_sound", "MCI_command"},
+                  {1362, 1390, "gamepad_is_supported", "gamepad_get_option"},
+                  {1391, 1429, "buffer_create", "buffer_decompress"},
+                  {1430, 1452, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
+                  {1453, 1480, "shader_set", "vertex_format_add_custom"},
+                  {1481, 1561, "steam_activate_overlay", "steam_ugc_start_item_update"},
+                  {1562, 1567, "push_local_notification", "push_set_application_badge_number"},
+                  {1568, 1575, "virtual_key_add", "Quill_HideVirtualKey"},
+                  {1576, 1701, "achievement_login", "window_has_focus"},
+                  {1702, 1709, "base64_encode", "sha1_file"},
+                  {1710, 2067, "os_is_network_connected", "switch_error_set_language_code"},
+                  {2068, 2121, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
+                  {2122, 2277, "layer_get_id", "layer_instance_get_instance"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;

@@ -238,20 +238,6 @@ int AttributeSet(int layout)
     return Attr_Position | Attr_Colour | Attr_TextureCoord | Attr_Normal;
 }
 
-int EnabledLightCount()
-{
-    int directional = 0, point = 0;
-    for (const D3DLight& light : g_D3DLights) {
-        if (!light.enabled)
-            continue;
-        if (light.type == D3DLight_Directional)
-            ++directional;
-        else if (light.type == D3DLight_Point)
-            ++point;
-    }
-    return directional > point ? directional : point;
-}
-
 int BuildVariant(int variant, const char* vertexBody, const char* fragmentBody, bool lit)
 {
     char* vertex = DefaultShader_BuildSource(variant, kVertexPrefix, kVertexCommon, vertexBody, lit);
@@ -331,7 +317,7 @@ const ShaderProgram* Batch_BindProgram(int layout, bool untinted)
         int entry = -1;
         if (set == (Attr_Position | Attr_Colour | Attr_TextureCoord | Attr_Normal)) {
             if (g_GLLightingEnabled) {
-                const int enabled = EnabledLightCount();
+                const int enabled = Light_EnabledCount();
                 lightCount = kLightsUploaded[enabled];
                 entry = 12 + (variant | kLightClass[enabled] << 2);
                 lit = true;
@@ -421,9 +407,10 @@ void DefaultShader_UploadLights(const ShaderProgram* program, int lightCount)
 {
     float dirColour[32] = {}, dirDirection[32] = {}, pointColour[32] = {}, pointPosition[32] = {};
     int dirs = 0, points = 0;
-    for (const D3DLight& light : g_D3DLights) {
-        if (!light.enabled)
+    for (int i = 0; i < kD3DLightCount; ++i) {
+        if (!Light_IsEnabled(i))
             continue;
+        const D3DLight& light = g_D3DLights[i];
         float* colour;
         float* place;
         if (light.type == D3DLight_Directional && dirs < kD3DLightCount) {
@@ -453,10 +440,8 @@ void DefaultShader_UploadLights(const ShaderProgram* program, int lightCount)
         pointPosition[i * 4 + 1] = 1.0f;
         pointPosition[i * 4 + 3] = 1.0f;
     }
-    float ambient[4];
-    Colour_ToFloats(g_D3DAmbientColour, ambient);
     const int* at = program->uniformLocations;
-    GL_UploadFloatVectors(at[SU_LightAmbient], 4, 1, ambient);
+    GL_UploadFloatVectors(at[SU_LightAmbient], 4, 1, g_D3DAmbient);
     GL_UploadFloatVectors(at[SU_DirLightsDir], 4, lightCount, dirDirection);
     GL_UploadFloatVectors(at[SU_DirLightsColour], 4, lightCount, dirColour);
     GL_UploadFloatVectors(at[SU_PointLightsPosRange], 4, lightCount, pointPosition);

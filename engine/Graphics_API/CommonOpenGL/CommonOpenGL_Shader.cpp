@@ -374,28 +374,19 @@ void UploadLightsToUserShader(const CShaderResource* shader)
     const ShaderProgram* program = ProgramOf(shader);
     auto location = [&](int uniform) { return uniform >= 0 ? program->uniforms[uniform].location : -1; };
     float ambient[4];
-    Colour_ToFloats(g_D3DAmbientColour, ambient);
+    Colour_ToFloats(g_ShaderLights.ambientColour, ambient);
     GL_UploadFloatVectors(location(shader->ambientColourUniform), 4, 1, ambient);
-    float direction[32], colour[32], posRange[32];
+    float colour[kD3DLightCount][4];
     for (int i = 0; i < kD3DLightCount; ++i) {
-        const D3DLight& light = g_D3DLights[i];
-        const float on = light.enabled ? 1.0f : 0.0f;
-        direction[i * 4 + 0] = light.x;
-        direction[i * 4 + 1] = light.y;
-        direction[i * 4 + 2] = light.z;
-        direction[i * 4 + 3] = 0.0f;
-        posRange[i * 4 + 0] = light.x;
-        posRange[i * 4 + 1] = light.y;
-        posRange[i * 4 + 2] = light.z;
-        posRange[i * 4 + 3] = light.range;
-        Colour_ToFloats(light.colour, colour + i * 4);
         for (int k = 0; k < 4; ++k)
-            colour[i * 4 + k] *= on;
+            colour[i][k] = g_ShaderLights.colour[i][k] * float(g_ShaderLights.enabled[i]);
     }
+    const float* direction = &g_ShaderLights.direction[0][0];
+    const float* posRange = &g_ShaderLights.position[0][0];
     GL_UploadFloatVectors(location(shader->lightsDirectionUniform), 4, kD3DLightCount, direction);
-    GL_UploadFloatVectors(location(shader->lightsColourUniform), 4, kD3DLightCount, colour);
+    GL_UploadFloatVectors(location(shader->lightsColourUniform), 4, kD3DLightCount, &colour[0][0]);
     GL_UploadFloatVectors(location(shader->lightsPosRangeUniform), 4, kD3DLightCount, posRange);
-    const int lit = g_GpuState.GetState(RenderState_Lighting) ? 1 : 0;
+    const int lit = g_ShaderLights.lightingEnabled;
     if (shader->lightingEnabledUniform >= 0)
         g_GL.Uniform1iv(location(shader->lightingEnabledUniform), 1, &lit);
 }
