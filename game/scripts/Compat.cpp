@@ -4,6 +4,7 @@
 #include "game/scripts/Compat.h"
 
 #include "game/scripts/Backgrounds.h"
+#include "game/scripts/D3D.h"
 #include "game/scripts/Touch.h"
 #include "game/scripts/Views.h"
 
@@ -24,7 +25,6 @@ QXS_BUILTIN(audio_get_name);
 QXS_BUILTIN(gpu_set_texfilter);
 QXS_BUILTIN(draw_set_colour);
 QXS_BUILTIN(array_create);
-QXS_SCRIPT_REF(__init_d3d);
 
 constexpr int32_t ev_joystick = 6;
 

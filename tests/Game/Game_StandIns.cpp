@@ -6,7 +6,9 @@
 #include "engine/Object/Object_Event.h"
 #include "engine/Object/Object_Instance.h"
 #include "engine/Object/Object_Type.h"
+#include "engine/Function/Function_Vertex.h"
 #include "engine/Graphics/Graphics_Camera.h"
+#include "engine/Graphics/Graphics_VertexFormat.h"
 #include "engine/Run/Run_Room.h"
 #include "engine/Run/Run_Services.h"
 #include "engine/Script/Script_Main.h"
@@ -609,6 +611,54 @@ void F_SpriteCollisionMask(DynValue*, CGameInstance*, CGameInstance*, int32_t, D
                              QVGI32(args, 7), uint32_t(QVGI32(args, 8)) << 24);
 }
 
+// The drawing state the stand-ins above keep: draw_set_colour's colour (white before any).
+void F_DrawGetColour(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    const double colour = GameStandIns_Calls().drawColour;
+    *result = DynValue_Real(colour < 0 ? 16777215 : colour);
+}
+
+void F_DrawGetAlpha(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    *result = DynValue_Real(GameStandIns_Calls().drawAlpha);
+}
+
+void F_GpuSetTexrepeat(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    GameStandIns_Calls().texrepeat = QVGB(args, 0) ? 1 : 0;
+    GameStandIns_Calls().texrepeats.push_back(GameStandIns_Calls().texrepeat);
+}
+
+void F_GpuGetTexrepeat(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    *result = DynValue_Real(GameStandIns_Calls().texrepeat);
+}
+
+// The whole page for a texture the test gave no rectangle.
+void F_TextureGetUvs(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    const auto& uvs = GameStandIns_Calls().uvs;
+    const auto found = uvs.find(QVGR(args, 0));
+    const std::array<double, 4> r = found != uvs.end() ? found->second : std::array<double, 4>{0, 0, 1, 1};
+    *result = DynValue_Undefined();
+    for (int32_t i = 0; i < 4; ++i)
+        DynValue::SetIndexed(*result, DynValue_Real(r[size_t(i)]), i);
+}
+
+// The batch needs a GL context, which the game world has not: the submitted vertices are kept.
+void F_VertexSubmit(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    const CVertexBuffer* buffer = VertexBuffer_Get(QVGI32(args, 0));
+    const VertexFormat* format = buffer ? VertexFormat_Find(buffer->lastFormat) : nullptr;
+    if (!format)
+        return;
+    GameStandInCalls::Submit submit;
+    submit.kind = QVGR(args, 1);
+    submit.texture = QVGR(args, 2);
+    submit.bytes.assign(buffer->data, buffer->data + size_t(buffer->vertexCount) * size_t(format->stride));
+    GameStandIns_Calls().submits.push_back(std::move(submit));
+}
+
 void AddUnlessPresent(const char* name, BuiltinFunction function, int32_t argCount)
 {
     int32_t index = -1;
@@ -730,4 +780,10 @@ void GameStandIns_Register()
     AddUnlessPresent("surface_exists", F_SurfaceExists, 1);
     AddUnlessPresent("sprite_create_from_surface", F_SpriteCreateFromSurface, 9);
     AddUnlessPresent("sprite_collision_mask", F_SpriteCollisionMask, 9);
+    AddUnlessPresent("draw_get_colour", F_DrawGetColour, 0);
+    AddUnlessPresent("draw_get_alpha", F_DrawGetAlpha, 0);
+    AddUnlessPresent("gpu_set_texrepeat", F_GpuSetTexrepeat, 1);
+    AddUnlessPresent("gpu_get_texrepeat", F_GpuGetTexrepeat, 0);
+    AddUnlessPresent("texture_get_uvs", F_TextureGetUvs, 1);
+    Code_Function_Replace("vertex_submit", F_VertexSubmit);
 }

@@ -50,5 +50,14 @@ struct GameStandInCalls {
     std::vector<std::vector<double>> prefetches;         // sprite_prefetch (one sprite), sprite_prefetch_multi
     std::vector<uint32_t> surfacePixels;                 // what every surface holds (0xAARRGGBB) ...
     int32_t surfaceWidth = 0;                            // ... in rows of this width, for sprite_create_from_surface
+    double drawAlpha = 1;                                // draw_get_alpha
+    double texrepeat = 0;                                // gpu_set_texrepeat, gpu_get_texrepeat
+    std::vector<double> texrepeats;                      // gpu_set_texrepeat, in order
+    std::map<double, std::array<double, 4>> uvs;         // texture_get_uvs (left, top, right, bottom) by texture
+    struct Submit {
+        double kind = 0, texture = 0;
+        std::vector<uint8_t> bytes;                      // the vertex buffer's vertices
+    };
+    std::vector<Submit> submits;                         // vertex_submit
 };
 GameStandInCalls& GameStandIns_Calls();

@@ -9,6 +9,8 @@
 #include "engine/Function/Function_Math.h"
 #include "engine/Graphics/Graphics_Camera.h"
 #include "engine/Function/Function_Misc.h"
+#include "engine/Function/Function_Vertex.h"
+#include "engine/Graphics/Graphics_VertexFormat.h"
 #include "engine/Object/Object_Event.h"
 #include "engine/Object/Object_EventLists.h"
 #include "engine/Object/Object_Type.h"
@@ -59,6 +61,8 @@ void GameWorld::TearDown()
     StopWorld();
     Ds_Free();
     g_CameraTable.Free();
+    VertexBuffer_FreeAll();
+    VertexFormat_FreeAll();
     Game_RemoveLink();
     Code_Function_Clear();
     Sprite_FreeAll();

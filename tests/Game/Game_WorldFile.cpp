@@ -8,10 +8,13 @@
 #include "engine/Function/Function_Data_Structures/Ds_Table.h"
 #include "engine/Function/Function_File.h"
 #include "engine/Function/Function_Resource.h"
+#include "engine/Function/Function_Graphics.h"
 #include "engine/Function/Function_Layer.h"
 #include "engine/Function/Function_Math.h"
 #include "engine/Graphics/Graphics_Camera.h"
 #include "engine/Function/Function_Misc.h"
+#include "engine/Function/Function_Vertex.h"
+#include "engine/Graphics/Graphics_VertexFormat.h"
 #include "engine/Object/Object_Event.h"
 #include "engine/Object/Object_Instance.h"
 #include "engine/Option/Option_Main.h"
@@ -199,6 +202,10 @@ void GameWorld_StartModules()
     Camera_RegisterFunctions();
     Builtins_RegisterFile();
     Resource_RegisterAssets();
+    VertexFormat_InitTable();
+    VertexFormat_RegisterFunctions();
+    Vertex_RegisterFunctions();
+    D3D_RegisterFunctions();
     GameStandIns_Register();
 }
 
