@@ -57,8 +57,9 @@ TEST(Program, AHeadlessRunShowsTheDemonstrationRoom)
         const uint8_t* p = &pixels[(size_t(y) * 960 + size_t(x)) * 4];
         return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
     };
-    // The demonstration room: its colour, a block behind a gem, the caption, and the ball that has
-    // moved 120 steps of (4, 3) from (120, 400), turning back at the bottom edge.
+    // The demonstration room: its colour, a block behind a gem, the caption, the ball that has
+    // moved 120 steps of (4, 3) from (120, 400), turning back at the bottom edge, and the floor of
+    // 16-pixel tiles from (320, 416), light and dark by turns, with grout along their top and left.
     const struct {
         int x, y;
         uint32_t rgb;
@@ -66,7 +67,11 @@ TEST(Program, AHeadlessRunShowsTheDemonstrationRoom)
     } places[] = {{2, 2, 0x204080, "room"},          {957, 537, 0x204080, "room"},
                   {205, 205, 0xD02020, "block"},     {246, 246, 0x30C030, "gem over the block"},
                   {716, 136, 0x30C030, "gem"},       {132, 412, 0x204080, "where the ball started"},
-                  {612, 280, 0xF0E020, "the ball"},  {620, 340, 0xD02020, "second block"}};
+                  {612, 280, 0xF0E020, "the ball"},  {620, 340, 0xD02020, "second block"},
+                  {328, 424, 0x806040, "first floor tile"}, {344, 424, 0x604830, "its right neighbour"},
+                  {328, 440, 0x604830, "the tile below it"}, {824, 504, 0x806040, "last floor tile"},
+                  {336, 430, 0x403020, "grout"},     {316, 424, 0x204080, "left of the floor"},
+                  {840, 504, 0x204080, "right of the floor"}, {824, 516, 0x204080, "below the floor"}};
     for (const auto& p : places)
         EXPECT_EQ(rgb(p.x, p.y), p.rgb) << p.what;
     int caption = 0;

@@ -1,11 +1,12 @@
 // Writes the demonstration data file the program carries until the game's own data exists (one room
-// with a coloured background, sprites at three depths, a bouncing ball and a caption), and the source
-// file that embeds it: demodata <data file> <source file>.
+// with a coloured background, a tiled floor, sprites at three depths, a bouncing ball and a caption),
+// and the source file that embeds it: demodata <data file> <source file>.
 #include "platform/Shell_DemoGame.h"
 #include "tools/datafile/DataFile_Writer.h"
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <cstdio>
@@ -19,11 +20,23 @@ constexpr uint32_t kRoomColour = 0x804020;
 constexpr uint32_t kBlockColour = 0xFF2020D0u;   // 0xAABBGGRR
 constexpr uint32_t kGemColour = 0xFF30C030u;
 constexpr uint32_t kBallColour = 0xFF20E0F0u;
+// The floor's two tiles and the grout along their top and left edges.
+constexpr uint32_t kFloorLight = 0xFF406080u;
+constexpr uint32_t kFloorDark = 0xFF304860u;
+constexpr uint32_t kGroutColour = 0xFF203040u;
 
 enum Sprite : int32_t { kBlock, kGem, kBall };
 enum Object : int32_t { kDemoBlock, kDemoGem, kDemoBall, kDemoCaption };
 
-constexpr int kPageWidth = 128, kPageHeight = 64;
+constexpr int kPageWidth = 128, kPageHeight = 96;
+
+// The floor's tile set: three 16 x 16 tiles (0 is the empty one) with 2-pixel borders that repeat
+// their edges, in one row below the sprites on the page.
+constexpr int kTileSize = 16, kTileBorder = 2, kTileCount = 3, kTileSetY = 64;
+constexpr int kTileCell = kTileSize + 2 * kTileBorder;
+
+// The floor: a tile map of 32 x 6 cells, a checkerboard of the two tiles, under every instance.
+constexpr int kFloorX = 320, kFloorY = 416, kFloorColumns = 32, kFloorRows = 6;
 
 struct Art {
     int x, size;
@@ -50,6 +63,21 @@ bool Disc(int px, int py, int size)
 }
 
 const Art kArt[] = {{0, 48, kBlockColour, Square}, {48, 32, kGemColour, Diamond}, {80, kDemoBallSize, kBallColour, Disc}};
+
+void DrawTileSet(std::vector<uint32_t>& page)
+{
+    for (int tile = 1; tile < kTileCount; ++tile) {
+        const uint32_t colour = tile == 1 ? kFloorLight : kFloorDark;
+        for (int y = -kTileBorder; y < kTileSize + kTileBorder; ++y) {
+            for (int x = -kTileBorder; x < kTileSize + kTileBorder; ++x) {
+                // The border repeats the nearest edge pixel, so filtering never reaches a neighbour.
+                const int ex = std::clamp(x, 0, kTileSize - 1), ey = std::clamp(y, 0, kTileSize - 1);
+                const int px = tile * kTileCell + kTileBorder + x, py = kTileSetY + kTileBorder + y;
+                page[size_t(py) * kPageWidth + size_t(px)] = ex == 0 || ey == 0 ? kGroutColour : colour;
+            }
+        }
+    }
+}
 
 std::vector<uint8_t> EncodePng(const std::vector<uint32_t>& pixels, int width, int height)
 {
@@ -100,6 +128,21 @@ std::vector<uint8_t> DemoGame()
         sprites.push_back(s);
     }
 
+    DrawTileSet(page);
+    DFRegion tiles;
+    tiles.y = kTileSetY;
+    tiles.width = tiles.targetWidth = tiles.boundingWidth = kTileCell * kTileCount;
+    tiles.height = tiles.targetHeight = tiles.boundingHeight = kTileCell;
+    regions.push_back(tiles);
+    DFBackground floor;
+    floor.name = "bg_Floor";
+    floor.region = int32_t(regions.size()) - 1;
+    floor.tileWidth = floor.tileHeight = kTileSize;
+    floor.tileBorderX = floor.tileBorderY = kTileBorder;
+    floor.tileFields = {kTileCount, 1, kTileCount};   // columns, frames per tile, tiles
+    for (uint32_t t = 0; t < kTileCount; ++t)
+        floor.tileIds.push_back(t);
+
     auto object = [](const char* name, int32_t sprite, int32_t depth, std::vector<DFEvent> events) {
         DFObject o;
         o.name = name;
@@ -138,6 +181,20 @@ std::vector<uint8_t> DemoGame()
         layer.depth = layerDepths[l];
         room.layers.push_back(layer);
     }
+    DFLayer floorLayer;
+    floorLayer.name = "Floor";
+    floorLayer.id = 4;
+    floorLayer.kind = 4;   // a tile map
+    floorLayer.depth = 200;
+    floorLayer.x = kFloorX;
+    floorLayer.y = kFloorY;
+    floorLayer.tileSet = 0;
+    floorLayer.cellsWide = kFloorColumns;
+    floorLayer.cellsHigh = kFloorRows;
+    for (int r = 0; r < kFloorRows; ++r)
+        for (int c = 0; c < kFloorColumns; ++c)
+            floorLayer.cells.push_back(1u + uint32_t((r + c) & 1));
+    room.layers.push_back(floorLayer);
     int32_t id = 100001;
     for (const Placed& p : placed) {
         DFRoomInstance d;
@@ -163,6 +220,7 @@ std::vector<uint8_t> DemoGame()
     w.WriteGeneral(general);
     w.WriteOptions(options);
     w.WriteSprites(sprites);
+    w.WriteBackgrounds({floor});
     w.WriteObjects(objects);
     w.WriteRooms({room});
     w.WriteRegions(regions);
