@@ -145,10 +145,12 @@ TEST_F(BufferVertexTest, RefusalsComeInTheirOrder)
     // The whole-buffer form copies what was written.
     const double kept = Real("buffer_create_from_vertex_buffer", {m_vb, buffer_grow, 1});
     EXPECT_EQ(Contents(int32_t(kept)), VertexBytes(0, 5));
-    // An unknown kind makes no buffer.
-    Test_SetThrowOnFatal(false);
-    Call("buffer_create_from_vertex_buffer", {m_vb, 9, 1});
-    EXPECT_EQ(TakeReports(), std::vector<std::string>{create + "Error occurred created buffer"});
+    // An unknown kind makes no buffer: the table's own fatal error stops the game there.
+    const int32_t before = Buffer_CountInUse();
+    EXPECT_EQ(Real("buffer_create_from_vertex_buffer", {m_vb, 9, 1}), -1.0);
+    EXPECT_EQ(TakeReports(), std::vector<std::string>{"Unknown buffer type, should be one of buffer_fixed, "
+                                                      "buffer_grow, buffer_wrap, buffer_fast, buffer_vbuffer"});
+    EXPECT_EQ(Buffer_CountInUse(), before);
     TakeErrors();
 }
 
