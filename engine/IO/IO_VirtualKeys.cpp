@@ -137,16 +137,15 @@ void IO_LoadVirtualButtons(const CIniFile* ini)
 
 void IO_ApplyVirtualKeys()
 {
-    const float* m = g_Gui.inverseView;
     std::bitset<IO_VIRTUAL_KEYS> hits;
     TouchEvent* events = Touch_Events();
     for (int32_t e = 0; e < IO_TOUCH_EVENTS; ++e) {
         TouchEvent& event = events[e];
         if (!(event.flags & TOUCH_VALID))
             continue;
-        const float ex = float(event.x), ey = float(event.y);
-        const int32_t gx = int32_t(m[0] * ex + m[4] * ey + m[12]);
-        const int32_t gy = int32_t(m[1] * ex + m[5] * ey + m[13]);
+        float fx = 0, fy = 0;
+        Display_DeviceToGui(float(event.x), float(event.y), &fx, &fy);
+        const int32_t gx = int32_t(fx), gy = int32_t(fy);
         for (int32_t i = 0; i < IO_VIRTUAL_KEYS; ++i) {
             const VirtualKey& k = g_Keys[i];
             if ((k.flags & VIRTUALKEY_ACTIVE) && k.x1 <= gx && gx < k.x2 && k.y1 <= gy && gy < k.y2)

@@ -24,3 +24,8 @@ extern GestureSettings g_GestureSettings;
 
 // The eleven setters, then the eleven getters.
 void Builtins_RegisterGesture();
+
+// Once per step, first thing of the mouse pass (does nothing unless the game has layers).
+void Gesture_Update();
+// Every recogniser, track and waiting gesture event goes (game end).
+void Gesture_FreeAll();

@@ -2,6 +2,8 @@
 // where an instance stands (outside the room or a view, on their boundaries) and asynchronous events.
 #include "engine/Run/Run_Step.h"
 
+#include "engine/Run/Run_Dispatch.h"
+
 #include "engine/IO/IO_Input.h"
 #include "engine/Object/Object_Event.h"
 #include "engine/Object/Object_EventLists.h"
@@ -18,27 +20,6 @@
 #include <cmath>
 
 namespace {
-
-// Walks the instances of every object in the list of (type, number) that are usable and not
-// newer than `stamp`, reading each successor before the visit. The list's length is read again
-// after each object, so objects added during the walk are visited.
-template <typename Visit>
-void ForEachListed(int32_t type, int32_t number, int64_t stamp, Visit&& visit)
-{
-    for (int32_t k = 0; k < Object_EventListCount(type, number); ++k) {
-        CObjectType* object = Object_GetObject(Object_EventListObjects(type, number)[k]);
-        if (!object || object->instances.count == 0)
-            continue;
-        SLinkedList<CGameInstance>::Node* next = nullptr;
-        for (auto* node = object->instances.head; node; node = next) {
-            next = node->next;
-            CGameInstance* instance = node->item;
-            if (!instance->Usable() || instance->eventStamp > stamp)
-                continue;
-            visit(instance);
-        }
-    }
-}
 
 // A quadrilateral region of a view: its corners, its integer bounds, and whether it is rotated.
 struct ViewRegion {
@@ -210,7 +191,7 @@ void RunMoments(CGameInstance* instance, int32_t timeline, int32_t first, int32_
 void Run_DispatchObjectEvent(int32_t type, int32_t number)
 {
     int64_t stamp = Run_EventPassCounter++;
-    ForEachListed(type, number, stamp,
+    Run_ForEachListed(type, number, stamp,
                   [&](CGameInstance* instance) { PerformEvent_Instance(instance, instance, type, number); });
 }
 
@@ -223,7 +204,7 @@ void HandleAlarm()
 {
     int64_t stamp = Run_EventPassCounter++;
     for (int32_t a = 0; a < INSTANCE_ALARM_COUNT; ++a) {
-        ForEachListed(EVENT_ALARM, a, stamp, [&](CGameInstance* instance) {
+        Run_ForEachListed(EVENT_ALARM, a, stamp, [&](CGameInstance* instance) {
             if (instance->alarm[a] < 0)
                 return;
             --instance->alarm[a];
@@ -311,7 +292,7 @@ void HandleOther()
     if (!room)
         return;
     int64_t stamp = Run_EventPassCounter++;
-    ForEachListed(EVENT_OTHER, 0, stamp, [&](CGameInstance* i) {
+    Run_ForEachListed(EVENT_OTHER, 0, stamp, [&](CGameInstance* i) {
         bool inside;
         if (!HasShape(i)) {
             inside = PointInRoom(i, room);
@@ -329,7 +310,7 @@ void HandleOther()
         i->flags |= INSTANCE_OUTSIDE_ROOM;
     });
     stamp = Run_EventPassCounter++;
-    ForEachListed(EVENT_OTHER, 1, stamp, [&](CGameInstance* i) {
+    Run_ForEachListed(EVENT_OTHER, 1, stamp, [&](CGameInstance* i) {
         bool event;
         if (!HasShape(i)) {
             event = !PointInRoom(i, room);
@@ -352,7 +333,7 @@ void HandleOther()
     for (int32_t k = 0; k < ROOM_RECORDS; ++k) {
         if (!room->views[k].visible)
             continue;
-        ForEachListed(EVENT_OTHER, 40 + k, stamp, [&](CGameInstance* i) {
+        Run_ForEachListed(EVENT_OTHER, 40 + k, stamp, [&](CGameInstance* i) {
             if (OutsideView(regions[k], i))
                 PerformEvent_Instance(i, i, EVENT_OTHER, 40 + k);
         });
@@ -361,7 +342,7 @@ void HandleOther()
     for (int32_t k = 0; k < ROOM_RECORDS; ++k) {
         if (!room->views[k].visible)
             continue;
-        ForEachListed(EVENT_OTHER, 50 + k, stamp, [&](CGameInstance* i) {
+        Run_ForEachListed(EVENT_OTHER, 50 + k, stamp, [&](CGameInstance* i) {
             if (OnViewBoundary(regions[k], i))
                 PerformEvent_Instance(i, i, EVENT_OTHER, 50 + k);
         });
@@ -371,7 +352,7 @@ void HandleOther()
 void Run_PerformAsyncEvent(int32_t event)
 {
     int64_t stamp = Run_EventPassCounter++;
-    ForEachListed(EVENT_OTHER, event, stamp, [&](CGameInstance* instance) {
+    Run_ForEachListed(EVENT_OTHER, event, stamp, [&](CGameInstance* instance) {
         PerformEvent(instance, instance, instance->object_index, EVENT_OTHER, event);
     });
 }

@@ -20,6 +20,8 @@ void HandleAlarm();
 void HandleTimelines();
 void HandleKeyboard();
 void HandleOther();
+// Gestures, then mouse events from device 0.
+void HandleMouse();
 // Returns true when the room's physics world handled motion (and so contacts).
 bool HandleInstanceMovement(bool anyPath);
 // The asynchronous events' performer: other event n for every instance that has it.

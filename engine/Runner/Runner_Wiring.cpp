@@ -65,6 +65,7 @@
 #include "engine/Run/Run_RoomSwitch.h"
 #include "engine/Run/Run_Score.h"
 #include "engine/Run/Run_Services.h"
+#include "engine/Run/Run_Step.h"
 #include "engine/Runner/Runner_Form.h"
 #include "engine/Runner/Runner_Main.h"
 #include "engine/Runner/Runner_Start.h"
@@ -118,6 +119,7 @@ void SoundQuit()
 // The recognisers and their events, with what the interaction built-ins keep.
 void FreeGestures()
 {
+    Gesture_FreeAll();
     Interaction_Free();
     InputQuery_Reset();
 }
@@ -335,6 +337,7 @@ void Runner_InstallModules()
     Runner_SetModuleStep(kRunnerStep_AudioPrepare, PrepareAudio);
     Runner_SetModuleStep(kRunnerStep_RunStart, Runner_LoopStart);
     Runner_SetLoop(RunnerLoop{LoopStart, Run_Frame, LoopEndGame, LoopRunning});
+    Run_Services.handleMouse = HandleMouse;
     Run_Services.drawVirtualKeys = IO_DrawVirtualKeys;
     Run_Services.resetVirtualKeys = IO_ResetVirtualKeys;
     Run_Services.saveVirtualKeys = IO_SaveVirtualKeys;
