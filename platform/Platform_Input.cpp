@@ -6,6 +6,7 @@
 #include "engine/IO/IO_Touch.h"
 #include "engine/Platform/Platform_OsInfo.h"
 #include "engine/Sound/Sound_Audio.h"
+#include "platform/Platform_Dialogs.h"
 #include "platform/host/Host_Log.h"
 
 #include <SDL2/SDL_keycode.h>
@@ -73,6 +74,9 @@ void Platform_AudioInterruptionEnd()
 
 void Input_HandleEvent(const HostInputEvent& e, void*)
 {
+    // An open entry panel has the keyboard to itself.
+    if (Dialogs_HandleInput(e))
+        return;
     switch (e.kind) {
     case HostInputEvent::MouseDown:
         if (e.button == 1)

@@ -11,6 +11,7 @@
 #include "engine/Runner/Runner_Main.h"
 #include "engine/Runner/Runner_Start.h"
 #include "engine/Support/Support_FilePath.h"
+#include "platform/Platform_Dialogs.h"
 #include "platform/Platform_Input.h"
 #include "platform/Platform_Renderer.h"
 #include "platform/Platform_Splash.h"
@@ -37,6 +38,7 @@ CHostWindow* g_Window = nullptr;
 
 void Present()
 {
+    Dialogs_DrawPanel();
     g_Window->SwapBuffers();
 }
 
@@ -122,6 +124,7 @@ int Shell_Run(const CommandLine& commandLine)
     RunnerViewController::ViewDidAppear();
 
     InstallGame(commandLine);
+    Dialogs_Install();
     Runner_SetFirstCommandLine(FirstCommandLine(commandLine).c_str());
 
     const RendererServices services{CHostDisplayLink::Now, Present, InitSplashScreen, FreeSplash, Runner_Main,
@@ -140,6 +143,7 @@ int Shell_Run(const CommandLine& commandLine)
         const bool starting = renderer.State() == kRenderer_StartRunner;
         const bool firstStart = starting && Runner_FirstLaunch;
         renderer.Render();
+        Dialogs_ShowPendingBox();
         if (firstStart && !Runner_GameRunning()) {
             // A game that cannot start on the first launch ends the program: there is nobody to
             // retry it for, and the next refresh would only fail again.

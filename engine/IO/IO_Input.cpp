@@ -125,16 +125,22 @@ void AppendCharacter(int32_t character)
     g_InternalText[g_InternalTextLength] = 0;
 }
 
+// The working state starts from the published one, once.
+void TakePublishedState()
+{
+    if (!g_FirstKeyProcessing)
+        return;
+    g_FirstKeyProcessing = false;
+    std::memcpy(g_InternalText, g_Text, sizeof g_Text);
+    g_InternalTextLength = g_TextLength;
+    g_InternalLastChar = g_LastChar;
+    g_InternalLastKey = g_LastKey;
+    g_CurrentKey = g_Key;
+}
+
 void ProcessKeys()
 {
-    if (g_FirstKeyProcessing) {
-        g_FirstKeyProcessing = false;
-        std::memcpy(g_InternalText, g_Text, sizeof g_Text);
-        g_InternalTextLength = g_TextLength;
-        g_InternalLastChar = g_LastChar;
-        g_InternalLastKey = g_LastKey;
-        g_CurrentKey = g_Key;
-    }
+    TakePublishedState();
     std::memset(g_Processed, 0, sizeof g_Processed);
     KeyEvent* events = g_Queue;
     g_Queue = nullptr;
@@ -291,6 +297,7 @@ const int32_t* IO_GetKeyboardCodePoints(int32_t* length)
 
 void IO_SetTypedText(const int32_t* codePoints, int32_t length)
 {
+    TakePublishedState();
     length = length < 0 ? 0 : (length > IO_KEYBOARD_STRING_MAX ? IO_KEYBOARD_STRING_MAX : length);
     for (int32_t i = 0; i < length; ++i)
         g_InternalText[i] = codePoints[i];

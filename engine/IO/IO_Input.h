@@ -95,15 +95,7 @@ extern IOUnslottedKeys IO_UnslottedKeys;
 // The device's position in window pixels as stored (0 for a device outside 0..9).
 int32_t IO_GetMouseRawX(int32_t device);
 int32_t IO_GetMouseRawY(int32_t device);
-// The same, as the touch and gesture code reads a device's raw position.
-inline int32_t IO_DeviceRawX(int32_t device)
-{
-    return IO_GetMouseRawX(device);
-}
-inline int32_t IO_DeviceRawY(int32_t device)
-{
-    return IO_GetMouseRawY(device);
-}
+
 
 // The device's position in room coordinates, through the view under it (the window module).
 int32_t Window_GetMouseX(int32_t device);

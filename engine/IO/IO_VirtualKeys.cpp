@@ -6,6 +6,7 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Debug/Debug_Overlay.h"
 #include "engine/Function/Function_Common.h"
+#include "engine/Function/Function_Platform.h"
 #include "engine/Graphics/Graphics_Batch.h"
 #include "engine/Graphics/Graphics_VertexFormat.h"
 #include "engine/Graphics/Graphics_Window.h"

@@ -53,13 +53,3 @@ void Platform_ResetDisplay()
     g_OrientationLocked = false;
     g_DeferSystemGestures = false;
 }
-
-float Display_GetDpiX()
-{
-    return 326.0f;
-}
-
-float Display_GetDpiY()
-{
-    return 326.0f;
-}

@@ -13,9 +13,6 @@ constexpr uint32_t kOrientation_All = 0xF;
 
 // The display's scale factor; 1 on this platform, whose window has no device entry.
 int32_t Display_GetScaleFactor();
-// The screen's dots per inch: a window has no device model, which reads as a high-resolution screen.
-float Display_GetDpiX();
-float Display_GetDpiY();
 // Sets the interface orientations the game allows; none allowed means all four.
 void Platform_SetAllowedOrientations(bool landscape, bool portrait, bool landscapeFlipped, bool portraitFlipped);
 uint32_t Platform_GetAllowedOrientations();

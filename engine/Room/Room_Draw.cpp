@@ -607,10 +607,3 @@ void RoomDraw_InstallServices()
                                            float z) { Tilemap_Draw(g_CullRect, layer, tilemap, x, y, z); };
     Tilemap_DrawFunctions.drawTile = Tile_Draw;
 }
-
-void Display_DeviceToGui(float x, float y, float* guiX, float* guiY)
-{
-    const float* m = g_Gui.inverseView;
-    *guiX = x * m[0] + y * m[4] + m[12];
-    *guiY = x * m[1] + y * m[5] + m[13];
-}

@@ -58,8 +58,6 @@ void Room_DrawAppSurface(int32_t surface, int32_t x, int32_t y, int32_t width, i
                          bool reset);
 void Room_SetupGuiView();
 void Display_UpdateGuiTransform();
-// A device (window) position in GUI space through the inverse GUI transform, unrounded.
-void Display_DeviceToGui(float x, float y, float* guiX, float* guiY);
 void Room_SetupViewForCamera(CViewCamera* camera, float x, float y, float width, float height, float angle);
 CViewCamera* Room_SetupDefaultView(float x, float y, float width, float height, float angle);
 // Data load: a fresh default camera becomes the default camera id.

@@ -2,6 +2,8 @@
 // drags and flicks, pinches and rotations, the event maps, the receivers and the settings.
 #include "tests/Run/Touch_World.h"
 
+#include "engine/Platform/Platform_OsInfo.h"
+
 using namespace touchworld;
 using Entries_t = std::vector<std::string>;
 
@@ -137,8 +139,9 @@ TEST_F(GestureTest, AStillTouchBecomesADragAfterTheDragTime)
 
 TEST_F(GestureTest, AFlickNeedsMoreThanTheFlickSpeed)
 {
-    // 326 device pixels are one inch: the last step's move over 0.5 s gives 2 inches a second.
-    for (int32_t distance : {326, 327}) {
+    // One inch of device pixels over 0.5 s is 2 inches a second.
+    const int32_t inch = int32_t(Display_GetDpiX());
+    for (int32_t distance : {inch, inch + 1}) {
         touchworld::g_Log.clear();
         Down(1, 4, 300);
         StepAt(0);
@@ -147,7 +150,7 @@ TEST_F(GestureTest, AFlickNeedsMoreThanTheFlickSpeed)
         StepAt(1000 * kMs);
         Up(1);
         const auto log = StepAt(1500 * kMs);
-        const bool flick = distance > 326;
+        const bool flick = distance > inch;
         EXPECT_EQ(Of(log, kA), flick ? (Entries_t{"13.68", "13.69"}) : (Entries_t{"13.68"})) << distance;
         for (const Logged& e : log)
             if (e.entry.rfind("13.68 ", 0) == 0)
@@ -172,16 +175,17 @@ TEST_F(GestureTest, AFlickReachesTheInstancesUnderTheRelease)
 
 TEST_F(GestureTest, APinchStartsAfterATenthOfAnInchApart)
 {
+    // Just under and just over a tenth of an inch each way.
+    const int32_t under = int32_t(Display_GetDpiX() / 10), over = under + 1;
     Down(1, 200, 250);
     Down(2, 400, 250);
     StepAt(0);
-    // 32 pixels each way is less than 0.1 inch (32.6 pixels).
-    Move(1, 168, 250);
-    Move(2, 432, 250);
+    Move(1, 200 - under, 250);
+    Move(2, 400 + under, 250);
     StepAt(20 * kMs);
     EXPECT_TRUE(Entries(StepAt(40 * kMs), 13).empty());
-    Move(1, 167, 250);
-    Move(2, 433, 250);
+    Move(1, 200 - over, 250);
+    Move(2, 400 + over, 250);
     EXPECT_TRUE(Entries(StepAt(60 * kMs), 13).empty()) << "started at the end of this step";
     const auto started = StepAt(80 * kMs);
     EXPECT_EQ(Entries(started, 13), (Entries_t{"13.70 100001", "13.70 100002", "13.70 100003"}));
@@ -191,11 +195,11 @@ TEST_F(GestureTest, APinchStartsAfterATenthOfAnInchApart)
     EXPECT_EQ(start.map.at("relativescale"), 1.0);
     EXPECT_EQ(start.map.at("touch2"), 1.0);
     // Apart again: pinch out with the scales against the last event and the start.
-    Move(2, 533, 250);
+    Move(2, 500 + over, 250);
     const auto out = StepAt(100 * kMs);
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out[0].entry, "13.72 100001");
-    EXPECT_NEAR(out[0].map.at("absolutescale"), 366.0 / 266.0, 1e-5);
+    EXPECT_NEAR(out[0].map.at("absolutescale"), (300.0 + 2 * over) / (200.0 + 2 * over), 1e-5);
     // Lifting one finger ends it with both scales 1.
     Up(1);
     const auto ended = StepAt(120 * kMs);
