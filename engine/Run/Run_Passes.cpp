@@ -2,14 +2,13 @@
 // where an instance stands (outside the room or a view, on their boundaries) and asynchronous events.
 #include "engine/Run/Run_Step.h"
 
-#include "engine/Run/Run_Dispatch.h"
-
 #include "engine/IO/IO_Input.h"
 #include "engine/Object/Object_Event.h"
 #include "engine/Object/Object_EventLists.h"
 #include "engine/Object/Object_Instance.h"
 #include "engine/Object/Object_Type.h"
 #include "engine/Room/Room_Class.h"
+#include "engine/Run/Run_Dispatch.h"
 #include "engine/Run/Run_Room.h"
 #include "engine/Run/Run_Services.h"
 #include "engine/Sprite/Sprite_Main.h"
