@@ -14,11 +14,14 @@
 #include "engine/Platform/Platform_DeviceModels.h"
 #include "engine/Platform/Platform_Display.h"
 #include "engine/Platform/Platform_GameCenter.h"
+#include "engine/Platform/Platform_LoadSave.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Platform/Platform_OsInfo.h"
 #include "engine/Platform/Platform_Timing.h"
 #include "engine/Runner/Runner_Form.h"
 #include "engine/Runner/Runner_Main.h"
+#include "engine/Runner/Runner_Start.h"
+#include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_FilePath.h"
 #include "platform/host/Host_Device.h"
 
@@ -144,6 +147,25 @@ BUILTIN(F_PlayerRestarted)
     Result_SetReal(result, Runner_FirstLaunch ? 0 : 1);
 }
 
+// Switches to another game at the end of the frame; the save-area copy of the game is taken when
+// there is one or the bundle has none. The save path (second argument) is not read.
+BUILTIN(F_PlayerRun)
+{
+    const char* name = argc > 0 ? QVGS(args, 0) : nullptr;
+    char path[LOADSAVE_PATH_SIZE];
+    if (LoadSave_SaveFileExists(name) || !LoadSave_BundleFileExists(name))
+        LoadSave_SavePath(path, sizeof path, name);
+    else
+        LoadSave_BundlePath(path, sizeof path, name);
+    // A name the resolver refuses leaves the running game as it is.
+    if (path[0] == '\0') {
+        g_DebugConsole.Output("qvw_player_run: cannot launch \"%s\"\n", name ? name : "");
+        return;
+    }
+    Runner_RequestRelaunch(path, g_RunnerGameName ? g_RunnerGameName : "");
+    g_DebugConsole.Output("Launching game from qvw_player_run..\n");
+}
+
 } // namespace
 
 void Builtins_RegisterPlatform()
@@ -196,6 +218,7 @@ void Builtins_RegisterPlatformAfterDigests()
     Code_Function_AddTable({{"qxs_release_mode", F_QxsReleaseMode, 1}});
     Gui_RegisterAppSurfaceFunctions();
     Code_Function_AddTable({{"qvw_player_launch_args", F_PlayerLaunchArgs, 0},
-              {"qvw_player_restarted", F_PlayerRestarted, 0}});
+              {"qvw_player_restarted", F_PlayerRestarted, 0},
+              {"qvw_player_run", F_PlayerRun, 4}});
     OtherPlatforms_RegisterStubs();
 }

@@ -5,13 +5,17 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Extension/Extension_Bridge.h"
 #include "engine/Function/Function_Common.h"
+#include "engine/Function/Function_Date.h"
 #include "engine/Function/Function_Data_Structures/Ds_AsyncMap.h"
 #include "engine/Function/Function_Data_Structures/Ds_Builtins.h"
+#include "engine/Function/Function_Data_Structures/Ds_Common.h"
 #include "engine/Graphics/Graphics_Window.h"
 #include "engine/IO/IO_Async.h"
 #include "engine/Platform/Platform_LoadSave.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Platform/Platform_OsInfo.h"
+#include "engine/Platform/Platform_Thread.h"
+#include "engine/Script/Script_Main.h"
 #include "engine/Room/Room_Draw.h"
 #include "engine/Support/Support_Console.h"
 #include "platform/host/Host_Device.h"
@@ -20,6 +24,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -284,10 +289,45 @@ BUILTIN(F_CloudSynchronise)
 
 // ---- Push ----
 
+// A notification result handed over by the platform side: type 0 register, 1 remote, 2 local;
+// a non-zero status is a success.
+struct PushEvent {
+    int32_t status;
+    int32_t type;
+    std::string text;
+};
+
+// The queue exists only while push notifications are enabled (a start option; off on this host).
+struct PushState {
+    CMutex mutex{"push"};
+    std::vector<PushEvent> queue;
+    bool enabled = false;
+    bool setUp = false;
+};
+PushState& Push()
+{
+    static PushState state;
+    return state;
+}
+
+constexpr int32_t kPushEvent = 71;
+const char* const kPushTypeNames[] = {"register", "remote", "local"};
+
 BUILTIN(F_PushLocalNotification)
 {
-    g_DebugConsole.Output("Push notifications have not been enabled\n");
-    Result_SetReal(result, 0);
+    if (!Push().enabled) {
+        g_DebugConsole.Output("Push notifications have not been enabled\n");
+        Result_SetReal(result, 0);
+        return;
+    }
+    DynValue now = DynValue_Undefined();
+    F_DateCurrentDatetime(&now, self, other, 0, nullptr);
+    const double seconds = (QVGR(args, 0) - now.real) * 86400.0;
+    const int32_t delay = int32_t(seconds > 0 ? seconds : 0);
+    g_DebugConsole.Output("Scheduled local notification in %d seconds\n", delay);
+    g_DebugConsole.Output("Post Local Notification in %d seconds: %s\n", delay, QVGS(args, 2));
+    // The application delegate of this host schedules nothing.
+    Result_SetReal(result, 1);
 }
 
 BUILTIN(F_PushGetLocalNotification)
@@ -306,7 +346,107 @@ BUILTIN(F_PushSetBadge)
     Result_SetReal(result, -1);
 }
 
+// ---- The platform callback queue ----
+
+// Script calls handed to the main thread: runs of (script index, argument count n, n values) in a
+// ds_queue that the platform side creates (none on this host).
+struct CallbackQueue {
+    CMutex mutex{"platform callbacks"};
+    int32_t queue = -1;
+};
+CallbackQueue& Callbacks()
+{
+    static CallbackQueue state;
+    return state;
+}
+
 } // namespace
+
+void Push_SetEnabled(bool enabled)
+{
+    PushState& push = Push();
+    CMutexLock lock(push.mutex);
+    push.enabled = enabled;
+    if (!enabled) {
+        push.queue.clear();
+        push.setUp = false;
+    }
+}
+
+void Push_QueueEvent(int32_t type, int32_t status, const char* text)
+{
+    PushState& push = Push();
+    CMutexLock lock(push.mutex);
+    if (push.setUp)
+        push.queue.push_back(PushEvent{status, type, text ? text : ""});
+}
+
+void Push_DispatchEvents()
+{
+    PushState& push = Push();
+    std::vector<PushEvent> entries;
+    {
+        CMutexLock lock(push.mutex);
+        if (push.queue.empty())
+            return;
+        g_DebugConsole.Output("dispatching push events...\n");
+        entries.swap(push.queue);
+    }
+    DsMutexGuard dsLock;
+    for (const PushEvent& entry : entries) {
+        const bool known = entry.type >= 0 && entry.type < 3;
+        const char* textKey = entry.status == 0 ? "error" : entry.type == 0 ? "reg_id" : "data";
+        const DsMapTriple triples[] = {
+            {"type", 0.0, known ? kPushTypeNames[entry.type] : ""},
+            {"status", double(entry.status), nullptr},
+            {textKey, 0.0, entry.text.c_str()},
+        };
+        const int32_t map = DsMap_CreateWithValues(3, triples);
+        const int32_t saved = g_AsyncLoad;
+        g_AsyncLoad = map;
+        Async_DispatchEvent(kPushEvent);
+        g_AsyncLoad = saved;
+        DsMap_Destroy(map);
+    }
+}
+
+void Platform_SetCallbackQueue(int32_t queue)
+{
+    CallbackQueue& callbacks = Callbacks();
+    CMutexLock lock(callbacks.mutex);
+    callbacks.queue = queue;
+}
+
+void Platform_ProcessEvents()
+{
+    CallbackQueue& callbacks = Callbacks();
+    CMutexLock lock(callbacks.mutex);
+    while (callbacks.queue >= 0 && DsQueue_Size(callbacks.queue) > 0) {
+        DynValue head = DynValue_Undefined();
+        DsQueue_Dequeue(callbacks.queue, &head);
+        const bool isCall = head.Kind() == KIND_REAL && head.real >= 0;
+        const int32_t script = isCall ? int32_t(head.real) : -1;
+        head.Destroy();
+        if (!isCall)
+            continue;
+        DynValue countValue = DynValue_Undefined();
+        DsQueue_Dequeue(callbacks.queue, &countValue);
+        int32_t count = int32_t(DynValue_ToReal(countValue));
+        countValue.Destroy();
+        // A record cut short gives the script only the values that are there.
+        const int32_t available = DsQueue_Size(callbacks.queue);
+        count = count < 0 ? 0 : count > available ? available : count;
+        std::vector<DynValue> values(size_t(count), DynValue_Undefined());
+        for (DynValue& value : values)
+            DsQueue_Dequeue(callbacks.queue, &value);
+        ScriptArguments arguments{count, values.data()};
+        DynValue local = DynValue_Undefined();
+        // Script_Perform frees the arguments; a runtime error has been shown by whatever raised it.
+        Script_Perform(script, nullptr, nullptr, count, &local, &arguments);
+        local.Destroy();
+    }
+}
+
 
 void Platform_SetUrlOpener(UrlOpener opener)
 {
@@ -372,6 +512,12 @@ void Services_RegisterAdsAndRatingFunctions()
 void InitPushFunctions()
 {
     g_ReleaseConsole.Output("InitPushFunctions...");
+    PushState& push = Push();
+    if (push.enabled && !push.setUp) {
+        CMutexLock lock(push.mutex);
+        push.queue.clear();
+        push.setUp = true;
+    }
     Code_Function_AddTable({{"push_local_notification", F_PushLocalNotification, 4},
                             {"push_get_first_local_notification", F_PushGetLocalNotification, 1},
                             {"push_get_next_local_notification", F_PushGetLocalNotification, 1},

@@ -19,3 +19,15 @@ void Services_RegisterUrlFunctions();
 void Services_RegisterAdsAndRatingFunctions();
 // The push built-ins (their own registrar, after the Steam family).
 void InitPushFunctions();
+
+// Push notifications: the start option that enables them (nothing sets it on this host), the
+// entry a platform side queues from any thread (nothing unless enabled before InitPushFunctions),
+// and the delivery of the queued entries as asynchronous event 71 on the main thread.
+void Push_SetEnabled(bool enabled);
+void Push_QueueEvent(int32_t type, int32_t status, const char* text);
+void Push_DispatchEvents();
+// The queue of script calls a platform side hands to the main thread: a ds_queue of runs
+// (script index, argument count n, n values); -1, the start value, is none. Platform_ProcessEvents
+// runs every queued call with no self or other instance.
+void Platform_SetCallbackQueue(int32_t queue);
+void Platform_ProcessEvents();

@@ -11,6 +11,7 @@
 #include "engine/Runner/Runner_Wiring.h"
 #include "engine/Sound/Sound_Audio.h"
 #include "engine/Support/Support_Console.h"
+#include "engine/Run/Run_Frame.h"
 #include "engine/Run/Run_GameState.h"
 #include "engine/Support/Support_FilePath.h"
 
@@ -28,6 +29,14 @@ namespace {
 
 std::string g_FirstCommandLine;
 std::string g_CommandLine;
+
+// Written by qvw_player_run: the game to switch to and the one to return to afterwards.
+struct RelaunchRequest {
+    std::string game;
+    std::string exitGame;
+};
+RelaunchRequest g_Relaunch;
+
 std::vector<std::string> g_Arguments;
 int32_t g_FrameDepth = 0;
 RunnerLoop g_Loop{};
@@ -252,12 +261,30 @@ const char* Runner_FreeStepName(int32_t index)
     return index >= 0 && index < int32_t(g_FreeStepsRun.size()) ? g_FreeStepsRun[size_t(index)] : nullptr;
 }
 
+void Runner_RequestRelaunch(const std::string& game, const std::string& exitGame)
+{
+    g_Relaunch = RelaunchRequest{game, exitGame};
+    // The frame loop's own copy: it ends the run at the end of this frame.
+    MEM_FREE(Run_FrameState.gameToLaunch);
+    Run_FrameState.gameToLaunch = static_cast<char*>(MEM_ALLOC(game.size() + 1));
+    std::memcpy(Run_FrameState.gameToLaunch, game.c_str(), game.size() + 1);
+}
+
 void Runner_PrepareRelaunch()
 {
-    // Another game was asked for (qvw_player_run) — nothing on this platform asks yet; a game with a
-    // return game goes back to it; otherwise the same game starts again.
+    // Another game was asked for: it runs in its own folder and returns to this one when it ends.
+    // Otherwise a game with a return game goes back to it, and any other starts again.
     RunnerSettings& s = g_RunnerSettings;
-    if (!s.exitGame.empty()) {
+    if (!g_Relaunch.game.empty()) {
+        g_CommandLine = "-game \"" + g_Relaunch.game + "\"";
+        if (!g_Relaunch.exitGame.empty())
+            g_CommandLine += " -exit \"" + g_Relaunch.exitGame + "\"";
+        std::printf("%s\n", g_CommandLine.c_str());
+        ChainedGameFlag = true;
+        FilePath_SetSavePrefix(g_Relaunch.game.c_str());
+        FilePath_GetSaveDirectory();
+        g_Relaunch = RelaunchRequest{};
+    } else if (!s.exitGame.empty()) {
         Error_ClearAbort();
         g_CommandLine = Quoted("-game \"%s\"", s.exitGame);
         ChainedGameFlag = false;

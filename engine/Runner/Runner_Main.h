@@ -48,6 +48,9 @@ void Runner_EndAndRelaunch();
 void Runner_ShutdownIO();
 void Runner_FreeAll();
 void Runner_PrepareRelaunch();
+// Switches to another game: the frame loop stops at the end of the frame and the engine starts
+// `game` with "-exit" naming `exitGame` (none when empty), in that game's folder.
+void Runner_RequestRelaunch(const std::string& game, const std::string& exitGame);
 // Behind qxs_release_mode: the checking forms of the grid accessors and vertex writers while set.
 void Runner_SetReleaseMode(bool checking);
 extern bool Runner_CheckingFlag;

@@ -104,6 +104,13 @@ void ShutdownHook()
 
 void ObjectNop() {}
 
+// Before the asynchronous pass walks its queue: push results, then queued script calls.
+void PlatformEvents()
+{
+    Push_DispatchEvents();
+    Platform_ProcessEvents();
+}
+
 // The systems, then the types (which the systems' particles name).
 void FreeParticles()
 {
@@ -347,4 +354,5 @@ void Runner_InstallModules()
     ExtensionBridge_Install();
     Run_Services.inputUpdate = InputUpdate;
     Run_Services.gamepadsRediscover = Gamepad_PostDiscovered;
+    Run_Services.platformEvents = PlatformEvents;
 }

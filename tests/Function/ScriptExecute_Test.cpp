@@ -1,7 +1,10 @@
 // script_execute and the script queries over a data file whose script is bound to compiled code.
 #include "engine/Code/Code_CodeObject.h"
 #include "engine/Code/Code_Link.h"
+#include "engine/Function/Function_Data_Structures/Ds_Builtins.h"
+#include "engine/Function/Function_Data_Structures/Ds_Table.h"
 #include "engine/Function/Function_Resource.h"
+#include "engine/Function/Function_Services.h"
 #include "engine/Runner/Runner_Form.h"
 #include "engine/Script/Script_Main.h"
 #include "engine/Variable/Variable_BuiltIn.h"
@@ -84,6 +87,31 @@ TEST_F(ScriptExecuteTest, PassesAtMostFifteenArgumentsAndAnswersTheScriptsResult
 
     EXPECT_EQ(Call("script_execute", {3, 1}).kind(), uint32_t(KIND_UNDEFINED));
     EXPECT_EQ(TakeReports(), std::vector<std::string>{"Trying to execute non-existing script."});
+}
+
+// The platform callback queue: runs of (script, n, n arguments); anything else at a record's start
+// is skipped, and a record cut short passes only the values that are there.
+TEST_F(ScriptExecuteTest, PlatformCallbacksRunTheQueuedScriptCalls)
+{
+    Ds_Init();
+    Ds_RegisterBuiltins();
+    const double queue = Real("ds_queue_create");
+    Platform_ProcessEvents();   // no queue yet: nothing happens
+    for (const Value& v : {Value("not a call"), Value(-1), Value(0), Value(3), Value(1), Value(2), Value(3)})
+        Call("ds_queue_enqueue", {queue, v});
+    Platform_SetCallbackQueue(int32_t(queue));
+    Platform_ProcessEvents();
+    EXPECT_EQ(g_SeenArgc, 3);
+    EXPECT_EQ(g_SeenSum, 6);
+    EXPECT_EQ(Real("ds_queue_size", {queue}), 0);
+
+    for (const Value& v : {Value(0), Value(3), Value(4)})
+        Call("ds_queue_enqueue", {queue, v});
+    Platform_ProcessEvents();
+    EXPECT_EQ(g_SeenArgc, 1);
+    EXPECT_EQ(g_SeenSum, 4);
+    Platform_SetCallbackQueue(-1);
+    Ds_Free();
 }
 
 } // namespace

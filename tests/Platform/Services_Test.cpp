@@ -105,4 +105,33 @@ TEST_F(Services, PushIsSwitchedOff)
     EXPECT_EQ(Real("push_set_application_badge_number", {3}), -1);
 }
 
+TEST_F(Services, EnabledPushDeliversQueuedResultsAsEvent71)
+{
+    Push_SetEnabled(true);
+    InitPushFunctions();
+    EXPECT_EQ(Real("push_local_notification", {0, "t", "hello", "d"}), 1);
+    EXPECT_TRUE(Logged("Post Local Notification in 0 seconds: hello\n"));
+
+    Push_QueueEvent(0, 1, "token");
+    Push_QueueEvent(2, 5, "payload");
+    Push_QueueEvent(1, 0, "refused");
+    s_Deliveries.clear();
+    Push_DispatchEvents();
+    Push_SetEnabled(false);
+    ASSERT_EQ(s_Deliveries.size(), 3u);
+    using Values = std::map<std::string, std::string>;
+    EXPECT_EQ(s_Deliveries[0].values, (Values{{"type", "register"}, {"status", "1"}, {"reg_id", "token"}}));
+    EXPECT_EQ(s_Deliveries[1].values, (Values{{"type", "local"}, {"status", "5"}, {"data", "payload"}}));
+    EXPECT_EQ(s_Deliveries[2].values, (Values{{"type", "remote"}, {"status", "0"}, {"error", "refused"}}));
+    for (const Delivery& delivery : s_Deliveries) {
+        EXPECT_EQ(delivery.event, 71);
+        EXPECT_EQ(DsMap_GetMap(delivery.map), nullptr) << "the event's map is destroyed after it";
+    }
+    // Switched off, the queue takes nothing.
+    Push_QueueEvent(0, 1, "late");
+    s_Deliveries.clear();
+    Push_DispatchEvents();
+    EXPECT_TRUE(s_Deliveries.empty());
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include "engine/Runner/Runner_Start.h"
 #include "engine/Runner/Runner_Wiring.h"
 #include "engine/Support/Support_Console.h"
+#include "engine/Support/Support_FilePath.h"
 #include "tests/support/Test_FileAreas.h"
 #include "tests/support/Test_Support.h"
 #include "tools/datafile/DataFile_Writer.h"
@@ -152,7 +153,7 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
         "File..@502",     "Resource..@577", "Interaction..@774", "3D..@882", "Particle..@936",
         "Misc..@997",     "DS..@1095",   "Sound..@1225",  "Physics..@1362",     "Gamepad..@1362",
         "Buffers..@1391",  "Networking..@1453", "Shaders..@1453", "InitPushFunctions...@1562",
-        "Quill..@1568", "Fini\n@2278"};
+        "Quill..@1568", "Fini\n@2279"};
     EXPECT_EQ(g_Console, expected);
     EXPECT_EQ(HighScore_Value(1), 70);
     EXPECT_STREQ(HighScore_Name(1), "ada");
@@ -182,9 +183,9 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
                   {1568, 1575, "virtual_key_add", "Quill_HideVirtualKey"},
                   {1576, 1701, "achievement_login", "window_has_focus"},
                   {1702, 1709, "base64_encode", "sha1_file"},
-                  {1710, 2067, "os_is_network_connected", "switch_error_set_language_code"},
-                  {2068, 2121, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
-                  {2122, 2277, "layer_get_id", "layer_instance_get_instance"}};
+                  {1710, 2068, "os_is_network_connected", "switch_error_set_language_code"},
+                  {2069, 2122, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
+                  {2123, 2278, "layer_get_id", "layer_instance_get_instance"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;
@@ -252,6 +253,58 @@ TEST_F(RunnerMainTest, AGameWithAReturnGameGoesBackToIt)
     EXPECT_STREQ(Runner_CommandLine(), "-game \"b.ios\"");
     Runner_Main();
     EXPECT_STREQ(g_RunnerGameName, "b.ios");
+    EXPECT_TRUE(Runner_GameRunning());
+    Runner_EndAndRelaunch();
+}
+
+TEST_F(RunnerMainTest, AGameStartsAnotherInItsOwnFolderWhichReturnsToIt)
+{
+    TestFileAreas areas;
+    const std::string first = areas.bundle + "a.ios";
+    TestFileAreas::Write(first, SmallGame());
+    TestFileAreas::Write(areas.bundle + "sub/b.ios", SmallGame());
+    Runner_SetFirstCommandLine(("-game \"" + first + "\"").c_str());
+    Runner_Main();
+    ASSERT_TRUE(Runner_GameRunning());
+
+    auto playerRun = [](const char* game) {
+        int32_t index = -1;
+        ASSERT_TRUE(Code_Function_Find("qvw_player_run", &index));
+        DynValue args[2] = {DynValue_Undefined(), DynValue_Undefined()};
+        Value_SetString(args[0], game);
+        Value_SetString(args[1], "ignored");
+        DynValue result = DynValue_Undefined();
+        Code_Function_Entry(index)->function(&result, nullptr, nullptr, 2, args);
+        EXPECT_EQ(result.Kind(), KIND_UNDEFINED);
+        for (DynValue& arg : args)
+            arg.Destroy();
+    };
+    // A name the resolver refuses changes nothing.
+    playerRun("../outside.ios");
+    Runner_Frame();
+    ASSERT_TRUE(Runner_GameRunning());
+
+    // Only the bundle has it: its bundle path; the run stops at the end of the frame.
+    playerRun("sub/b.ios");
+    EXPECT_TRUE(Logged("Launching game from qvw_player_run..\n"));
+    Runner_Frame();
+    EXPECT_FALSE(Runner_GameRunning());
+    Runner_EndAndRelaunch();
+    Runner_FirstLaunch = false;
+    const std::string second = areas.bundle + "sub/b.ios";
+    EXPECT_EQ(std::string(Runner_CommandLine()), "-game \"" + second + "\" -exit \"" + first + "\"");
+    EXPECT_TRUE(ChainedGameFlag);
+    EXPECT_EQ(std::string(FilePath_GetSaveDirectory()), areas.bundle + "sub/");
+    Runner_Main();
+    EXPECT_TRUE(Runner_GameRunning());
+    EXPECT_EQ(std::string(FilePath_GetBundleDirectory()), areas.bundle + "sub/");
+
+    // Its end returns to the first game, in the first game's areas.
+    Runner_EndAndRelaunch();
+    EXPECT_EQ(std::string(Runner_CommandLine()), "-game \"" + first + "\"");
+    EXPECT_FALSE(ChainedGameFlag);
+    EXPECT_EQ(std::string(FilePath_GetSaveDirectory()), areas.save);
+    Runner_Main();
     EXPECT_TRUE(Runner_GameRunning());
     Runner_EndAndRelaunch();
 }
