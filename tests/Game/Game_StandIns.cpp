@@ -510,6 +510,11 @@ void F_SpriteGetName(DynValue* result, CGameInstance*, CGameInstance*, int32_t, 
     result->AssignCString(name.c_str());
 }
 
+void F_MakeColourRgb(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    PutReal(result, QVGR(args, 0) + QVGR(args, 1) * 256 + QVGR(args, 2) * 65536);
+}
+
 // Colours as hue * 65536 + saturation * 256 + value, so that the parts read back as written.
 void F_MakeColourHsv(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
 {
@@ -741,6 +746,7 @@ void GameStandIns_Register()
     AddUnlessPresent("surface_getpixel", F_SurfaceGetpixel, 3);
     AddUnlessPresent("sprite_get_name", F_SpriteGetName, 1);
     AddUnlessPresent("make_colour_hsv", F_MakeColourHsv, 3);
+    AddUnlessPresent("make_color_rgb", F_MakeColourRgb, 3);
     AddUnlessPresent("colour_get_hue", F_ColourPart<16>, 1);
     AddUnlessPresent("colour_get_saturation", F_ColourPart<8>, 1);
     AddUnlessPresent("colour_get_value", F_ColourPart<0>, 1);

@@ -89,6 +89,14 @@ const WorldObject kObjects[] = {
     {obj_SoccerBall, "SoccerBall", obj_MasterClass},
     {obj_RecessingScenery, "RecessingScenery", obj_Scenery},
     {obj_Televator, "Televator", obj_InteractiveObj},
+    {obj_DATA, "DATA", obj_MasterClass},
+    {obj_Secondary, "Secondary", obj_MasterClass},
+    {obj_Menus, "Menus", obj_MasterClass},
+    {obj_BossRush, "BossRush", obj_EditorObj},
+    {obj_ghost, "ghost", obj_MasterClass},
+    {obj_ModuleSocket, "ModuleSocket", obj_InteractiveObj},
+    {obj_ApartmentLightSwitch, "ApartmentLightSwitch", obj_InteractiveObj},
+    {obj_ApartmentDiagram, "ApartmentDiagram", obj_InteractiveObj},
 };
 
 const std::map<std::string, uint32_t> kEventTypes = {
