@@ -171,13 +171,15 @@ void JsonTexts()
     MEM_FREE(text);
     DsMap_DestroyNested(map);
     Save("Json", "nested", std::string(R"({"a":[1,2,{"b":null}],"c":true,"d":"\u00e9"})"));
+    Save("Json", "array", std::string(R"( [9007199254740993, -1.5e3, "x", [], {}] )"));
+    Save("Json", "words", std::string("plain words"));
 }
 
-// The engine reads ini texts but writes none yet: these are written here.
 void IniTexts()
 {
     Save("Ini", "sections", std::string("[game]\nname=Orrery\nlevel = 3\n; comment\n[empty]\n[audio]\nvolume=0.5\r\n"));
     Save("Ini", "quoted", std::string("[a]\nkey=\"quoted value\"\nkey=again\n"));
+    Save("Ini", "written", std::string("\xEF\xBB\xBF[b]\r\nz='say \"hi\"'\r\n[a]\r\ny=\"two words\"\r\nx=\"1\"\r\n"));
 }
 
 void Compressed()

@@ -12,6 +12,7 @@
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_Csv.h"
 #include "engine/Support/Support_FilePath.h"
+#include "platform/host/Host_Compose.h"
 
 #include <dirent.h>
 #include <fnmatch.h>
@@ -79,8 +80,8 @@ void SetOwnedText(DynValue* result, char* text)
     MEM_FREE(text);
 }
 
-// Adds the names of one folder that match the last component of a resolved mask, sorted, unless
-// they are listed already.
+// Adds the names of one folder that match the last component of a resolved mask, sorted and in
+// composed form (folders may hold decomposed names), unless they are listed already.
 void AddMatches(const std::string& fullMask)
 {
     size_t slash = fullMask.rfind('/');
@@ -99,7 +100,8 @@ void AddMatches(const std::string& fullMask)
     }
     closedir(directory);
     std::sort(found.begin(), found.end());
-    for (const std::string& name : found) {
+    for (std::string& name : found) {
+        name = Host_ComposeUtf8(name);
         if (std::find(g_Search.names.begin(), g_Search.names.end(), name) == g_Search.names.end())
             g_Search.names.push_back(name);
     }
@@ -124,10 +126,12 @@ std::string FolderPart(const char* path)
     return slash == std::string::npos || slash == 0 ? std::string() : full.substr(0, slash);
 }
 
-void ReportExecute(DynValue* result, const char* program)
+// Starting programs is the platform's answer; this one starts nothing and never runs a shell.
+void ReportExecute(DynValue* result, const char* program, bool started)
 {
-    DebugOutput("Cannot execute %s\n", program);
-    Result_SetReal(result, -1.0);
+    if (!started)
+        DebugOutput("Cannot execute %s\n", program);
+    Result_SetReal(result, started ? 0.0 : -1.0);
 }
 
 } // namespace
@@ -296,15 +300,14 @@ BUILTIN(F_FilenameChangeExt)
 BUILTIN(F_ExecuteProgram)
 {
     const char* program = QVGS(args, 0);
-    Platform_ExecuteProgram(program, QVGS(args, 1), QVGB(args, 2));
-    ReportExecute(result, program);
+    const char* arguments = QVGS(args, 1);
+    ReportExecute(result, program, Platform_ExecuteProgram(program, arguments, QVGB(args, 2)));
 }
 
 BUILTIN(F_ExecuteShell)
 {
     const char* program = QVGS(args, 0);
-    Platform_ExecuteShell(program, QVGS(args, 1));
-    ReportExecute(result, program);
+    ReportExecute(result, program, Platform_ExecuteShell(program, QVGS(args, 1)));
 }
 
 BUILTIN(F_ParameterCount)

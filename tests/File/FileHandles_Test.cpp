@@ -160,12 +160,18 @@ TEST_F(FileHandles, BinaryFilesByMode)
     Call("file_bin_close", {h});
     EXPECT_EQ(SaveFile("data.bin"), std::string("\x00\xFF\x03\x04", 4));
 
-    // Mode 2 past the end grows it; mode 1 starts empty and cannot be read.
+    // Mode 2 past the end grows it to the furthest write; seeking further without writing does not.
     h = Real("file_bin_open", {"data.bin", 2});
     Call("file_bin_seek", {h, 5});
     Call("file_bin_write_byte", {h, 7});
     EXPECT_EQ(Real("file_bin_read_byte", {h}), 0);
     EXPECT_EQ(TakeReports(), std::vector<std::string>{"Error reading byte."}) << "at the end";
+    Call("file_bin_seek", {h, 40});
+    Call("file_bin_close", {h});
+    EXPECT_EQ(SaveFile("data.bin"), std::string("\x00\xFF\x03\x04\x00\x07", 6));
+
+    // Rewriting starts empty in mode 1, which cannot be read.
+    h = Real("file_bin_open", {"data.bin", 2});
     Call("file_bin_rewrite", {h});
     EXPECT_EQ(Real("file_bin_size", {h}), 0);
     Call("file_bin_write_byte", {h, 65});

@@ -1,6 +1,7 @@
 // Whole files, folders, searches and file names over the save area and the bundle; program
 // parameters and the environment.
 #include "engine/Runner/Runner_Arguments.h"
+#include "platform/host/Host_Compose.h"
 #include "tests/File/File_Harness.h"
 
 using FileSystem = FileHarness;
@@ -62,6 +63,28 @@ TEST_F(FileSystem, SearchesListSaveNamesThenNewBundleNames)
     EXPECT_EQ(Text("file_find_first", {"*/d.sav", 0}), "");
     EXPECT_EQ(Text("file_find_first", {"../*", 0}), "");
     EXPECT_EQ(Text("file_find_first", {"/etc/*", 0}), "");
+
+    // A decomposed name is listed composed, once even when the bundle holds the composed form.
+    PutSave("cafe\xCC\x81.txt", "");
+    PutBundle("caf\xC3\xA9.txt", "");
+    EXPECT_EQ(Text("file_find_first", {"caf*.txt", 0}), "caf\xC3\xA9.txt");
+    EXPECT_EQ(Text("file_find_next"), "");
+}
+
+TEST_F(FileSystem, DecomposedTextIsComposed)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain.txt", "plain.txt"},
+        {"e\xCC\x81", "\xC3\xA9"},                           // e + acute
+        {"e\xCC\xA3\xCC\x82", "\xE1\xBB\x87"},               // e + dot below + circumflex, both taken
+        {"a\xCC\x81\xCC\x81", "\xC3\xA1\xCC\x81"},            // no composite for the second acute
+        {"\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8", "\xEA\xB0\x81"}, // Hangul jamo to one syllable
+        {"\xE0\xA4\x95\xE0\xA4\xBC", "\xE0\xA4\x95\xE0\xA4\xBC"}, // excluded from composition
+        {"\xCC\x81a", "\xCC\x81a"},                         // a mark with no letter before it
+        {"bad\xFF\xCC\x81", "bad\xFF\xCC\x81"},             // not UTF-8: unchanged
+    };
+    for (const auto& [decomposed, composed] : cases)
+        EXPECT_EQ(Host_ComposeUtf8(decomposed), composed) << decomposed;
 }
 
 TEST_F(FileSystem, FileNames)
