@@ -14,8 +14,59 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
+
+// Member names repeat across the objects of one text (every record of a file has the same ones):
+// during a decode each distinct name is made into a string once and the map keys share it.
+class KeyStrings {
+public:
+    KeyStrings() = default;
+    KeyStrings(const KeyStrings&) = delete;
+    KeyStrings& operator=(const KeyStrings&) = delete;
+    ~KeyStrings()
+    {
+        for (auto& named : m_keys)
+            named.second.Destroy();
+    }
+    // The views point into the parsed JSON value, which outlives the decode.
+    const DynValue& Get(const char* name)
+    {
+        auto [found, added] = m_keys.try_emplace(std::string_view(name), DynValue_Undefined());
+        if (added)
+            Value_MakeString(found->second, name);
+        return found->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, DynValue> m_keys;
+};
+
+thread_local KeyStrings* t_DecodeKeys = nullptr;
+
+// Installs a name cache for the outermost decode on this thread.
+class DecodeKeysScope {
+public:
+    DecodeKeysScope()
+    {
+        if (!t_DecodeKeys)
+            t_DecodeKeys = m_owned = new KeyStrings;
+    }
+    ~DecodeKeysScope()
+    {
+        if (m_owned) {
+            t_DecodeKeys = nullptr;
+            delete m_owned;
+        }
+    }
+    DecodeKeysScope(const DecodeKeysScope&) = delete;
+    DecodeKeysScope& operator=(const DecodeKeysScope&) = delete;
+
+private:
+    KeyStrings* m_owned = nullptr;
+};
 
 json_object* ListToArray(const CDsList* list)
 {
@@ -119,7 +170,7 @@ json_object* Json_ValueToObject(const DynValue& value)
     case KIND_INT64:
         return json_object_new_int64(value.i64);
     case KIND_BOOL:
-        return json_object_new_boolean(value.i64 != 0);
+        return json_object_new_boolean(value.real != 0.0);
     default:
         // Undefined, and script objects: this program runs no script-object runtime to ask.
         return nullptr;
@@ -188,7 +239,10 @@ void Json_ObjectToMap(json_object* object, CDsMap* map)
         if (!member)
             continue;   // a JSON null member is left out
         DynValue key = DynValue_Undefined();
-        Value_MakeString(key, name);
+        if (t_DecodeKeys)
+            key.InitCopy(t_DecodeKeys->Get(name));
+        else
+            Value_MakeString(key, name);
         DynValue value = IsContainer(member) ? NestedFromObject(member) : DynValue_Undefined();
         if (!IsContainer(member))
             Json_ObjectToValue(member, value);
@@ -234,6 +288,7 @@ int32_t Json_DecodeToMap(const char* text, int32_t target)
     // Only an object has keys to give a map; anything else is no map text.
     if (json_object_is_type(object, json_type_object)) {
         DsMutexGuard lock;
+        DecodeKeysScope keys;
         if (target < 0) {
             Json_ObjectToMap(object, NewMap(&result));
         } else if (CDsMap* map = g_DsMapTable.Get(target)) {
@@ -300,6 +355,7 @@ int32_t Json_DecodeText(const char* text)
             int32_t handle;
             {
                 DsMutexGuard lock;
+                DecodeKeysScope keys;
                 Json_ObjectToMap(object, NewMap(&handle));
             }
             json_object_put(object);
@@ -307,7 +363,11 @@ int32_t Json_DecodeText(const char* text)
         }
     } else if (open == '[' && close == ']') {
         if (json_object* array = ParseAs(text, json_type_array)) {
-            DynValue list = NestedFromObject(array);
+            DynValue list = DynValue_Undefined();
+            {
+                DecodeKeysScope keys;
+                list = NestedFromObject(array);
+            }
             json_object_put(array);
             return DefaultMap(list);
         }
