@@ -2,7 +2,6 @@
 // from files, downloads, bitmaps, colours and gradients, their textures and regions.
 #include "engine/Background/Background_Main.h"
 
-#include "engine/Function/Function_Data_Structures/Ds_AsyncMap.h"
 #include "engine/Graphics/Graphics_Bitmap32.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Device.h"
@@ -107,18 +106,11 @@ struct BackgroundRequest {
 int32_t DownloadCompleted(HTTP_REQ_CONTEXT* entry, void* userData, int32_t* mapIndex)
 {
     const auto* request = static_cast<const BackgroundRequest*>(userData);
-    // The transport adds a terminating zero to what it received.
-    const uint32_t length = entry->data && entry->received > 0 ? uint32_t(entry->received - 1) : 0;
-    const BackgroundDownload download{entry->url ? entry->url : "", entry->status, entry->data, length};
+    const BackgroundDownload download{entry->url ? entry->url : "", entry->status, entry->data,
+                                      uint32_t(Http_BodyLength(entry))};
     BackgroundLoadedEvent event{};
     const int32_t number = Background_HttpLoaded(download, request->index, request->flags, &event);
-    const DsMapTriple triples[] = {
-        {"filename", 0.0, event.filename},
-        {"id", double(event.id), nullptr},
-        {"http_status", double(event.httpStatus), nullptr},
-        {"status", double(event.status), nullptr},
-    };
-    *mapIndex = DsMap_CreateWithValues(4, triples);
+    *mapIndex = Http_ImageLoadedMap(event.filename, event.id, event.httpStatus, event.status);
     return number;
 }
 
@@ -126,6 +118,13 @@ void DownloadCleanup(HTTP_REQ_CONTEXT* entry)
 {
     delete static_cast<BackgroundRequest*>(entry->userData);
     entry->userData = nullptr;
+}
+
+// Fetches the image at the URL into the slot once it arrives.
+void StartDownload(const char* url, int32_t index, bool transparent, bool smooth, bool preload)
+{
+    const uint32_t flags = (transparent ? 1u : 0u) | (smooth ? 2u : 0u) | (preload ? 4u : 0u);
+    LoadSave_HttpGet(url, 0, DownloadCompleted, DownloadCleanup, new BackgroundRequest{index, flags});
 }
 
 } // namespace
@@ -449,8 +448,7 @@ int32_t Background_Add(const char* file, bool transparent, bool smooth, bool pre
         return -1;
     if (IsUrl(file)) {
         const int32_t index = Background_AddEmpty();
-        const uint32_t flags = (transparent ? 1u : 0u) | (smooth ? 2u : 0u) | (preload ? 4u : 0u);
-        LoadSave_HttpGet(file, 0, DownloadCompleted, DownloadCleanup, new BackgroundRequest{index, flags});
+        StartDownload(file, index, transparent, smooth, preload);
         return index;
     }
     if (!LocalFileExists(file))
@@ -462,7 +460,15 @@ int32_t Background_Add(const char* file, bool transparent, bool smooth, bool pre
 
 bool Background_Replace(int32_t index, const char* file, bool transparent, bool smooth, bool preload)
 {
-    if (index < 0 || size_t(index) >= g_Backgrounds.size() || !file || IsUrl(file) || !LocalFileExists(file))
+    if (index < 0 || size_t(index) >= g_Backgrounds.size() || !file)
+        return false;
+    // A download fills the slot later: nothing is loaded yet.
+    if (IsUrl(file)) {
+        SlotForReplace(index);
+        StartDownload(file, index, transparent, smooth, preload);
+        return false;
+    }
+    if (!LocalFileExists(file))
         return false;
     SlotForReplace(index)->LoadFromFile(file, transparent, smooth, preload, !transparent);
     return true;
@@ -535,6 +541,6 @@ int32_t Background_HttpLoaded(const BackgroundDownload& download, int32_t index,
     if (source)
         background->CreateFromBitmap(source.get(), transparent, smooth, preload, !transparent);
     else
-        DebugOutput("Failed to decode data in Background_Add %s\n", download.url);
+        DebugOutput("Failed to decode data in Sprite_Add %s\n", download.url);
     return kImageLoadedEvent;
 }

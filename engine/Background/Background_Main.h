@@ -108,6 +108,8 @@ int32_t Background_AddEmpty();
 // A local file: the new index, -1 when the file exists nowhere. A URL: a new slot at once, filled
 // when the download completes.
 int32_t Background_Add(const char* file, bool transparent, bool smooth, bool preload);
+// True once a local file is loaded into slot n; false outside the table, for a missing file, and
+// for a URL, whose download fills the slot when it completes.
 bool Background_Replace(int32_t index, const char* file, bool transparent, bool smooth, bool preload);
 int32_t Background_AddAlpha(const char* file, bool preload);
 bool Background_ReplaceAlpha(int32_t index, const char* file, bool preload);

@@ -23,13 +23,6 @@ bool HasHttpPrefix(const char* url)
     return strncmp(url, "http://", 7) == 0 || strncmp(url, "https://", 8) == 0;
 }
 
-// The body length a completion reports: the bytes the response held, without the zero the
-// transport added. The entry holds no data when no body was delivered.
-int32_t BodyLength(const HTTP_REQ_CONTEXT* entry)
-{
-    return entry->data && entry->received > 0 ? entry->received - 1 : 0;
-}
-
 int32_t StringCompletion(HTTP_REQ_CONTEXT* entry, void*, int32_t* mapIndex)
 {
     const DsMapTriple triples[] = {
@@ -55,7 +48,7 @@ int32_t BufferCompletion(HTTP_REQ_CONTEXT* entry, void* userData, int32_t* mapIn
 {
     BufferTarget* target = static_cast<BufferTarget*>(userData);
     IBuffer* buffer = target && target->held ? Buffer_FromHandle(target->handle) : nullptr;
-    const int32_t length = BodyLength(entry);
+    const int32_t length = Http_BodyLength(entry);
     double position = -1.0;
     double status = -1.0;
     if (buffer && entry->data) {
@@ -95,7 +88,7 @@ void BufferCleanup(HTTP_REQ_CONTEXT* entry)
 int32_t FileCompletion(HTTP_REQ_CONTEXT* entry, void* userData, int32_t* mapIndex)
 {
     const char* name = static_cast<const char*>(userData);
-    bool written = entry->data && LoadSave_WriteSaveFile(name, entry->data, BodyLength(entry)) != 0;
+    bool written = entry->data && LoadSave_WriteSaveFile(name, entry->data, Http_BodyLength(entry)) != 0;
     char path[LOADSAVE_PATH_SIZE];
     LoadSave_SavePath(path, sizeof path, name);
     const DsMapTriple triples[] = {

@@ -2,6 +2,7 @@
 // with TLS verification always on. Results go into the queue's entry under its lock.
 #include "engine/IO/IO_Http.h"
 
+#include "engine/Function/Function_Data_Structures/Ds_AsyncMap.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Support/Support_Console.h"
 
@@ -119,16 +120,21 @@ void Run(Transfer& transfer)
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
 
-    if (transfer.method == "GET") {
+    // Setting a body makes curl send a POST: any other method with a body is named explicitly. A
+    // GET with an empty body (scripts often pass "") stays a GET; a HEAD never sends one.
+    const bool sendsBody = transfer.method == "POST" ||
+                           (transfer.hasBody && transfer.method != "HEAD" && !(transfer.method == "GET" && transfer.body.empty()));
+    if (sendsBody) {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(transfer.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, transfer.body.empty() ? "" : reinterpret_cast<const char*>(transfer.body.data()));
+        if (transfer.method != "POST")
+            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, transfer.method.c_str());
+    } else if (transfer.method == "GET") {
         curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     } else if (transfer.method == "HEAD") {
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    } else if (transfer.method != "POST") {
+    } else {
         curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, transfer.method.c_str());
-    }
-    if (transfer.hasBody || transfer.method == "POST") {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(transfer.body.size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, transfer.body.empty() ? "" : reinterpret_cast<const char*>(transfer.body.data()));
     }
     curl_slist* headerList = nullptr;
     for (const auto& [name, value] : transfer.headers) {
@@ -289,6 +295,22 @@ void LoadSave_HttpFinished(const uint8_t* bytes, int64_t length, int32_t status,
         entry->capacity = entry->received = int32_t(length + 1);
     }
     entry->state = ASYNC_COMPLETE;
+}
+
+int32_t Http_BodyLength(const HTTP_REQ_CONTEXT* entry)
+{
+    return entry->data && entry->received > 0 ? entry->received - 1 : 0;
+}
+
+int32_t Http_ImageLoadedMap(const char* filename, int32_t id, int32_t httpStatus, int32_t status)
+{
+    const DsMapTriple triples[] = {
+        {"filename", 0.0, filename},
+        {"id", double(id), nullptr},
+        {"http_status", double(httpStatus), nullptr},
+        {"status", double(status), nullptr},
+    };
+    return DsMap_CreateWithValues(4, triples);
 }
 
 void LoadSave_HttpStopAll()

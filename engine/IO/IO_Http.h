@@ -49,6 +49,13 @@ void LoadSave_HttpProgress(int32_t id, int64_t total, int64_t bytes);
 void LoadSave_HttpFinished(const uint8_t* bytes, int64_t length, int32_t status, const char* headers, int32_t id,
                            const char* finalUrl);
 
+// Bytes of the response body a finished entry holds, without the zero the transport adds after
+// them; 0 when no body arrived.
+int32_t Http_BodyLength(const HTTP_REQ_CONTEXT* entry);
+// The map of the "Image Loaded" event of a downloaded sprite or background: the URL, the slot the
+// image fills, the HTTP status and the status (-1 when no bytes arrived, else 0).
+int32_t Http_ImageLoadedMap(const char* filename, int32_t id, int32_t httpStatus, int32_t status);
+
 // Stops every running transfer and waits for its thread (game stop, tests).
 void LoadSave_HttpStopAll();
 // Transfers whose threads are still running.

@@ -4,6 +4,7 @@
 
 #include "engine/Code/Code_Value.h"
 #include "engine/Graphics/Graphics_Texture.h"
+#include "engine/IO/IO_Http.h"
 #include "engine/Object/Object_Instance.h"
 #include "engine/Platform/Platform_LoadSave.h"
 #include "engine/Platform/Platform_MemoryManager.h"
@@ -115,6 +116,31 @@ bool HasExtension(const char* file, const char* extension)
 {
     const size_t n = std::strlen(file), e = std::strlen(extension);
     return n >= e && strcasecmp(file + n - e, extension) == 0;
+}
+
+int32_t DownloadCompleted(HTTP_REQ_CONTEXT* entry, void* userData, int32_t* mapIndex)
+{
+    const SpriteDownload download{entry->url ? entry->url : "", entry->status, entry->data,
+                                  uint32_t(Http_BodyLength(entry))};
+    SpriteLoadedEvent event{};
+    const int32_t number = Sprite_AddCallback(download, *static_cast<const SpriteLoadRequest*>(userData), &event);
+    *mapIndex = Http_ImageLoadedMap(event.filename, event.id, event.httpStatus, event.status);
+    return number;
+}
+
+void Sprite_AddCleanup(HTTP_REQ_CONTEXT* entry)
+{
+    delete static_cast<SpriteLoadRequest*>(entry->userData);
+    entry->userData = nullptr;
+}
+
+// Fetches the image at the URL into the slot once it arrives.
+void StartDownload(const char* url, int32_t index, int32_t frames, bool precise, bool transparent, bool smooth,
+                   bool preload, int32_t xorig, int32_t yorig)
+{
+    const uint32_t flags = (precise ? 1u : 0u) | (transparent ? 2u : 0u) | (smooth ? 4u : 0u) | (preload ? 8u : 0u);
+    LoadSave_HttpGet(url, 0, DownloadCompleted, Sprite_AddCleanup,
+                     new SpriteLoadRequest{index, frames, xorig, yorig, flags});
 }
 
 // The slot's sprite, made when the slot is empty.
@@ -252,10 +278,13 @@ int32_t Sprite_Add(const char* file, int32_t frames, bool precise, bool transpar
 {
     if (!file)
         return -1;
-    // Downloads need the HTTP layer, which this build does not have yet: a URL fails as a missing file does.
-    if (IsUrl(file))
-        return -1;
     const int32_t index = AppendSlot();
+    // A download: the slot is named at once and stays empty until the image arrives.
+    if (IsUrl(file)) {
+        Bind(index, true);
+        StartDownload(file, index, frames, precise, transparent, smooth, preload, xorig, yorig);
+        return index;
+    }
     CSprite* sprite = g_Sprites[size_t(index)];
     bool loaded = false;
     if (LocalFileExists(file)) {
@@ -305,7 +334,13 @@ bool Sprite_Replace(int32_t index, const char* file, int32_t frames, bool precis
 {
     if (!InTable(index) || !file)
         return false;
-    if (IsUrl(file) || !LocalFileExists(file))
+    // A download replaces the sprite when it completes: nothing is loaded yet.
+    if (IsUrl(file)) {
+        SlotSprite(index);
+        StartDownload(file, index, frames, precise, transparent, smooth, preload, xorig, yorig);
+        return false;
+    }
+    if (!LocalFileExists(file))
         return false;
     CSprite* sprite = SlotSprite(index);
     const bool loaded =

@@ -63,11 +63,15 @@ void Sprite_FreeNames();
 void Sprite_FreeAll();
 
 int32_t Sprite_AddEmpty();
+// A local file: the new index, -1 when it is missing or cannot be loaded. A URL: a new slot at
+// once, filled when the download completes (the "Image Loaded" event).
 int32_t Sprite_Add(const char* file, int32_t frames, bool precise, bool transparent, bool smooth, bool preload,
                    int32_t xorig, int32_t yorig);
 int32_t Sprite_AddAlpha(const char* file, int32_t frames, bool precise, bool preload, int32_t xorig, int32_t yorig);
 int32_t Sprite_AddFromBitmapData(const uint8_t* pixels, int32_t w, int32_t h, int32_t frames, bool precise,
                                  bool smooth, int32_t xorig, int32_t yorig);
+// True once a local file is loaded into the slot; false for a URL, whose download replaces the
+// sprite when it completes.
 bool Sprite_Replace(int32_t index, const char* file, int32_t frames, bool precise, bool transparent, bool smooth,
                     bool preload, int32_t xorig, int32_t yorig);
 bool Sprite_ReplaceAlpha(int32_t index, const char* file, int32_t frames, bool precise, bool preload, int32_t xorig,

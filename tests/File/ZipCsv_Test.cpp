@@ -45,8 +45,10 @@ void WriteZip(const std::string& path, const std::vector<ZipEntry>& entries)
 
 TEST_F(ZipCsv, ExtractsABundleArchiveIntoTheSaveArea)
 {
-    WriteZip(areas.bundle + "pack.zip", {{"maps/", "", true}, {"maps/a.txt", "alpha"}, {"b.txt", "beta"}, {"empty.txt", ""}});
-    EXPECT_EQ(Real("zip_unzip", {"pack.zip", "out"}), 4) << "the folder entry counts";
+    WriteZip(areas.bundle + "pack.zip",
+             {{"maps/", "", true}, {"maps/a.txt", "alpha"}, {"b.txt", "beta"}, {"empty.txt", ""}, {"lonely/", "", true}});
+    EXPECT_EQ(Real("zip_unzip", {"pack.zip", "out"}), 5) << "folder entries count";
+    EXPECT_FALSE(SaveExists("out/lonely")) << "a folder entry writes nothing";
     EXPECT_EQ(SaveFile("out/maps/a.txt"), "alpha");
     EXPECT_EQ(SaveFile("out/b.txt"), "beta");
     EXPECT_TRUE(SaveExists("out/empty.txt"));

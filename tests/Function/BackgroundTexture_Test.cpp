@@ -115,7 +115,7 @@ TEST_F(BackgroundTextureTest, FilesAndDownloadsAreDecodedByTheirFirstBytes)
     EXPECT_EQ(Background_HttpLoaded(junk, slot, 0, &event), 60);
     EXPECT_EQ(event.id, slot);
     EXPECT_EQ(event.status, 0);
-    EXPECT_TRUE(Logged("Failed to decode data in Background_Add http://host/bg.bin\n"));
+    EXPECT_TRUE(Logged("Failed to decode data in Sprite_Add http://host/bg.bin\n"));
     const std::string png = ColumnPng(5, 2);
     const BackgroundDownload good{"http://host/bg.png", 200, reinterpret_cast<const uint8_t*>(png.data()),
                                   uint32_t(png.size())};

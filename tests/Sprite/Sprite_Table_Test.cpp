@@ -57,7 +57,6 @@ TEST_F(SpriteTableTest, FilesAndFailures)
     EXPECT_EQ(Sprite_GetSprite(index)->width, 4);
     EXPECT_EQ(Sprite_Add("absent.png", 1, false, false, false, true, 0, 0), -1);
     EXPECT_EQ(Sprite_Add("junk.png", 1, false, false, false, true, 0, 0), -1);
-    EXPECT_EQ(Sprite_Add("https://example.com/a.png", 1, false, false, false, true, 0, 0), -1);
     EXPECT_EQ(Sprite_Add("../escape.png", 1, false, false, false, true, 0, 0), -1);
     EXPECT_EQ(Sprite_Count(), 1);
     EXPECT_EQ(Sprite_FindByName("__newsprite1"), -1);

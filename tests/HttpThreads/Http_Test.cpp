@@ -1,12 +1,18 @@
 // The HTTP built-ins and their transport against a loopback server: ids, the three kinds of
 // result with their maps, progress events, the refused requests and the transport's bounds.
+#include "engine/Background/Background_Main.h"
 #include "engine/Function/Function_Data_Structures/Ds_Map.h"
+#include "engine/Function/Function_Resource.h"
+#include "engine/Runner/Runner_Form.h"
+#include "engine/Support/Support_Helpers.h"
 #include "engine/IO/IO_Http.h"
 #include "tests/File/File_Harness.h"
-#include "tests/File/Http_Server.h"
+#include "tests/HttpThreads/Http_Server.h"
+#include "tests/Sprite/Sprite_Fixture.h"
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <future>
 
 namespace {
@@ -24,19 +30,20 @@ protected:
         LoadSave_HttpSetLimits({3, 2000, kTransferMilliseconds, int64_t(1) << 20});
     }
 
-    // Runs queue passes until the event of that request (not a progress event) has been
-    // delivered; every delivery seen on the way is kept in `seen`. Every transfer ends within the
-    // transport's own time bound, so the wait gives up only well after that (a loaded machine
-    // may need much of it; TLS set-up under the sanitizers alone can take seconds).
-    Delivery WaitFor(double id)
+    // Runs queue passes until a delivery matches (and takes it); every other delivery seen on the
+    // way is kept in `seen`. Every transfer ends within the transport's own time bound, so the wait gives up
+    // only well after that (a loaded machine may need much of it; TLS set-up under the
+    // sanitizers alone can take seconds).
+    Delivery WaitUntil(const std::function<bool(const Delivery&)>& match, const std::string& what)
     {
-        const std::string wanted = Number(id);
         const auto deadline = std::chrono::steady_clock::now() + kWaitBound;
         for (;;) {
-            for (const Delivery& d : seen) {
-                auto status = d.values.find("status");
-                if (d.values.at("id") == wanted && status != d.values.end() && status->second != "1")
+            for (auto it = seen.begin(); it != seen.end(); ++it) {
+                if (match(*it)) {
+                    Delivery d = *it;
+                    seen.erase(it);
                     return d;
+                }
             }
             if (std::chrono::steady_clock::now() >= deadline)
                 break;
@@ -44,8 +51,20 @@ protected:
             for (const Delivery& d : Pass())
                 seen.push_back(d);
         }
-        ADD_FAILURE() << "no event for request " << id;
+        ADD_FAILURE() << "no event for " << what;
         return {};
+    }
+
+    // The event of that request (not a progress event).
+    Delivery WaitFor(double id)
+    {
+        const std::string wanted = Number(id);
+        return WaitUntil(
+            [&](const Delivery& d) {
+                auto status = d.values.find("status");
+                return d.values.at("id") == wanted && status != d.values.end() && status->second != "1";
+            },
+            "request " + wanted);
     }
 
     static std::string Number(double x)
@@ -87,6 +106,8 @@ void Answer(int connection, const LoopbackServer::Request& request)
         LoopbackServer::Send(connection, LoopbackServer::Response(302, "", "Location: ftp://127.0.0.1/x\r\n"));
     else if (request.path == "/loop")
         LoopbackServer::Send(connection, LoopbackServer::Response(302, "", "Location: /loop\r\n"));
+    else if (request.path == "/img.png")
+        LoopbackServer::Send(connection, LoopbackServer::Response(200, ColumnPng(5, 2)));
     else if (request.path == "/large")
         LoopbackServer::Send(connection, LoopbackServer::Response(200, std::string(2 << 20, 'L')));
     // Anything else: the connection closes with no answer at all.
@@ -161,7 +182,7 @@ TEST_F(Http, ProgressArrivesWhileAGetDownloads)
 
 TEST_F(Http, RequestsWithHeadersAndBodies)
 {
-    LoopbackServer server(Answer, 8);
+    LoopbackServer server(Answer, 10);
     // A declared Content-Length shorter than the buffer sends only that many bytes.
     int32_t headerMap = int32_t(Real("ds_map_create"));
     Call("ds_map_add", {headerMap, "Content-Length", 4});
@@ -179,6 +200,11 @@ TEST_F(Http, RequestsWithHeadersAndBodies)
     WaitFor(Real("http_request", {server.Url("/echo"), "POST", headerMap, "field=1"}));
     EXPECT_EQ(server.Requests().back().body, "field=1");
     EXPECT_EQ(server.Requests().back().Header("Content-Length"), "7");
+
+    // The method stays what the script named, also with an empty body; a GET then sends none.
+    for (const char* method : {"GET", "DELETE"})
+        EXPECT_EQ(WaitFor(Real("http_request", {server.Url("/echo"), method, -1, ""})).values["result"], std::string(method) + ":");
+    EXPECT_EQ(server.Requests()[server.Requests().size() - 2].Header("Content-Length"), "<absent>");
 
     Delivery posted = WaitFor(Real("http_post_string", {server.Url("/echo"), "a=b&c=d"}));
     EXPECT_EQ(posted.values["result"], "POST:a=b&c=d");
@@ -291,4 +317,70 @@ TEST_F(Http, GameStopDropsRequestsInFlight)
     EXPECT_EQ(Async_CountQueued(), 0);
     EXPECT_TRUE(Pass().empty());
     release.set_value();
+}
+
+namespace {
+
+// Sprites and backgrounds named by a URL: the slot at once, the image with the "Image Loaded" event.
+class HttpImages : public Http {
+protected:
+    void SetUp() override
+    {
+        Http::SetUp();
+        LayerGameFlag = true;
+        g_DataFile.headerGeneration = 800;
+        Resource_RegisterFunctions();
+        Sprite_Init();
+    }
+    void TearDown() override
+    {
+        Background_FreeAll();
+        Sprite_FreeNames();
+        Texture_FreeAll();
+        LayerGameFlag = false;
+        g_DataFile.headerGeneration = 0;
+        Http::TearDown();
+    }
+
+    Delivery WaitForImage(const std::string& url)
+    {
+        return WaitUntil([&](const Delivery& d) { return d.event == 60 && d.values.at("filename") == url; }, url);
+    }
+};
+
+} // namespace
+
+TEST_F(HttpImages, SpritesAndBackgroundsArriveAsImageLoadedEvents)
+{
+    LoopbackServer server(Answer, 6);
+    const std::string image = server.Url("/img.png"), junk = server.Url("/hello"), missing = server.Url("/missing");
+
+    const int32_t sprite = int32_t(Real("sprite_add", {image, 1, 0, 0, 3, 1}));
+    ASSERT_GE(sprite, 0);
+    EXPECT_EQ(Sprite_FindByName(("__newsprite" + std::to_string(sprite)).c_str()), sprite) << "named at once";
+    Delivery loaded = WaitForImage(image);
+    EXPECT_EQ(loaded.values["id"], Number(sprite));
+    EXPECT_EQ(loaded.values["http_status"], "200");
+    EXPECT_EQ(loaded.values["status"], "0");
+    EXPECT_EQ(Real("sprite_get_width", {sprite}), 5);
+    EXPECT_EQ(Real("sprite_get_xoffset", {sprite}), 3);
+
+    // Undecodable bytes leave the sprite as it was; the event still comes.
+    EXPECT_EQ(Real("sprite_replace", {sprite, junk, 1, 0, 0, 0, 0}), 0);
+    EXPECT_EQ(WaitForImage(junk).values["status"], "0");
+    EXPECT_TRUE(Logged("Failed to decode data in Sprite_Add " + junk + "\n"));
+    EXPECT_EQ(Real("sprite_get_width", {sprite}), 5);
+
+    const int32_t background = int32_t(Real("background_add", {missing, 0, 0}));
+    ASSERT_GE(background, 0);
+    EXPECT_EQ(WaitForImage(missing).values["http_status"], "404");
+    EXPECT_EQ(Real("background_get_width", {background}), 0);
+    EXPECT_EQ(Real("background_replace", {background, image, 0, 1}), 0) << "the download completes later";
+    EXPECT_EQ(WaitForImage(image).values["id"], Number(background));
+    EXPECT_EQ(Real("background_get_width", {background}), 5);
+    EXPECT_EQ(Real("background_get_smooth", {background}), 1);
+
+    // A name that is no URL and no file makes no slot and no request.
+    EXPECT_EQ(Real("sprite_add", {"ftp://127.0.0.1/x.png", 1, 0, 0, 0, 0}), -1);
+    EXPECT_EQ(Async_CountQueued(), 0);
 }
