@@ -4,6 +4,7 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Link.h"
+#include "engine/Code/Code_VM.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 
 namespace {
@@ -49,7 +50,8 @@ CCode::~CCode()
         unlinked = 1;
     }
     constant.Destroy();
-    // Bytecode buffers are made only for data files with bytecode, which this runner does not run.
+    delete bytecode;
+    delete debugInfo;
 }
 
 void CCode::Init(int32_t index, bool secondKind)

@@ -1,6 +1,7 @@
 // Fatal errors of game code, engine helpers and running bytecode.
 #include "engine/Code/Code_Error.h"
 
+#include "engine/Code/Code_VM.h"
 #include "engine/Run/Run_RoomRequest.h"
 
 #include <cstdarg>
@@ -29,6 +30,15 @@ void EndAfterFatal(const char* text, int exitStatus)
         return;
     }
     std::exit(exitStatus);
+}
+
+// The running bytecode stops: the loop leaves every call of the run and finishes it.
+void EndRun(VMExecFrame* frame)
+{
+    if (!frame)
+        return;
+    frame->pc = frame->codeSize;
+    frame->aborted = true;
 }
 
 } // namespace
@@ -63,8 +73,7 @@ void VM_Error(VMExecFrame* frame, const char* format, ...)
 {
     g_ErrorOccurred = true;
     if (g_ErrorProbe) {
-        // Ending the running bytecode quietly needs the interpreter's frame; it has none yet.
-        (void)frame;
+        EndRun(frame);
         return;
     }
     char text[1024];
@@ -74,5 +83,7 @@ void VM_Error(VMExecFrame* frame, const char* format, ...)
     va_end(args);
 
     Error_ShowRuntime(text, true);
+    // When the game goes on (a sink took the error, or a chained game ends), the run is over.
+    EndRun(frame);
     EndAfterFatal(text, -1);
 }

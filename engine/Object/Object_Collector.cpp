@@ -92,9 +92,20 @@ void GC_RecordReferenceSlow(CScriptObject* holder, CScriptObject* referenced)
 
 void GC_PushOwner(CScriptObject* owner)
 {
+    // Off, nothing is pushed: the current owner stays null and the write barrier does nothing.
+    if (!Code_Variable_ScriptObjectsOn)
+        return;
     if (g_OwnerCount == g_OwnerCapacity)
         GrowPointers(g_Owners, g_OwnerCapacity);
     g_Owners[g_OwnerCount++] = owner;
+}
+
+void GC_ForgetObject(CScriptObject* object)
+{
+    if (!Code_Variable_ScriptObjectsOn || !object)
+        return;
+    for (int32_t g = 0; g <= object->generation && g < GC_GENERATION_COUNT; ++g)
+        GC_Generations[g].remembered.Find(object);
 }
 
 void GC_PopOwner()

@@ -110,6 +110,8 @@ inline void GC_RecordReference(CScriptObject* holder, CScriptObject* referenced)
 void GC_PushOwner(CScriptObject* owner);
 void GC_PopOwner();
 CScriptObject* GC_CurrentOwner();
+// Removes an object from the remembered sets of generations 0 up to its own (a dropped locals object).
+void GC_ForgetObject(CScriptObject* object);
 
 // The barrier of a value copy: the current owner is the holder.
 inline void GC_RecordOwnedReference(CScriptObject* referenced)
