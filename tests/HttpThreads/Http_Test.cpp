@@ -220,6 +220,8 @@ TEST_F(Http, AnEmptyBufferReceivesTheResponse)
     Delivery d = WaitFor(Real("http_request", {server.Url("/hello"), "GET", -1, target}));
     EXPECT_EQ(d.values["status"], "0");
     EXPECT_EQ(d.values["result"], "7");
+    EXPECT_EQ(d.values["http_status"], "200");
+    EXPECT_EQ(d.values.count("response_headers"), 1u);
     EXPECT_EQ(d.values["contentLength"], "5");
     EXPECT_EQ(d.values["sizeDownloaded"], "5");
     EXPECT_EQ(std::string(reinterpret_cast<char*>(Buffer_Get(target)->data) + 2, 5), "hello");
@@ -239,6 +241,8 @@ TEST_F(Http, GetFileWritesThroughATemporaryFile)
     Delivery d = WaitFor(id);
     EXPECT_EQ(d.values["status"], "0");
     EXPECT_EQ(d.values["result"], areas.save + "downloads/new/hello.txt");
+    EXPECT_EQ(d.values["http_status"], "200");
+    EXPECT_EQ(d.values.count("response_headers"), 1u);
     EXPECT_EQ(SaveFile("downloads/new/hello.txt"), "hello");
 
     EXPECT_EQ(Real("http_get_file", {server.Url("/hello"), "../outside.txt"}), -1);
