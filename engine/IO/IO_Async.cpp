@@ -21,8 +21,9 @@ AsyncEventPerformer g_Performer = nullptr;
 
 CMutex& HttpMutex()
 {
-    static CMutex mutex("HttpMutex");
-    return mutex;
+    // Never destroyed: a process may end (a fatal error in an event) while it is held.
+    static CMutex* mutex = new CMutex("HttpMutex");
+    return *mutex;
 }
 
 class HttpLock {

@@ -1,5 +1,7 @@
 // The HTTP transport over libcurl: one thread per transfer, bounded in redirects, time and size,
-// with TLS verification always on. Results go into the queue's entry under its lock.
+// with TLS verification always on. A transfer's thread touches nothing of the engine: it leaves
+// progress and outcome in its own record, which the queue pass carries into the entry on the
+// main thread. So the threads can always be stopped and joined, also at process exit.
 #include "engine/IO/IO_Http.h"
 
 #include "engine/Function/Function_Data_Structures/Ds_AsyncMap.h"
@@ -11,27 +13,22 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <strings.h>
 #include <thread>
+#include <utility>
 
 namespace {
 
 std::once_flag g_CurlReady;
 HttpLimits g_Limits = kHttpLimits;
 
-// Running transfers: their threads, and whether each has ended (so it can be joined).
-struct Worker {
-    std::thread thread;
-    std::shared_ptr<std::atomic<bool>> done;
-};
-std::mutex g_WorkersMutex;
-std::vector<Worker> g_Workers;
-std::atomic<bool> g_Stopping{false};
-
 struct Transfer {
+    // Set before the thread starts.
     int32_t id;
     std::string url;
     std::string method;
@@ -40,11 +37,32 @@ struct Transfer {
     bool hasBody;
     bool reportsProgress;
     HttpLimits limits;
+    // The thread's own until `finished` is set.
     CURL* curl = nullptr;
     std::vector<uint8_t> received;
     std::string responseHeaders;
     bool overLimit = false;
+    bool delivered = false;     // a body arrived (possibly empty)
+    int32_t status = 0;
+    std::string finalUrl;
+    std::string error;
+    // Shared with the main thread, under g_TransfersMutex.
+    int64_t newBytes = 0;       // received since the main thread last looked
+    int64_t total = -1;         // announced length
+    bool finished = false;
 };
+
+// Transfers by entry id, until the main thread has taken the outcome (or the entry is gone), and
+// the threads, until joined. Both only under g_TransfersMutex; the queue's lock, when held too, is
+// taken first.
+std::mutex g_TransfersMutex;
+std::map<int32_t, std::shared_ptr<Transfer>> g_Transfers;
+struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+};
+std::vector<Worker> g_Workers;
+std::atomic<bool> g_Stopping{false};
 
 class AsyncLock {
 public:
@@ -66,7 +84,9 @@ size_t OnBody(char* bytes, size_t size, size_t count, void* context)
     if (transfer->reportsProgress) {
         curl_off_t total = -1;
         curl_easy_getinfo(transfer->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
-        LoadSave_HttpProgress(transfer->id, int64_t(total), int64_t(n));
+        std::lock_guard<std::mutex> lock(g_TransfersMutex);
+        transfer->newBytes += int64_t(n);
+        transfer->total = int64_t(total);
     }
     return n;
 }
@@ -93,11 +113,12 @@ bool StartsWith(const std::string& text, const char* prefix)
     return text.compare(0, strlen(prefix), prefix) == 0;
 }
 
-void Run(Transfer& transfer)
+// Runs on the transfer's thread: everything it fills is the transfer's own.
+void Perform(Transfer& transfer)
 {
     CURL* curl = curl_easy_init();
     if (!curl) {
-        LoadSave_HttpFinished(nullptr, 0, 0, "", transfer.id, nullptr);
+        transfer.error = "no transfer handle";
         return;
     }
     transfer.curl = curl;
@@ -152,27 +173,18 @@ void Run(Transfer& transfer)
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     char* effective = nullptr;
     curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective);
-    std::string finalUrl = effective ? effective : transfer.url;
+    transfer.finalUrl = effective ? effective : transfer.url;
     curl_slist_free_all(headerList);
     curl_easy_cleanup(curl);
     transfer.curl = nullptr;
-
-    if (code == CURLE_OK) {
-        static const uint8_t kEmpty = 0;
-        const uint8_t* body = transfer.received.empty() ? &kEmpty : transfer.received.data();
-        LoadSave_HttpFinished(body, int64_t(transfer.received.size()), int32_t(status),
-                              transfer.responseHeaders.c_str(), transfer.id, finalUrl.c_str());
-        return;
-    }
-    DebugOutput("Download Error : %s\n", transfer.overLimit ? "response too large" : curl_easy_strerror(code));
-    if (status == 200) {
-        DebugOutput("http request failed yet has success response code\n");
-        status = 500;
-    }
-    LoadSave_HttpFinished(nullptr, 0, int32_t(status), "", transfer.id, finalUrl.c_str());
+    transfer.status = int32_t(status);
+    transfer.delivered = code == CURLE_OK;
+    if (!transfer.delivered)
+        transfer.error = transfer.overLimit ? "response too large" : curl_easy_strerror(code);
 }
 
-// Joins the threads that have ended (the caller holds the workers' lock).
+// Joins the threads that have ended and forgets the transfers whose entry is gone (the caller
+// holds the queue's lock, then g_TransfersMutex).
 void ReapLocked()
 {
     for (auto it = g_Workers.begin(); it != g_Workers.end();) {
@@ -183,15 +195,77 @@ void ReapLocked()
             ++it;
         }
     }
+    for (auto it = g_Transfers.begin(); it != g_Transfers.end();) {
+        if (it->second->finished && !Async_FindEntry(it->first))
+            it = g_Transfers.erase(it);
+        else
+            ++it;
+    }
+}
+
+// Stops every transfer and joins its thread; the threads wait for nothing the caller may hold.
+void StopAndJoin()
+{
+    std::vector<Worker> workers;
+    {
+        std::lock_guard<std::mutex> lock(g_TransfersMutex);
+        workers.swap(g_Workers);
+    }
+    g_Stopping.store(true);
+    for (Worker& worker : workers)
+        worker.thread.join();
+}
+
+// The queue pass's look at a transfer's entry (main thread, queue's lock held): progress since
+// the last pass, then the outcome.
+void StepEntry(HTTP_REQ_CONTEXT* entry)
+{
+    std::shared_ptr<Transfer> transfer;
+    int64_t bytes = 0, total = -1;
+    bool finished = false;
+    {
+        std::lock_guard<std::mutex> lock(g_TransfersMutex);
+        auto it = g_Transfers.find(entry->id);
+        if (it == g_Transfers.end())
+            return;
+        transfer = it->second;
+        bytes = std::exchange(transfer->newBytes, 0);
+        total = transfer->total;
+        finished = transfer->finished;
+        if (finished)
+            g_Transfers.erase(it);
+    }
+    if (bytes > 0)
+        LoadSave_HttpProgress(entry->id, total, bytes);
+    // Once finished, the thread no longer touches the transfer.
+    if (!finished)
+        return;
+    if (transfer->delivered) {
+        static const uint8_t kEmpty = 0;
+        const uint8_t* body = transfer->received.empty() ? &kEmpty : transfer->received.data();
+        LoadSave_HttpFinished(body, int64_t(transfer->received.size()), transfer->status,
+                              transfer->responseHeaders.c_str(), entry->id, transfer->finalUrl.c_str());
+        return;
+    }
+    DebugOutput("Download Error : %s\n", transfer->error.c_str());
+    int32_t status = transfer->status;
+    if (status == 200) {
+        DebugOutput("http request failed yet has success response code\n");
+        status = 500;
+    }
+    LoadSave_HttpFinished(nullptr, 0, status, "", entry->id, transfer->finalUrl.empty() ? nullptr : transfer->finalUrl.c_str());
 }
 
 int32_t Start(const char* url, const char* method, const HttpHeaders& headers, const uint8_t* body, int64_t bodyLength,
               bool reportsProgress, AsyncCompletion completion, AsyncCleanup cleanup, void* userData)
 {
-    std::call_once(g_CurlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    HTTP_REQ_CONTEXT* entry = new HTTP_REQ_CONTEXT(url, kHttpEntryBlock, completion, cleanup, userData, false);
-    auto transfer = std::make_unique<Transfer>();
-    transfer->id = entry->id;
+    std::call_once(g_CurlReady, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // A process that ends with transfers running (a fatal error, say) stops and joins them
+        // before the libraries under them are torn down.
+        std::atexit(StopAndJoin);
+    });
+    auto transfer = std::make_shared<Transfer>();
     transfer->url = url ? url : "";
     transfer->method = method;
     transfer->headers = headers;
@@ -201,16 +275,27 @@ int32_t Start(const char* url, const char* method, const HttpHeaders& headers, c
     transfer->reportsProgress = reportsProgress;
     transfer->limits = g_Limits;
 
-    std::lock_guard<std::mutex> lock(g_WorkersMutex);
-    ReapLocked();
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    g_Workers.push_back(Worker{std::thread([t = std::move(transfer), done]() mutable {
-                                   Run(*t);
-                                   t.reset();
-                                   done->store(true);
-                               }),
-                               done});
-    return entry->id;
+    AsyncLock queueLock;
+    HTTP_REQ_CONTEXT* entry = new HTTP_REQ_CONTEXT(url, kHttpEntryBlock, completion, cleanup, userData, false);
+    entry->step = StepEntry;
+    const int32_t id = transfer->id = entry->id;
+    {
+        std::lock_guard<std::mutex> lock(g_TransfersMutex);
+        ReapLocked();
+        g_Transfers[id] = transfer;
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        g_Workers.push_back(Worker{std::thread([transfer, done]() mutable {
+                                       Perform(*transfer);
+                                       {
+                                           std::lock_guard<std::mutex> lock(g_TransfersMutex);
+                                           transfer->finished = true;
+                                       }
+                                       transfer.reset();
+                                       done->store(true);
+                                   }),
+                                   done});
+    }
+    return id;
 }
 
 } // namespace
@@ -315,20 +400,18 @@ int32_t Http_ImageLoadedMap(const char* filename, int32_t id, int32_t httpStatus
 
 void LoadSave_HttpStopAll()
 {
-    std::vector<Worker> workers;
+    StopAndJoin();
     {
-        std::lock_guard<std::mutex> lock(g_WorkersMutex);
-        workers.swap(g_Workers);
+        std::lock_guard<std::mutex> lock(g_TransfersMutex);
+        g_Transfers.clear();
     }
-    g_Stopping.store(true);
-    for (Worker& worker : workers)
-        worker.thread.join();
     g_Stopping.store(false);
 }
 
 int32_t LoadSave_HttpRunning()
 {
-    std::lock_guard<std::mutex> lock(g_WorkersMutex);
+    AsyncLock queueLock;
+    std::lock_guard<std::mutex> lock(g_TransfersMutex);
     ReapLocked();
     return int32_t(g_Workers.size());
 }

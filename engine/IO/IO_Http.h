@@ -42,8 +42,9 @@ int32_t LoadSave_HttpPost(const char* url, const char* body, AsyncCompletion com
 int32_t LoadSave_HttpRequest(const char* url, const char* method, const HttpHeaders& headers, const uint8_t* body,
                              AsyncCompletion completion, AsyncCleanup cleanup, void* userData, int32_t bodyLength);
 
-// What the transport reports for an entry (an id no longer queued changes nothing): bytes
-// received so far with the announced length, and the end of the transfer. A finished transfer
+// What the transport reports for an entry, on the main thread from the queue pass (an id no
+// longer queued changes nothing): bytes received since the last report with the announced
+// length, and the end of the transfer. A finished transfer
 // with no body (it failed) leaves the entry without data.
 void LoadSave_HttpProgress(int32_t id, int64_t total, int64_t bytes);
 void LoadSave_HttpFinished(const uint8_t* bytes, int64_t length, int32_t status, const char* headers, int32_t id,

@@ -74,12 +74,15 @@ protected:
         return text;
     }
 
-    // The response headers of the event being delivered, read while it runs.
-    void RecordHeaders()
+    // The response headers of that request's event, read while it runs.
+    void RecordHeaders(double id)
     {
-        s_OnEvent = [this](int32_t) {
+        s_OnEvent = [this, id](int32_t) {
             CDsMap* load = DsMap_GetMap(g_AsyncLoad);
-            const DsMapEntry* entry = load ? load->Find(Value("response_headers")) : nullptr;
+            const DsMapEntry* idEntry = load ? load->Find(Value("id")) : nullptr;
+            if (!idEntry || DynValue_ToReal(idEntry->value) != id)
+                return;
+            const DsMapEntry* entry = load->Find(Value("response_headers"));
             CDsMap* headerMap = entry ? DsMap_GetMap(DynValue_ToInt32(entry->value)) : nullptr;
             if (headerMap)
                 headerMap->ForEach([&](const DsMapEntry& e) { headers[Text(e.key)] = Text(e.value); });
@@ -118,8 +121,8 @@ void Answer(int connection, const LoopbackServer::Request& request)
 TEST_F(Http, StringResultsWithStatusAndHeaders)
 {
     LoopbackServer server(Answer, 8);
-    RecordHeaders();
     double first = Real("http_get", {server.Url("/hello")});
+    RecordHeaders(first);
     double second = Real("http_get", {server.Url("/missing")});
     ASSERT_GE(first, 0);
     EXPECT_EQ(second, first + 1) << "ids count up";
@@ -321,6 +324,27 @@ TEST_F(Http, GameStopDropsRequestsInFlight)
     EXPECT_EQ(Async_CountQueued(), 0);
     EXPECT_TRUE(Pass().empty());
     release.set_value();
+}
+
+// A process that ends while a transfer is receiving, from inside an event (the queue's lock held),
+// stops the transfer and ends with its own status.
+TEST_F(Http, ExitWithATransferRunningEndsWithItsStatus)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto* server = new LoopbackServer(
+                [](int connection, const LoopbackServer::Request&) {
+                    LoopbackServer::Send(connection, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n1");
+                    std::this_thread::sleep_for(kWaitBound);
+                },
+                1);
+            const double id = Real("http_get", {server->Url("/stalled")});
+            WaitUntil([&](const Delivery& d) { return d.values.at("id") == Number(id); }, "progress");
+            Async_Lock();
+            std::exit(3);
+        },
+        testing::ExitedWithCode(3), "");
 }
 
 namespace {
