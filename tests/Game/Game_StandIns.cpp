@@ -450,6 +450,11 @@ void F_ExtensionPadConnected(DynValue* result, CGameInstance*, CGameInstance*, i
     PutReal(result, 1);
 }
 
+void F_Zero(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    PutReal(result, 0);
+}
+
 void F_ShaderCurrent(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
 {
     PutReal(result, GameStandIns_Calls().shader);
@@ -792,4 +797,12 @@ void GameStandIns_Register()
     AddUnlessPresent("gpu_get_texrepeat", F_GpuGetTexrepeat, 0);
     AddUnlessPresent("texture_get_uvs", F_TextureGetUvs, 1);
     Code_Function_Replace("vertex_submit", F_VertexSubmit);
+    // The input layer's window, cursor, vibration and phone-extension calls answer 0 until a test
+    // puts a recorder in their place.
+    for (const char* name : {"window_get_height", "window_get_x", "window_get_y", "window_mouse_get_x",
+                             "window_mouse_get_y", "display_mouse_get_x", "display_mouse_get_y", "display_mouse_set",
+                             "draw_rectangle", "draw_circle", "gamepad_set_vibration", "iOS_gamepad_read_pause_flg",
+                             "iOS_vibration_start_level", "iOS_vibration_feedback", "switch_controller_support_show",
+                             "switch_controller_vibrate_hd"})
+        AddUnlessPresent(name, F_Zero, -1);
 }

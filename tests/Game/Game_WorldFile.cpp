@@ -9,6 +9,8 @@
 #include "engine/Function/Function_File.h"
 #include "engine/Function/Function_Resource.h"
 #include "engine/Function/Function_Graphics.h"
+#include "engine/Function/Function_Interaction.h"
+#include "engine/Function/Function_Platform.h"
 #include "engine/Function/Function_Layer.h"
 #include "engine/Function/Function_Math.h"
 #include "engine/Graphics/Graphics_Camera.h"
@@ -97,6 +99,11 @@ const WorldObject kObjects[] = {
     {obj_ModuleSocket, "ModuleSocket", obj_InteractiveObj},
     {obj_ApartmentLightSwitch, "ApartmentLightSwitch", obj_InteractiveObj},
     {obj_ApartmentDiagram, "ApartmentDiagram", obj_InteractiveObj},
+    {obj_InputManager, "InputManager", obj_MasterClass},
+    {obj_InputForPlayer1, "InputForPlayer1", obj_InputManager},
+    {obj_InputForPlayer2, "InputForPlayer2", obj_InputManager},
+    {obj_Credits, "Credits", obj_MasterClass},
+    {obj_CapeChooser, "CapeChooser", obj_InteractiveObj},
 };
 
 const std::map<std::string, uint32_t> kEventTypes = {
@@ -214,6 +221,9 @@ void GameWorld_StartModules()
     VertexFormat_RegisterFunctions();
     Vertex_RegisterFunctions();
     D3D_RegisterFunctions();
+    Builtins_RegisterInteraction();
+    Gui_RegisterDeviceMouseFunctions();
+    Gui_RegisterAppSurfaceFunctions();
     GameStandIns_Register();
 }
 
