@@ -869,3 +869,101 @@ TEST_F(HeadlessInputTest, MouseControllerAndKeyboardDriveTheCharacter)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InputTest, SmallOperationsOfTheLayer)
+{
+    CreateManagers();
+    const double tweens[][3] = {{10, 350, 20}, {350, 10, -20}, {180, 0, -180}, {0, 180, -180}, {725, 0, 5}};
+    for (const auto& t : tweens)
+        EXPECT_EQ(Script("inputdog_tween", p1, {t[0], t[1]}).real(), t[2]) << t[0] << " " << t[1];
+    // A slot of the control set: unbound is never held; player two never reads it.
+    CGameInstance* ch = Bare(obj_char);
+    Set(ch, "p", 0);
+    Value set = Global("kbmControlSet");
+    set.Set(3, -999999);
+    SetGlobal("kbmControlSet", set);
+    IO_SetKeyHeldByHost('W', true);
+    IO_Update();
+    EXPECT_EQ(Script("CheckInput", ch, {11}).real(), 1);
+    EXPECT_EQ(Script("CheckInput", ch, {3}).real(), 0);
+    Set(ch, "p", 1);
+    EXPECT_EQ(Script("CheckInput", ch, {11}).real(), 0);
+    // A player character binds its player's manager to the controller's mode.
+    Set(ch, "p", 0);
+    SetModes(100, 104);
+    Set(ch, "buttonA", 2);
+    Script("controlset", ch);
+    EXPECT_EQ(Real(p1, "controlMode"), 100);
+    EXPECT_EQ(Real(p1, "usingGamepad"), 0);
+    EXPECT_EQ(Real(ch, "deadzone"), 0.3);
+    EXPECT_EQ(Real(ch, "buttonA"), 0);
+    EXPECT_EQ(Real(ch, "controlsAreIdle"), 1);
+}
+
+TEST_F(InputTest, SwitchingModesMovesPadsOnAComputer)
+{
+    SetGlobal("os_real", 0);
+    SetGlobal("os_fake", 0);
+    CreateManagers();
+    Set(p1, "gamepadSlot", 0);
+    Script("inputdog_switch_controlmode", p2, {2, 101, 0, 1});
+    EXPECT_EQ(Real(p2, "gamepadSlot"), 0);
+    EXPECT_EQ(Real(p1, "gamepadSlot"), -1);
+    EXPECT_EQ(Real(screen, "coopPlayerOneControlMode"), 100);
+    EXPECT_EQ(Real(p1, "controlMode"), 100);
+    EXPECT_EQ(Mode(), 100);
+    EXPECT_EQ(Get(screen, "controlMode")[1].real(), 101);
+    EXPECT_EQ(At(p2, "customGamepadInputs_a", 5), 32777);
+    // Fewer than three arguments is the runtime's argument error.
+    EXPECT_NE(ErrorOf([&] { Script("inputdog_switch_controlmode", p2, {2, 101}); }).find("argument index out of range"),
+              std::string::npos);
+    ResetErrorState();
+    // Co-op needs two pads, or one with player one on the keyboard; never during a boss rush.
+    g_Pads.desktop = {true, false};
+    Script("gamepad_check_coop", p2);
+    EXPECT_EQ(Global("twoPlayerAllowed").real(), 0);
+    Script("gamepad_check_coop", p1);
+    EXPECT_EQ(Global("twoPlayerAllowed").real(), 1);
+    Bare(obj_BossRush);
+    g_DropOuts = 0;
+    Script("SetCoopAvailability", p1, {1});
+    EXPECT_EQ(Global("twoPlayerAllowed").real(), 0);
+    EXPECT_EQ(g_DropOuts, 1);
+}
+
+TEST_F(InputTest, SwitchRumbleDrivesEachMotor)
+{
+    SetGlobal("os_real", 21);
+    const double low = std::pow(0.4, 1.5);
+    struct Case {
+        double level, kind;
+        std::vector<std::vector<double>> motors;   // motor, amplitude, high band
+    } cases[] = {{1, 2, {{0, 1, 0}, {1, 1, 0}}},
+                 {0.2, 2, {{0, low, low * 0.25}, {1, low, low * 0.25}}},
+                 {0.2, 1, {{0, low * 0.5, low * 0.125}, {1, low * 0.5, low * 0.125}}},
+                 {0.2, 4, {{1, low, low * 0.25}}},
+                 {0.2, 0, {}}};
+    std::vector<std::vector<double>> seen;
+    Code_Function_Replace("switch_controller_vibrate_hd",
+                          [](DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args) {
+                              EXPECT_EQ(QVGR(args, 0), 3);
+                              EXPECT_EQ(QVGR(args, 3), 80);
+                              EXPECT_EQ(QVGR(args, 5), 120);
+                              g_Pads.calls.push_back(std::to_string(QVGR(args, 1)) + " " + std::to_string(QVGR(args, 2)) +
+                                                     " " + std::to_string(QVGR(args, 4)));
+                              Put(result, 0);
+                          });
+    CGameInstance* self = Bare(obj_SCREEN);
+    for (const Case& c : cases) {
+        g_Pads.calls.clear();
+        Script("gamepad_set_vibration_ex", self, {3, c.level, c.level, c.kind});
+        std::vector<std::string> expected;
+        for (const auto& m : c.motors)
+            expected.push_back(std::to_string(m[0]) + " " + std::to_string(m[1]) + " " + std::to_string(m[2]));
+        EXPECT_EQ(g_Pads.calls, expected) << c.level << " " << c.kind;
+    }
+}
+
+} // namespace
