@@ -57,11 +57,14 @@ int32_t Code_TableCount();
 CCode* Code_ListHead();
 int32_t Code_ListCount();
 
+// Runs a code object's bytecode (Code_VMExec.cpp).
+void Code_ExecuteBytecode(CGameInstance* self, CGameInstance* other, CCode* code, DynValue* result,
+                          CScriptObject* slotZero);
+
 // Runs a code object with (self, other); kind 3 copies its constant into result. Answers true.
 inline bool Code_Execute(CGameInstance* self, CGameInstance* other, CCode* code, DynValue* result,
                          CScriptObject* slotZero)
 {
-    (void)slotZero;  // for bytecode only
     g_ErrorOccurred = false;
     if (!code)
         return true;
@@ -71,6 +74,8 @@ inline bool Code_Execute(CGameInstance* self, CGameInstance* other, CCode* code,
     }
     if (code->compiledEntry)
         Code_Link_Call(code->compiledEntry, self, other, result, 0, nullptr);
+    else if (code->bytecode)
+        Code_ExecuteBytecode(self, other, code, result, slotZero);
     return true;
 }
 bool Code_ExecuteEvent(CGameInstance* self, CGameInstance* other, CCode* code, DynValue* result,

@@ -118,6 +118,8 @@ VMCodeLimits VM_CurrentLimits();
 // Checks every instruction, operand, jump target and variable reference of a block against the
 // block and the limits. False with a reason in why (may be null) for code that must not run.
 bool VM_VerifyCode(const uint8_t* code, int32_t size, const VMCodeLimits& limits, char* why, int32_t whySize);
+// The check with its refusal reported as a load error naming the code.
+bool VM_CheckLoadedCode(const char* name, const uint8_t* words, int32_t size, const VMCodeLimits& limits);
 // Gives a code object its bytecode once the code is verified; the words are copied. False (and the
 // code object left without bytecode) for code that fails the check.
 bool VM_SetBytecode(CCode* code, const uint8_t* words, int32_t size, int32_t localsCount, const VMCodeLimits& limits);

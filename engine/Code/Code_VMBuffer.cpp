@@ -274,13 +274,19 @@ bool VM_VerifyCode(const uint8_t* code, int32_t size, const VMCodeLimits& limits
     return true;
 }
 
+bool VM_CheckLoadedCode(const char* name, const uint8_t* words, int32_t size, const VMCodeLimits& limits)
+{
+    char why[160] = "";
+    if (VM_VerifyCode(words, size, limits, why, int32_t(sizeof why)))
+        return true;
+    Error_Fatal("Error on load\nBytecode of %s rejected: %s\n", name ? name : "<code>", why);
+    return false;
+}
+
 bool VM_SetBytecode(CCode* code, const uint8_t* words, int32_t size, int32_t localsCount, const VMCodeLimits& limits)
 {
-    char why[160];
-    if (!code || !VM_VerifyCode(words, size, limits, why, int32_t(sizeof why))) {
-        Error_Fatal("Error on load\nBytecode of %s rejected: %s\n", code && code->name ? code->name : "<code>", why);
+    if (!code || !VM_CheckLoadedCode(code->name, words, size, limits))
         return false;
-    }
     auto* buffer = new VMBuffer();
     buffer->size = size;
     buffer->localsCount = localsCount;

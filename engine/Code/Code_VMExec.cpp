@@ -425,3 +425,9 @@ void VM_ExecCode(CCode* code, CGameInstance* self, CGameInstance* other, DynValu
     if (!frame.localsBorrowed && frame.locals)
         DisposeLocals(frame.locals);
 }
+
+void Code_ExecuteBytecode(CGameInstance* self, CGameInstance* other, CCode* code, DynValue* result,
+                          CScriptObject* slotZero)
+{
+    VM_ExecCode(code, self, other, result, nullptr, 0, nullptr, slotZero);
+}

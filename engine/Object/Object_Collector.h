@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CScriptObject;
+struct DynValue;
 
 template <>
 struct HashMapKeyTraits<CScriptObject*> {
@@ -36,6 +37,18 @@ public:
         return true;
     }
     bool Contains(CScriptObject* object) const { return m_map && m_map->FindEntry(object); }
+    // Calls visit(object) for every object in the set.
+    template <typename Visit>
+    void ForEach(Visit visit) const
+    {
+        if (!m_map)
+            return;
+        const auto* entries = m_map->Entries();
+        for (int32_t i = 0; i < m_map->Capacity(); ++i) {
+            if (int32_t(entries[i].hash) > 0)
+                visit(entries[i].value);
+        }
+    }
     void Grow() { Map().Grow(); }
     // Empties the set, keeping its capacity.
     void Clear()
@@ -72,6 +85,25 @@ struct GCGeneration {
     int32_t number = 0;
     int32_t lowestIndex = 0x7FFFFFFF;
     int32_t highestIndex = -1;
+    // Measurements of the last collections, from which each step picks the generation to collect.
+    int32_t lastStep = -1;          // step counter at the last collection
+    int32_t baselineMarked = 0;
+    int32_t lastMarked = 0;
+    int32_t lastFreed = 0;
+    float freeRatio = 4096.0f;      // freed / marked when the baseline was set
+    int32_t baselineAge = 0;
+    int32_t lastAge = 0;            // greatest age (in collections) among the remembered objects
+    int32_t escalationTarget = 0;
+    int64_t lastDuration = 0;       // microseconds
+
+    void ResetStatistics()
+    {
+        lastStep = -1;
+        baselineMarked = lastMarked = lastFreed = 0;
+        freeRatio = 4096.0f;
+        baselineAge = lastAge = escalationTarget = 0;
+        lastDuration = 0;
+    }
 
     // Empties the remembered set (keeping its capacity), the range and the marks.
     void Reset();
@@ -128,3 +160,28 @@ struct GCPointerArray {
     void Push(CScriptObject* object);
     void Free();
 };
+
+// ---- collections (only while the data file switches script objects on; otherwise each returns at once)
+
+// Start-up state: the thread switches on, generation 0, step 0, fresh statistics.
+void GC_Init();
+// One collection per game step, of the generation the measurements choose.
+void GC_Step();
+// One collection of generation g at step s.
+void GC_Collect(int32_t g, int32_t s);
+// With an object: whether no root reaches it (nothing is freed). With null: disposes everything
+// unreachable (the game's end). Instances are never disposed here: their room frees them.
+bool GC_CollectAll(CScriptObject* object);
+// Starts the thread that frees swept objects (once).
+void GC_StartThread();
+// Shut-down: waits for the thread, takes its freed objects back, ends the thread and resets.
+void GC_FlushDisposals();
+// Shut-down: disposes every object but the instances.
+void GC_DisposeAll();
+// Whether swept objects go to the thread (from the next collection on); on at start.
+void GC_SetThreadRequested(bool enabled);
+bool GC_ThreadRunning();
+int32_t GC_CurrentGeneration();
+int32_t GC_StepCount();
+// The objects held by data structures, for the roots: calls visit for every value they hold.
+extern void (*GC_WalkDataStructureRoots)(void (*visit)(const DynValue& value, void* context), void* context);

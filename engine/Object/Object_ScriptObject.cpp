@@ -163,6 +163,14 @@ void SlotPool::Reset()
     g_FreeCount = 0;
 }
 
+void SlotPool::TakeBackRecycled(DynValue* head, DynValue* tail)
+{
+    if (!head)
+        return;
+    tail->ptr = g_Recycled;
+    g_Recycled = head;
+}
+
 DynValue* SlotPool::Take()
 {
     if (g_Recycled) {
@@ -325,6 +333,14 @@ CScriptObject* CScriptObject::Create(int32_t n, uint32_t kind, bool allocateArra
     if (Code_Variable_ScriptObjectsOn)
         GC_Generations[0].Extend(object->tableIndex);
     return object;
+}
+
+void ScriptObject_TakeBackFreed(CScriptObject* head, CScriptObject* tail)
+{
+    if (!head)
+        return;
+    tail->freeLink = g_FreeList;
+    g_FreeList = head;
 }
 
 void CScriptObject::Dispose(CScriptObject* object, bool reuseMap)

@@ -203,11 +203,15 @@ struct SlotPool {
     // Walks the free list; a slot outside every chunk is corruption: reported, and the program stops.
     static void CheckFreeList();
     static int32_t HandedOut();
+    // Puts a chain of freed slots (linked through their payloads) in front of the recycled list.
+    static void TakeBackRecycled(DynValue* head, DynValue* tail);
     static int32_t FreeCount();
 };
 
 // Start-up of this module's tables: the object table (128 entries) and the generations.
 void ScriptObject_Init();
+// Puts a chain of freed objects (linked through freeLink) in front of the free list.
+void ScriptObject_TakeBackFreed(CScriptObject* head, CScriptObject* tail);
 // Deletes every object on the free list.
 void CScriptObject_FreePool();
 // Shut-down of this module's tables: the free list, the object table and the slot pool. Live

@@ -5,6 +5,7 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Extension/Extension_Main.h"
 #include "engine/IO/IO_Input.h"
+#include "engine/Object/Object_Collector.h"
 #include "engine/Object/Object_Event.h"
 #include "engine/Object/Object_EventLists.h"
 #include "engine/Object/Object_Instance.h"
@@ -414,6 +415,7 @@ void Run_EndGame()
     if (Run_Services.resetRenderStates)
         Run_Services.resetRenderStates();
     Collision_ResetTree();
+    GC_CollectAll(nullptr);
 }
 
 void Run_FreeCarriedInstances()

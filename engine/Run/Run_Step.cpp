@@ -3,6 +3,7 @@
 #include "engine/Run/Run_Step.h"
 
 #include "engine/IO/IO_Async.h"
+#include "engine/Object/Object_Collector.h"
 #include "engine/Object/Object_Event.h"
 #include "engine/Object/Object_Instance.h"
 #include "engine/Platform/Platform_Timing.h"
@@ -119,6 +120,7 @@ void DoAStep()
     Run_LastStepTime = now;
     if (Run_Services.applyAllRenderStates)
         Run_Services.applyAllRenderStates();
+    GC_Step();
     Run_ProcessQueuedLoad();
     if (Run_Services.inputUpdate)
         Run_Services.inputUpdate();

@@ -4,12 +4,14 @@
 
 #include "engine/Background/Background_Main.h"
 #include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Link.h"
 #include "engine/Extension/Extension_Main.h"
 #include "engine/Font/Font_Main.h"
 #include "engine/Graphics/Graphics_TextureGroup.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Shader.h"
 #include "engine/Language/Language_Manager.h"
+#include "engine/Object/Object_Collector.h"
 #include "engine/Object/Object_Type.h"
 #include "engine/Option/Option_Main.h"
 #include "engine/Particle/Particle_Main.h"
@@ -403,6 +405,7 @@ bool DataFile_ProcessChunks()
     Room_ClearTable();
     Code_Link_NameVariables();
     Variable_CreateGlobalObject();
+    GC_StartThread();
     Sound_ClearTable();
     Audio_SetNewAudioSystem(Options_Flag(kOption_NewAudio));
 
@@ -489,6 +492,9 @@ bool DataFile_ProcessChunks()
         }
     }
     ResolveRegions();
+    // Bytecode runs only without compiled code; every reference in it has been written by now.
+    if (result && !Code_CompiledMode && s.code.present && !CODE_CheckAll(s.code, s.variables.localCount))
+        result = false;
     // With the collector on, the script-object runtime names every resource here; then the code link
     // record's variable and function references are resolved.
     Code_Link_ResolveNames();

@@ -119,6 +119,9 @@ bool VARI_Load(const DataFileVariables& variables, uint8_t* image);
 int VARI_LoadOld(const DataFileVariables& variables, uint8_t* image);
 int CODE_PatchOpcodes(DataFileCode& code);
 int FUNC_Load(const DataFileFunctions& functions, uint8_t* image);
+// Checks every code entry's bytecode against its block and the loaded tables (once every reference
+// is written); false, after the load error naming the entry, for the first that fails.
+bool CODE_CheckAll(const DataFileCode& code, uint32_t localCount);
 int FUNC_LoadOld(const DataFileFunctions& functions, uint8_t* image);
 
 // Frees the loader state and the image.

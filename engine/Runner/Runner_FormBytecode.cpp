@@ -1,6 +1,7 @@
 // Records of the bytecode chunks: CODE (bytecode per code index), VARI (variables) and FUNC
 // (functions), with every reference chain followed and checked before anything is rewritten.
 #include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_VM.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Support/Support_Console.h"
@@ -10,6 +11,7 @@
 #include "engine/Runner/Runner_FormReader.h"
 #include "engine/Runner/Runner_FormRecords.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -279,6 +281,23 @@ int CODE_PatchOpcodes(DataFileCode& code)
     }
     code.opcodesPatched = true;
     return 1;
+}
+
+bool CODE_CheckAll(const DataFileCode& code, uint32_t localCount)
+{
+    VMCodeLimits limits = VM_CurrentLimits();
+    // Extension ids are bounded by the extension tables when they are called; those come later.
+    limits.extensions = INT32_MAX - CODE_EXTENSION_BASE;
+    for (uint32_t i = 0; i < code.count; i++) {
+        const DataFileCodeEntry& e = code.entries[i];
+        if (!e.present)
+            continue;
+        limits.localVariables = int32_t(std::max<uint32_t>(localCount, e.locals));
+        if (e.length > uint32_t(INT32_MAX) ||
+            !VM_CheckLoadedCode(e.name, e.bytecode, int32_t(e.length), limits))
+            return false;
+    }
+    return true;
 }
 
 int FUNC_Load(const DataFileFunctions& functions, uint8_t* image)

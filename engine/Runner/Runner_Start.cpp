@@ -7,6 +7,7 @@
 #include "engine/Code/Code_Constant.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Link.h"
+#include "engine/Code/Code_VM.h"
 #include "engine/Code/Code_Value.h"
 #include "engine/Extension/Extension_Main.h"
 #include "engine/Graphics/Graphics_Texture.h"
@@ -383,8 +384,10 @@ bool Runner_StartEngine()
     for (const char* step : {"Process Messages", "Splash!", "Start Frame", "Part Create Textures"})
         g_ReleaseConsole.Output("%s\n", step);
     Particle_CreateShapeTextures();
-    for (const char* step : {"Debug Init Remote Interface", "VM Init", "Create Score Form", "Create Load Form",
-                             "Do The Work"})
+    for (const char* step : {"Debug Init Remote Interface", "VM Init"})
+        g_ReleaseConsole.Output("%s\n", step);
+    VM_Init();
+    for (const char* step : {"Create Score Form", "Create Load Form", "Do The Work"})
         g_ReleaseConsole.Output("%s\n", step);
     return PrepareGame() != 0;
 }

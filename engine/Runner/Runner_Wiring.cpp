@@ -42,6 +42,7 @@
 #include "engine/IO/IO_Input.h"
 #include "engine/IO/IO_VirtualKeys.h"
 #include "engine/Motion/Motion_Grid.h"
+#include "engine/Object/Object_Collector.h"
 #include "engine/Object/Object_Event.h"
 #include "engine/Object/Object_EventLists.h"
 #include "engine/Object/Object_Instance.h"
@@ -171,11 +172,11 @@ const RunnerModuleCall kShutdownIOSequence[] = {
 
 const RunnerModuleCall kFreeSequence[] = {
     {"Gesture_FreeAll", FreeGestures},
-    {"GC_FlushDisposalsPass", nullptr},
+    {"GC_FlushDisposalsPass", GC_DisposeAll},
     // Queued asynchronous results name maps and buffers: they go before the maps do.
     {"Async_Free", Async_Free},
     {"Ds_DestroyAll", Ds_DestroyAll},
-    {"GC_FlushDisposals", nullptr},
+    {"GC_FlushDisposals", GC_FlushDisposals},
     {"Runner_SaveAchievementCache", AchievementCache_Save},
     {"Network_DestroyAll", nullptr},
     {"HighScore_Save", HighScore_Save},

@@ -403,3 +403,57 @@ TEST(InterpreterBuffers, PreparedDispatchPicksTheSpecialisedHandlers)
 }
 
 } // namespace
+
+namespace {
+
+class BytecodeFileTest : public InterpreterWorld {
+protected:
+    void TearDown() override
+    {
+        Code_CompiledMode = true;
+        InterpreterWorld::TearDown();
+    }
+
+    // A file of two code entries, the second as given.
+    bool LoadCode(const std::vector<uint32_t>& second)
+    {
+        Code_CompiledMode = false;
+        CDataFileWriter writer;
+        writer.WriteGeneral(DFGeneral{});
+        DFCodeEntry good;
+        good.name = "gml_Script_good";
+        good.bytecode = Asm().Real(1).Conv(R, V).words;
+        DFCodeEntry other;
+        other.name = "gml_Script_other";
+        other.bytecode = second;
+        writer.WriteCode({good, other});
+        writer.WriteStrings();
+        bytes = writer.Finish();
+        return Code_Load(bytes.data(), uint32_t(bytes.size())) && LoadGameData();
+    }
+};
+
+TEST_F(BytecodeFileTest, TheDataFilesBytecodeIsCheckedWhenTheRunnerRunsBytecode)
+{
+    EXPECT_TRUE(LoadCode(Asm().Int(2).Raw((VM_OP_BRANCH << 24) | 1).words));
+    EXPECT_EQ(Test_Errors(), std::vector<std::string>{});
+    DataFile_Release();
+
+    Test_ClearErrors();
+    EXPECT_FALSE(LoadCode(Asm().Raw((VM_OP_BRANCH << 24) | 5).words));
+    EXPECT_EQ(Test_Errors(), std::vector<std::string>{
+                                 "Error on load\nBytecode of gml_Script_other rejected: jump at 0 to 20 is not an instruction of the code\n"});
+}
+
+TEST_F(BytecodeFileTest, CodeObjectsWithBytecodeRunThroughTheInterpreter)
+{
+    Load();
+    CGameInstance* a = Make(A);
+    ASSERT_TRUE(Prepare(Asm().PushVar(-1, VARIABLE_USER_BASE).Real(2).Binary(VM_OP_MUL, V, R)));
+    Variable_SetValue(a, VARIABLE_USER_BASE, ARRAY_NO_INDEX, DynValue_Real(21));
+    DynValue result = DynValue_Undefined();
+    Code_Execute(a, nullptr, code.get(), &result, nullptr);
+    EXPECT_EQ(result.real, 42);
+}
+
+} // namespace

@@ -219,7 +219,8 @@ TEST_F(RunnerMainTest, AWholeStartEndAndRelaunchOfTheSameGame)
     for (int32_t i = 0; i < Runner_FreeStepCount(); ++i)
         freed.emplace_back(Runner_FreeStepName(i));
     const std::vector<std::string> expected = {
-        "Gesture_FreeAll", "Async_Free", "Ds_DestroyAll", "Runner_SaveAchievementCache", "HighScore_Save",
+        "Gesture_FreeAll", "GC_FlushDisposalsPass", "Async_Free", "Ds_DestroyAll", "GC_FlushDisposals",
+        "Runner_SaveAchievementCache", "HighScore_Save",
         "HighScore_Free", "Code_Constant_Clear",
         "Code_Function_Clear", "Code_Main_Free", "Code_Variable_Free", "MotionGrid_FreeAll", "Room_FreeAll",
         "Instance_FreeAll",
