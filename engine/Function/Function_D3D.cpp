@@ -1,10 +1,16 @@
 // The legacy 3-D built-ins, registered for games without layers in place of the matrix-stack,
-// GPU-state and draw_light_* names: 3-D mode and render switches, projections, the world
-// transform and its stack, and the lights. Each reads its arguments and calls the renderer.
+// GPU-state and draw_light_* names: 3-D mode and render switches, immediate primitives and shapes,
+// projections, the world transform and its stack, models and the lights. Each reads its arguments
+// and calls the renderer.
 #include "engine/Function/Function_Graphics.h"
 #include "engine/Function/Function_LayerCommon.h"
 #include "engine/Graphics/Graphics_GpuState.h"
+#include "engine/Graphics/Graphics_Model3D.h"
+#include "engine/Graphics/Graphics_Prim3D.h"
+#include "engine/Graphics/Graphics_TextureDraw.h"
 #include "engine/Graphics/Graphics_Transform.h"
+#include "engine/Platform/Platform_LoadSave.h"
+#include "engine/Support/Support_Console.h"
 
 #include <cmath>
 
@@ -132,6 +138,240 @@ BUILTIN(F_D3DTransformVertex)
     LayerArgs_SetRealArray(result, v, 3);
 }
 
+// ---- immediate primitives and shapes
+
+// A texture argument: a loaded texture page region, else a texture id (-1 when it names none).
+Texture3D TextureArg(const DynValue& value)
+{
+    if (const TexturePageRegion* region = TexturePageRegion_FromValue(value))
+        return Texture3D{-1, region};
+    return Texture3D{Texture_IdFromValue(value), nullptr};
+}
+
+BUILTIN(F_D3DPrimitiveBegin)
+{
+    Prim3D_Begin(QVGI32(args, 0), Texture3D{});
+}
+
+BUILTIN(F_D3DPrimitiveBeginTexture)
+{
+    Prim3D_Begin(QVGI32(args, 0), TextureArg(args[1]));
+}
+
+BUILTIN(F_D3DPrimitiveEnd)
+{
+    Prim3D_End();
+}
+
+BUILTIN(F_D3DVertex)
+{
+    Prim3D_Vertex(QVGF(args, 0), QVGF(args, 1), QVGF(args, 2));
+}
+
+BUILTIN(F_D3DVertexColour)
+{
+    Prim3D_VertexColour(uint32_t(QVGI32(args, 3)), QVGF(args, 0), QVGF(args, 1), QVGF(args, 2), QVGF(args, 4));
+}
+
+BUILTIN(F_D3DVertexTexture)
+{
+    Prim3D_VertexTexture(QVGF(args, 0), QVGF(args, 1), QVGF(args, 2), QVGF(args, 3), QVGF(args, 4));
+}
+
+BUILTIN(F_D3DVertexTextureColour)
+{
+    Prim3D_VertexTextureColour(uint32_t(QVGI32(args, 5)), QVGF(args, 0), QVGF(args, 1), QVGF(args, 2),
+                               QVGF(args, 3), QVGF(args, 4), QVGF(args, 6));
+}
+
+BUILTIN(F_D3DVertexNormal)
+{
+    Prim3D_VertexNormal(QVGF(args, 0), QVGF(args, 1), QVGF(args, 2), QVGF(args, 3), QVGF(args, 4), QVGF(args, 5));
+}
+
+BUILTIN(F_D3DVertexNormalColour)
+{
+    Prim3D_VertexNormalColour(uint32_t(QVGI32(args, 6)), QVGF(args, 0), QVGF(args, 1), QVGF(args, 2),
+                              QVGF(args, 3), QVGF(args, 4), QVGF(args, 5), QVGF(args, 7));
+}
+
+BUILTIN(F_D3DVertexNormalTexture)
+{
+    Prim3D_VertexNormalTexture(QVGF(args, 0), QVGF(args, 1), QVGF(args, 2), QVGF(args, 3), QVGF(args, 4),
+                               QVGF(args, 5), QVGF(args, 6), QVGF(args, 7));
+}
+
+BUILTIN(F_D3DVertexNormalTextureColour)
+{
+    Prim3D_VertexNormalTextureColour(uint32_t(QVGI32(args, 8)), QVGF(args, 0), QVGF(args, 1), QVGF(args, 2),
+                                     QVGF(args, 3), QVGF(args, 4), QVGF(args, 5), QVGF(args, 6), QVGF(args, 7),
+                                     QVGF(args, 9));
+}
+
+// The shapes of two corners, a texture and its repeats.
+template <void (*Shape)(Texture3D, float, float, float, float, float, float, float, float)>
+BUILTIN(F_D3DDrawShape)
+{
+    Shape(TextureArg(args[6]), QVGF(args, 0), QVGF(args, 1), QVGF(args, 2), QVGF(args, 3), QVGF(args, 4),
+          QVGF(args, 5), QVGF(args, 7), QVGF(args, 8));
+}
+
+// Cylinder and cone: the corners, texture and repeats, then closed and steps.
+template <void (*Shape)(Texture3D, bool, int, float, float, float, float, float, float, float, float)>
+BUILTIN(F_D3DDrawRound)
+{
+    Shape(TextureArg(args[6]), QVGB(args, 9), QVGI32(args, 10), QVGF(args, 0), QVGF(args, 1), QVGF(args, 2),
+          QVGF(args, 3), QVGF(args, 4), QVGF(args, 5), QVGF(args, 7), QVGF(args, 8));
+}
+
+BUILTIN(F_D3DDrawEllipsoid)
+{
+    Prim3D_DrawEllipsoid(TextureArg(args[6]), QVGI32(args, 9), QVGF(args, 0), QVGF(args, 1), QVGF(args, 2),
+                         QVGF(args, 3), QVGF(args, 4), QVGF(args, 5), QVGF(args, 7), QVGF(args, 8));
+}
+
+// ---- models
+
+BUILTIN(F_D3DModelCreate)
+{
+    Result_SetReal(result, double(Model3D_Create()));
+}
+
+BUILTIN(F_D3DModelDestroy)
+{
+    Model3D_Destroy(QVGI32(args, 0));
+}
+
+BUILTIN(F_D3DModelClear)
+{
+    Model3D_Clear(QVGI32(args, 0));
+}
+
+// The save area's copy, else the bundle's.
+BUILTIN(F_D3DModelLoad)
+{
+    const int model = QVGI32(args, 0);
+    const char* name = QVGS(args, 1);
+    char path[1024];
+    path[0] = '\0';
+    if (LoadSave_SaveFileExists(name))
+        LoadSave_SavePath(path, sizeof path, name);
+    else if (LoadSave_BundleFileExists(name))
+        LoadSave_BundlePath(path, sizeof path, name);
+    if (path[0] == '\0') {
+        DebugOutput("d3d_model_load - unable to find file %s\n", name);
+        Result_SetReal(result, 0.0);
+        return;
+    }
+    Result_SetReal(result, 1.0);
+    Model3D_Load(model, path);
+}
+
+BUILTIN(F_D3DModelLoadBuffer)
+{
+    DebugOutput("Calling d3d_model_load_buffer\n");
+    Model3D_LoadBuffer(QVGI32(args, 0), QVGI32(args, 1));
+}
+
+BUILTIN(F_D3DModelSave)
+{
+    const int model = QVGI32(args, 0);
+    char path[LOADSAVE_PATH_SIZE];
+    if (LoadSave_SavePath(path, sizeof path, QVGS(args, 1)) != 0 || path[0] == '\0')
+        return;
+    LoadSave_CreateSaveFolders(path);
+    Model3D_Save(model, path);
+}
+
+BUILTIN(F_D3DModelSaveBuffer)
+{
+    Model3D_SaveBuffer(QVGI32(args, 0), QVGI32(args, 1));
+}
+
+BUILTIN(F_D3DModelDraw)
+{
+    Model3D_Draw(QVGI32(args, 0), TextureArg(args[4]), QVGF(args, 1), QVGF(args, 2), QVGF(args, 3));
+}
+
+BUILTIN(F_D3DModelPrimitiveBegin)
+{
+    Model3D_PrimitiveBegin(QVGI32(args, 0), QVGI32(args, 1));
+}
+
+BUILTIN(F_D3DModelPrimitiveEnd)
+{
+    Model3D_PrimitiveEnd(QVGI32(args, 0));
+}
+
+BUILTIN(F_D3DModelVertex)
+{
+    Model3D_Vertex(QVGI32(args, 0), QVGF(args, 1), QVGF(args, 2), QVGF(args, 3));
+}
+
+BUILTIN(F_D3DModelVertexColour)
+{
+    Model3D_VertexColour(QVGI32(args, 0), QVGF(args, 1), QVGF(args, 2), QVGF(args, 3), QVGI32(args, 4),
+                         QVGF(args, 5));
+}
+
+BUILTIN(F_D3DModelVertexTexture)
+{
+    Model3D_VertexTexture(QVGI32(args, 0), QVGF(args, 1), QVGF(args, 2), QVGF(args, 3), QVGF(args, 4),
+                          QVGF(args, 5));
+}
+
+BUILTIN(F_D3DModelVertexTextureColour)
+{
+    Model3D_VertexTextureColour(QVGI32(args, 0), QVGF(args, 1), QVGF(args, 2), QVGF(args, 3), QVGF(args, 4),
+                                QVGF(args, 5), QVGI32(args, 6), QVGF(args, 7));
+}
+
+BUILTIN(F_D3DModelVertexNormal)
+{
+    Model3D_VertexNormal(QVGI32(args, 0), QVGF(args, 1), QVGF(args, 2), QVGF(args, 3), QVGF(args, 4),
+                         QVGF(args, 5), QVGF(args, 6));
+}
+
+BUILTIN(F_D3DModelVertexNormalColour)
+{
+    Model3D_VertexNormalColour(QVGI32(args, 0), QVGF(args, 1), QVGF(args, 2), QVGF(args, 3), QVGF(args, 4),
+                               QVGF(args, 5), QVGF(args, 6), QVGI32(args, 7), QVGF(args, 8));
+}
+
+BUILTIN(F_D3DModelVertexNormalTexture)
+{
+    Model3D_VertexNormalTexture(QVGI32(args, 0), QVGF(args, 1), QVGF(args, 2), QVGF(args, 3), QVGF(args, 4),
+                                QVGF(args, 5), QVGF(args, 6), QVGF(args, 7), QVGF(args, 8));
+}
+
+BUILTIN(F_D3DModelVertexNormalTextureColour)
+{
+    Model3D_VertexNormalTextureColour(QVGI32(args, 0), QVGF(args, 1), QVGF(args, 2), QVGF(args, 3), QVGF(args, 4),
+                                      QVGF(args, 5), QVGF(args, 6), QVGF(args, 7), QVGF(args, 8), QVGI32(args, 9),
+                                      QVGF(args, 10));
+}
+
+// Block, wall and floor: the model, two corners and the repeats.
+template <void (*Command)(int, float, float, float, float, float, float, float, float)>
+BUILTIN(F_D3DModelShape)
+{
+    Command(QVGI32(args, 0), QVGF(args, 1), QVGF(args, 2), QVGF(args, 3), QVGF(args, 4), QVGF(args, 5),
+            QVGF(args, 6), QVGF(args, 7), QVGF(args, 8));
+}
+
+template <void (*Command)(int, float, float, float, float, float, float, float, float, bool, int32_t)>
+BUILTIN(F_D3DModelRound)
+{
+    Command(QVGI32(args, 0), QVGF(args, 1), QVGF(args, 2), QVGF(args, 3), QVGF(args, 4), QVGF(args, 5),
+            QVGF(args, 6), QVGF(args, 7), QVGF(args, 8), QVGB(args, 9), QVGI32(args, 10));
+}
+
+BUILTIN(F_D3DModelEllipsoid)
+{
+    Model3D_Ellipsoid(QVGI32(args, 0), QVGF(args, 1), QVGF(args, 2), QVGF(args, 3), QVGF(args, 4), QVGF(args, 5),
+                      QVGF(args, 6), QVGF(args, 7), QVGF(args, 8), QVGI32(args, 9));
+}
+
 } // namespace
 
 void D3D_RegisterLegacyFunctions()
@@ -148,8 +388,27 @@ void D3D_RegisterLegacyFunctions()
     Code_Function_Add("d3d_set_zwriteenable", F_D3DSetZWriteEnable, 1);
     Code_Function_Add("draw_enable_alphablend", F_DrawEnableAlphaBlend, 1);
     Code_Function_Add("Quill_EnableAlphaBlend", F_DrawEnableAlphaBlend, 1);
-    // The immediate primitives, shapes and models need the renderer's 3-D primitive and model
-    // layer, which this engine does not have: those names are not registered.
+    Code_Function_Add("d3d_primitive_begin", F_D3DPrimitiveBegin, 1);
+    Code_Function_Add("d3d_primitive_begin_texture", F_D3DPrimitiveBeginTexture, 2);
+    Code_Function_Add("d3d_primitive_end", F_D3DPrimitiveEnd, 0);
+    Code_Function_Add("d3d_vertex", F_D3DVertex, 3);
+    Code_Function_Add("d3d_vertex_color", F_D3DVertexColour, 5);
+    Code_Function_Add("d3d_vertex_colour", F_D3DVertexColour, 5);
+    Code_Function_Add("d3d_vertex_texture", F_D3DVertexTexture, 5);
+    Code_Function_Add("d3d_vertex_texture_color", F_D3DVertexTextureColour, 7);
+    Code_Function_Add("d3d_vertex_texture_colour", F_D3DVertexTextureColour, 7);
+    Code_Function_Add("d3d_vertex_normal", F_D3DVertexNormal, 6);
+    Code_Function_Add("d3d_vertex_normal_color", F_D3DVertexNormalColour, 8);
+    Code_Function_Add("d3d_vertex_normal_colour", F_D3DVertexNormalColour, 8);
+    Code_Function_Add("d3d_vertex_normal_texture", F_D3DVertexNormalTexture, 8);
+    Code_Function_Add("d3d_vertex_normal_texture_color", F_D3DVertexNormalTextureColour, 10);
+    Code_Function_Add("d3d_vertex_normal_texture_colour", F_D3DVertexNormalTextureColour, 10);
+    Code_Function_Add("d3d_draw_block", F_D3DDrawShape<Prim3D_DrawBlock>, 9);
+    Code_Function_Add("d3d_draw_cylinder", F_D3DDrawRound<Prim3D_DrawCylinder>, 11);
+    Code_Function_Add("d3d_draw_cone", F_D3DDrawRound<Prim3D_DrawCone>, 11);
+    Code_Function_Add("d3d_draw_ellipsoid", F_D3DDrawEllipsoid, 10);
+    Code_Function_Add("d3d_draw_wall", F_D3DDrawShape<Prim3D_DrawWall>, 9);
+    Code_Function_Add("d3d_draw_floor", F_D3DDrawShape<Prim3D_DrawFloor>, 9);
     Code_Function_Add("d3d_set_projection", F_D3DSetProjection, 9);
     Code_Function_Add("d3d_set_projection_ext", F_D3DSetProjectionExt, 13);
     Code_Function_Add("d3d_set_projection_ortho", F_D3DSetProjectionOrtho, 5);
@@ -174,6 +433,34 @@ void D3D_RegisterLegacyFunctions()
     Code_Function_Add("d3d_transform_stack_top", F_TransformStack<D3D_TransformStackTop>, 0);
     Code_Function_Add("d3d_transform_stack_discard", F_TransformStack<D3D_TransformStackDiscard>, 0);
     Code_Function_Add("d3d_transform_vertex", F_D3DTransformVertex, 3);
+    Code_Function_Add("d3d_model_create", F_D3DModelCreate, 0);
+    Code_Function_Add("d3d_model_destroy", F_D3DModelDestroy, 1);
+    Code_Function_Add("d3d_model_clear", F_D3DModelClear, 1);
+    Code_Function_Add("d3d_model_load", F_D3DModelLoad, 2);
+    Code_Function_Add("d3d_model_load_buffer", F_D3DModelLoadBuffer, 2);
+    Code_Function_Add("d3d_model_save", F_D3DModelSave, 2);
+    Code_Function_Add("d3d_model_save_buffer", F_D3DModelSaveBuffer, 2);
+    Code_Function_Add("d3d_model_draw", F_D3DModelDraw, 5);
+    Code_Function_Add("d3d_model_primitive_begin", F_D3DModelPrimitiveBegin, 2);
+    Code_Function_Add("d3d_model_primitive_end", F_D3DModelPrimitiveEnd, 1);
+    Code_Function_Add("d3d_model_vertex", F_D3DModelVertex, 4);
+    Code_Function_Add("d3d_model_vertex_color", F_D3DModelVertexColour, 6);
+    Code_Function_Add("d3d_model_vertex_colour", F_D3DModelVertexColour, 6);
+    Code_Function_Add("d3d_model_vertex_texture", F_D3DModelVertexTexture, 6);
+    Code_Function_Add("d3d_model_vertex_texture_color", F_D3DModelVertexTextureColour, 8);
+    Code_Function_Add("d3d_model_vertex_texture_colour", F_D3DModelVertexTextureColour, 8);
+    Code_Function_Add("d3d_model_vertex_normal", F_D3DModelVertexNormal, 7);
+    Code_Function_Add("d3d_model_vertex_normal_color", F_D3DModelVertexNormalColour, 9);
+    Code_Function_Add("d3d_model_vertex_normal_colour", F_D3DModelVertexNormalColour, 9);
+    Code_Function_Add("d3d_model_vertex_normal_texture", F_D3DModelVertexNormalTexture, 9);
+    Code_Function_Add("d3d_model_vertex_normal_texture_color", F_D3DModelVertexNormalTextureColour, 11);
+    Code_Function_Add("d3d_model_vertex_normal_texture_colour", F_D3DModelVertexNormalTextureColour, 11);
+    Code_Function_Add("d3d_model_block", F_D3DModelShape<Model3D_Block>, 9);
+    Code_Function_Add("d3d_model_cylinder", F_D3DModelRound<Model3D_Cylinder>, 11);
+    Code_Function_Add("d3d_model_cone", F_D3DModelRound<Model3D_Cone>, 11);
+    Code_Function_Add("d3d_model_ellipsoid", F_D3DModelEllipsoid, 10);
+    Code_Function_Add("d3d_model_wall", F_D3DModelShape<Model3D_Wall>, 9);
+    Code_Function_Add("d3d_model_floor", F_D3DModelShape<Model3D_Floor>, 9);
     Code_Function_Add("d3d_light_define_ambient", F_DrawLightDefineAmbient, 1);
     Code_Function_Add("d3d_light_define_direction", F_DrawLightDefineDirection, 5);
     Code_Function_Add("d3d_light_define_point", F_DrawLightDefinePoint, 6);

@@ -1,9 +1,11 @@
 // The legacy 3-D names over the recording GL: which names each kind of game gets from the 3-D
 // registrar, and the switches, transforms and lights they reach.
 #include "engine/Function/Function_Graphics.h"
+#include "engine/Graphics/Graphics_Model3D.h"
 #include "engine/Support/Support_Helpers.h"
 #include "tests/Graphics/Graphics_GpuFixture.h"
 #include "tests/support/Test_Builtins.h"
+#include "tests/support/Test_FileAreas.h"
 
 #include <bit>
 
@@ -22,6 +24,7 @@ protected:
     {
         LayerGameFlag = false;
         D3DLights_Reset();
+        Model3D_FreeAll();
         Gpu_FreeRenderer();
         FakeGL_Uninstall();
         BuiltinCallTest::TearDown();
@@ -36,7 +39,9 @@ protected:
 TEST_F(D3DBuiltinsTest, EachKindOfGameGetsItsOwnNames)
 {
     const char* legacy[] = {"d3d_start", "d3d_set_fog", "Quill_EnableAlphaBlend", "d3d_transform_vertex",
-                            "d3d_set_lighting", "d3d_light_define_point", "d3d_light_enable"};
+                            "d3d_set_lighting", "d3d_light_define_point", "d3d_light_enable",
+                            "d3d_primitive_begin_texture", "d3d_vertex_normal_texture_colour",
+                            "d3d_draw_ellipsoid", "d3d_model_load", "d3d_model_floor"};
     const char* layered[] = {"matrix_stack_push", "gpu_set_blendmode", "draw_light_get", "draw_set_lighting",
                              "draw_light_define_direction", "draw_light_enable"};
     for (bool layers : {false, true}) {
@@ -86,6 +91,31 @@ TEST_F(D3DBuiltinsTest, SwitchesTransformsAndLightsReachTheRenderer)
     EXPECT_TRUE(Light_IsEnabled(2));
     EXPECT_EQ(g_ShaderLights.lightingEnabled, 1);
     EXPECT_EQ(g_GpuState.GetState(RenderState_Lighting), 1u);
+}
+
+TEST_F(D3DBuiltinsTest, ModelsLoadFromTheSaveAreaThenTheBundle)
+{
+    TestFileAreas areas;
+    D3D_RegisterFunctions();
+    const double model = Real("d3d_model_create");
+    Call("d3d_model_cylinder", {model, 0, 0, 0, 4, 4, 4, 1, 1, 1, 24});
+    Call("d3d_model_save", {model, "sub/saved.d3d"});
+    EXPECT_EQ(TestFileAreas::Read(areas.save + "sub/saved.d3d").substr(0, 6), "100\n1\n");
+
+    TestFileAreas::Write(areas.bundle + "bundled.d3d", "100\n1\n2 8 0 0 0 0 0 0 0 0 0");
+    const struct {
+        const char* name;
+        double result;
+        size_t commands;
+    } cases[] = {{"missing.d3d", 0, 1}, {"bundled.d3d", 1, 1}, {"sub/saved.d3d", 1, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Real("d3d_model_load", {model, c.name}), c.result) << c.name;
+        EXPECT_EQ(Model3D_Get(int(model))->commands.size(), c.commands) << c.name;
+    }
+    EXPECT_TRUE(Logged("d3d_model_load - unable to find file missing.d3d"));
+    EXPECT_EQ(Model3D_Get(int(model))->commands[0].kind, ModelCmd_Cylinder);
+    Call("d3d_model_load", {model, "bundled.d3d"});
+    EXPECT_EQ(Model3D_Get(int(model))->commands[0].values[0], 8.0f);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/Graphics/Graphics_FrameState.h"
 #include "engine/Graphics/Graphics_GpuState.h"
 #include "engine/Graphics/Graphics_Matrix.h"
+#include "engine/Graphics/Graphics_Model3D.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics/Graphics_Transform.h"
 #include "engine/Graphics/Graphics_VertexFormat.h"
@@ -118,6 +119,8 @@ void Gfx_ReleaseDeviceObjects()
 
 void Gfx_Shutdown()
 {
+    // Model recordings hold GL buffers.
+    Model3D_FreeAll();
     if (g_WhiteTextureId >= 0)
         Texture_Free(g_WhiteTextureId);
     g_WhiteTextureId = -1;
