@@ -149,40 +149,14 @@ BUILTIN(F_PlaceMeeting)
 
 BUILTIN(F_MoveRandom)
 {
-    CGameRoom* room = Run_CurrentRoom;
-    if (!self || !room)
-        return;
-    const int32_t hsnap = QVGI32(args, 0), vsnap = QVGI32(args, 1);
-    double lowX = 0, highX = room->width, lowY = 0, highY = room->height;
-    if (Sprite_GetSprite(self->mask_index >= 0 ? self->mask_index : self->sprite_index)) {
-        if (self->flags & INSTANCE_BBOX_DIRTY)
-            Compute_BoundingBox(self, true);
-        lowX = std::nearbyint(double(self->x) - self->bbox_left);
-        highX = std::nearbyint(double(self->x) + room->width - self->bbox_right);
-        lowY = std::nearbyint(double(self->y) - self->bbox_top);
-        highY = std::nearbyint(double(self->y) + room->height - self->bbox_bottom);
-    }
-    for (int32_t attempt = 0; attempt < 100; ++attempt) {
-        double x = lowX + Random_Int(int64_t(highX - lowX));
-        double y = lowY + Random_Int(int64_t(highY - lowY));
-        if (hsnap > 0)
-            x = hsnap * std::floor(x / hsnap);
-        if (vsnap > 0)
-            y = vsnap * std::floor(y / vsnap);
-        if (Command_PlaceFree(self, float(x), float(y))) {
-            self->SetPosition(float(x), float(y));
-            return;
-        }
-    }
+    if (self)
+        Command_MoveRandom(self, QVGI32(args, 0), QVGI32(args, 1), 100);
 }
 
 BUILTIN(F_PlaceSnapped)
 {
-    if (!self)
-        return;
-    const double hsnap = QVGR(args, 0), vsnap = QVGR(args, 1);
-    auto off = [](double v, double snap) { return snap > 0 && std::fabs(v - snap * std::nearbyint(v / snap)) >= 0.001; };
-    SetTruth(result, !off(self->x, hsnap) && !off(self->y, vsnap));
+    if (self)
+        SetTruth(result, Command_PlaceSnapped(self, QVGR(args, 0), QVGR(args, 1)));
 }
 
 BUILTIN(F_MoveSnap)

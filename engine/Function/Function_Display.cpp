@@ -274,10 +274,7 @@ void SaveScreen(const char* name, int x, int y, int w, int h)
 
 BUILTIN(F_ScreenSave)
 {
-    const char* name = QVGS(args, 0);
-    int left = 0, top = 0, right = 0, bottom = 0;
-    Window_GetAppSurfaceRect(&left, &top, &right, &bottom);
-    SaveScreen(name, left, top, right - left, bottom - top);
+    Screen_Save(QVGS(args, 0));
 }
 
 BUILTIN(F_ScreenSavePart)
@@ -300,6 +297,13 @@ BUILTIN(F_ScreenSavePart)
 }
 
 } // namespace
+
+void Screen_Save(const char* name)
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    Window_GetAppSurfaceRect(&left, &top, &right, &bottom);
+    SaveScreen(name, left, top, right - left, bottom - top);
+}
 
 void Window_SetCaptionText(const char* text)
 {

@@ -23,6 +23,8 @@ constexpr int kPaletteSize = 256;
 constexpr int32_t kBufferStartSize = 16384;
 // Frames of this many pixels or fewer are too small to quantise.
 constexpr int32_t kSmallestQuantisedFrame = 502;
+constexpr int32_t kMaxGifSide = 65535;
+constexpr int64_t kMaxGifPixels = int64_t(4096) * 4096;
 // Set as an encoder's buffer once the recording is dropped unsaved: its writes go nowhere.
 constexpr intptr_t kNoBuffer = -1;
 
@@ -191,6 +193,10 @@ BUILTIN(F_GifOpen)
     }
     const int32_t width = QVGI32(args, 0);
     const int32_t height = QVGI32(args, 1);
+    // The file keeps each size in 16 bits, and every frame is held whole until the save.
+    if (width <= 0 || height <= 0 || width > kMaxGifSide || height > kMaxGifSide ||
+        int64_t(width) * int64_t(height) > kMaxGifPixels)
+        return;
     const size_t slot = ClaimSlot();
     const int32_t buffer = Buffer_Create(kBufferStartSize, buffer_grow, 1);
     int error = 0;

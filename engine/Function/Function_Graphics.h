@@ -17,6 +17,7 @@ void Graphics_RegisterSurface();
 void Graphics_RegisterTexture();
 void Graphics_RegisterDisplay();
 void Graphics_RegisterTiles();
+void Graphics_RegisterSkeleton();
 
 // ---- typed entries (no argument array, no allocation)
 
@@ -38,6 +39,8 @@ void Draw_SetVAlign(int32_t alignment);
 
 int Surface_SetTarget(int32_t id);
 void Window_SetCaptionText(const char* text);
+// The application surface's area of the screen as a PNG in the save area.
+void Screen_Save(const char* name);
 
 // A value rendered as text into a new buffer of `capacity` bytes that grows as needed, trimmed to
 // the text; stored in *out and answered. The caller frees it with MEM_FREE.

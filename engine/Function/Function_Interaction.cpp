@@ -317,16 +317,7 @@ BUILTIN(F_HighscoreName)
 
 BUILTIN(F_DrawHighscore)
 {
-    const int32_t x1 = QVGI32(args, 0), y1 = QVGI32(args, 1), x2 = QVGI32(args, 2), y2 = QVGI32(args, 3);
-    const int32_t step = (y2 - y1) / 10;
-    int32_t y = y1;
-    for (int32_t place = 1; place <= HIGHSCORE_PLACES; ++place, y += step) {
-        const char* name = HighScore_Name(place);
-        Text_Draw(name ? name : "", -1, -1, float(x1), float(y));
-        char score[256];
-        std::snprintf(score, sizeof score, "%d", HighScore_Value(place));
-        Text_Draw(score, -1, -1, float(x2 - Text_MeasureWidth(score, -1)), float(y));
-    }
+    HighScore_Draw(QVGI32(args, 0), QVGI32(args, 1), QVGI32(args, 2), QVGI32(args, 3));
 }
 
 BUILTIN(F_ShowMessageExt)
@@ -535,4 +526,17 @@ void Interaction_Free()
     MEM_FREE(g_HighScoreDisplay.fontName);
     g_Splash = SplashSettings{};
     g_HighScoreDisplay = HighScoreDisplay{};
+}
+
+void HighScore_Draw(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    const int32_t step = (y2 - y1) / 10;
+    int32_t y = y1;
+    for (int32_t place = 1; place <= HIGHSCORE_PLACES; ++place, y += step) {
+        const char* name = HighScore_Name(place);
+        Text_Draw(name ? name : "", -1, -1, float(x1), float(y));
+        char score[256];
+        std::snprintf(score, sizeof score, "%d", HighScore_Value(place));
+        Text_Draw(score, -1, -1, float(x2 - Text_MeasureWidth(score, -1)), float(y));
+    }
 }

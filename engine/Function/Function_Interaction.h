@@ -25,5 +25,7 @@ struct HighScoreDisplay {
 };
 extern SplashSettings g_Splash;
 extern HighScoreDisplay g_HighScoreDisplay;
+// The high-score table in the box: names at the left edge, scores right-aligned, ten rows.
+void HighScore_Draw(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // Frees the kept texts (engine end).
 void Interaction_Free();

@@ -9,17 +9,13 @@ int32_t Run_CurrentView = 0;
 int32_t Run_PendingTransitionKind = 0;
 CFrameTimer Run_GameFrameTimer;
 
-namespace {
-
-void ReplaceCaption(SharedString*& caption, const char* text)
+void Run_SetCaption(SharedString*& caption, const char* text)
 {
     SharedString* old = caption;
     caption = text ? SharedString::Create(text) : nullptr;
     if (old)
         SharedString::Release(old);
 }
-
-} // namespace
 
 void Command_InitCaptions()
 {
@@ -28,13 +24,13 @@ void Command_InitCaptions()
     s.score = 0;
     s.showScore = true;
     s.captionChanged = false;
-    ReplaceCaption(s.captionScore, "Score: '");
+    Run_SetCaption(s.captionScore, "Score: '");
     s.lives = -1;
     s.showLives = false;
-    ReplaceCaption(s.captionLives, "Lives: ");
+    Run_SetCaption(s.captionLives, "Lives: ");
     s.health = 100.0;
     s.showHealth = false;
-    ReplaceCaption(s.captionHealth, "Health: ");
+    Run_SetCaption(s.captionHealth, "Health: ");
     Run_CurrentView = 0;
     s.cursorSprite = -1;
     s.fps = 0;
@@ -45,7 +41,7 @@ void Command_InitCaptions()
 
 void Run_GameState_Free()
 {
-    ReplaceCaption(Run_GameState.captionScore, nullptr);
-    ReplaceCaption(Run_GameState.captionLives, nullptr);
-    ReplaceCaption(Run_GameState.captionHealth, nullptr);
+    Run_SetCaption(Run_GameState.captionScore, nullptr);
+    Run_SetCaption(Run_GameState.captionLives, nullptr);
+    Run_SetCaption(Run_GameState.captionHealth, nullptr);
 }

@@ -39,5 +39,7 @@ extern CFrameTimer Run_GameFrameTimer;
 // The start values of a game being prepared (captions included); a second call releases the
 // captions of the first.
 void Command_InitCaptions();
+// A caption becomes a new shared copy of the text (none for null); the old one is released.
+void Run_SetCaption(SharedString*& caption, const char* text);
 // Releases the captions (shut-down and tests).
 void Run_GameState_Free();

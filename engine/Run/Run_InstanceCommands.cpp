@@ -34,16 +34,6 @@ bool CheckObject(int32_t objectIndex, const char* prefix)
     return false;
 }
 
-CGameInstance* FinishCreate(CGameInstance* instance)
-{
-    if (!instance)
-        return nullptr;
-    PerformEvent_Instance(instance, instance, EVENT_PRECREATE, 0);
-    PerformEvent_Instance(instance, instance, EVENT_CREATE, 0);
-    instance->flags |= INSTANCE_CREATED;
-    return instance;
-}
-
 constexpr const char* kNoObjectOnCreate = "Creating instance for non-existing object: ";
 constexpr const char* kNoObjectOnChange = "Asking to change into non-existing object: ";
 
@@ -69,14 +59,14 @@ CGameInstance* Command_InstanceCreate(int32_t objectIndex, float x, float y)
 {
     if (!CheckObject(objectIndex, kNoObjectOnCreate) || !Run_CurrentRoom)
         return nullptr;
-    return FinishCreate(Run_CurrentRoom->CreateInstance(objectIndex, x, y));
+    return Command_FinishCreate(Run_CurrentRoom->CreateInstance(objectIndex, x, y));
 }
 
 CGameInstance* Command_InstanceCreateDepth(int32_t objectIndex, int32_t depth, float x, float y)
 {
     if (!CheckObject(objectIndex, kNoObjectOnCreate) || !Run_CurrentRoom)
         return nullptr;
-    return FinishCreate(Run_CurrentRoom->CreateInstanceAtDepth(depth, objectIndex, x, y));
+    return Command_FinishCreate(Run_CurrentRoom->CreateInstanceAtDepth(depth, objectIndex, x, y));
 }
 
 CGameInstance* Command_InstanceCreateLayer(int32_t objectIndex, int32_t layerId, float x, float y)
@@ -88,7 +78,7 @@ CGameInstance* Command_InstanceCreateLayer(int32_t objectIndex, int32_t layerId,
         DebugOutput("Specified layer does not exist");
         return nullptr;
     }
-    return FinishCreate(Run_CurrentRoom->CreateInstanceOnLayer(layer, objectIndex, x, y));
+    return Command_FinishCreate(Run_CurrentRoom->CreateInstanceOnLayer(layer, objectIndex, x, y));
 }
 
 CGameInstance* Command_InstanceCreateLayerByName(int32_t objectIndex, const char* layerName, float x, float y)
@@ -100,7 +90,17 @@ CGameInstance* Command_InstanceCreateLayerByName(int32_t objectIndex, const char
         Error_Fatal("instance_create_layer :: specified layer \"%s\" does not exist", layerName ? layerName : "");
         return nullptr;
     }
-    return FinishCreate(Run_CurrentRoom->CreateInstanceOnLayer(layer, objectIndex, x, y));
+    return Command_FinishCreate(Run_CurrentRoom->CreateInstanceOnLayer(layer, objectIndex, x, y));
+}
+
+CGameInstance* Command_FinishCreate(CGameInstance* instance)
+{
+    if (!instance)
+        return nullptr;
+    PerformEvent_Instance(instance, instance, EVENT_PRECREATE, 0);
+    PerformEvent_Instance(instance, instance, EVENT_CREATE, 0);
+    instance->flags |= INSTANCE_CREATED;
+    return instance;
 }
 
 void Command_DestroyWithEvents(CGameInstance* instance)

@@ -12,6 +12,8 @@ CGameInstance* Command_InstanceCreate(int32_t objectIndex, float x, float y);
 CGameInstance* Command_InstanceCreateDepth(int32_t objectIndex, int32_t depth, float x, float y);
 CGameInstance* Command_InstanceCreateLayer(int32_t objectIndex, int32_t layerId, float x, float y);
 CGameInstance* Command_InstanceCreateLayerByName(int32_t objectIndex, const char* layerName, float x, float y);
+// Pre-create and create events of a new instance, then its created mark; answers it (null stays null).
+CGameInstance* Command_FinishCreate(CGameInstance* instance);
 // Destroy and clean-up events once, then the destroyed flag (removal follows after the pass).
 void Command_DestroyWithEvents(CGameInstance* instance);
 // Every usable instance the target selects (all, self, other, an object, an instance id).

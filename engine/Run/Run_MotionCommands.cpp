@@ -6,6 +6,7 @@
 #include "engine/Run/Run_CollisionQueries.h"
 #include "engine/Run/Run_Room.h"
 #include "engine/Sprite/Sprite_Main.h"
+#include "engine/Support/Support_Random.h"
 
 #include <cmath>
 
@@ -18,7 +19,49 @@ int32_t Steps(float maximum)
     return maximum > 0 ? int32_t(std::nearbyint(maximum)) : 1000;
 }
 
+// A random offset below the range's width; a range of no width keeps its low bound (a draw over
+// nothing would be a full 32-bit draw).
+double RandomIn(double low, double high)
+{
+    const int64_t width = int64_t(high - low);
+    return width == 0 ? low : low + Random_Int(width);
+}
+
 } // namespace
+
+void Command_MoveRandom(CGameInstance* instance, int32_t hsnap, int32_t vsnap, int32_t tries)
+{
+    CGameRoom* room = Run_CurrentRoom;
+    if (!instance || !room)
+        return;
+    double lowX = 0, highX = room->width, lowY = 0, highY = room->height;
+    if (Sprite_GetSprite(instance->mask_index >= 0 ? instance->mask_index : instance->sprite_index)) {
+        if (instance->flags & INSTANCE_BBOX_DIRTY)
+            Compute_BoundingBox(instance, true);
+        lowX = std::nearbyint(double(instance->x) - instance->bbox_left);
+        highX = std::nearbyint(double(instance->x) + room->width - instance->bbox_right);
+        lowY = std::nearbyint(double(instance->y) - instance->bbox_top);
+        highY = std::nearbyint(double(instance->y) + room->height - instance->bbox_bottom);
+    }
+    for (int32_t attempt = 0; attempt < tries; ++attempt) {
+        double x = RandomIn(lowX, highX);
+        double y = RandomIn(lowY, highY);
+        if (hsnap > 0)
+            x = hsnap * std::floor(x / hsnap);
+        if (vsnap > 0)
+            y = vsnap * std::floor(y / vsnap);
+        if (Command_PlaceFree(instance, float(x), float(y))) {
+            instance->SetPosition(float(x), float(y));
+            return;
+        }
+    }
+}
+
+bool Command_PlaceSnapped(const CGameInstance* instance, double hsnap, double vsnap)
+{
+    auto off = [](double v, double snap) { return snap > 0 && std::fabs(v - snap * std::nearbyint(v / snap)) >= 0.001; };
+    return !off(instance->x, hsnap) && !off(instance->y, vsnap);
+}
 
 bool Command_PositionFree(CGameInstance* instance, bool all, float x, float y)
 {

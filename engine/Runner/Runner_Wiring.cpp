@@ -10,6 +10,7 @@
 #include "engine/Extension/Extension_Bridge.h"
 #include "engine/Extension/Extension_Main.h"
 #include "engine/Font/Font_Main.h"
+#include "engine/Function/Function_Action.h"
 #include "engine/Function/Function_Data_Structures/Ds_Builtins.h"
 #include "engine/Function/Function_Data_Structures/Ds_Table.h"
 #include "engine/Function/Function_File.h"
@@ -232,7 +233,7 @@ const BuiltinRegistrar kRegistrars[] = {
     {"Game..", "Builtins_RegisterGame", Builtins_RegisterGame},
     {"Math..", "Builtins_RegisterMath", Builtins_RegisterMath},
     {"Graphic..", "Graphics_RegisterFunctions", Graphics_RegisterFunctions},
-    {"Action..", "Builtins_RegisterAction", nullptr},
+    {"Action..", "Builtins_RegisterAction", Builtins_RegisterAction},
     {"File..", "Builtins_RegisterFile", Builtins_RegisterFile},
     {"Resource..", "Resource_RegisterFunctions", Resource_RegisterFunctions},
     {"Interaction..", "Builtins_RegisterInteraction", Builtins_RegisterInteraction},

@@ -527,6 +527,9 @@ TEST_F(GifRecordingTest, SlotsAreReusedAndBadCallsAnswerMinusOne)
     TakeReports();
     EXPECT_EQ(Real("gif_open", {8}), -1);
     EXPECT_EQ(TakeReports(), std::vector<std::string>{"gif_open: must specify dimensions for gif"});
+    // Sizes a GIF cannot hold, or frames too large to keep, open nothing.
+    for (const auto& [w, h] : std::vector<std::pair<double, double>>{{0, 8}, {8, -1}, {70000, 8}, {65535, 65535}})
+        EXPECT_EQ(Real("gif_open", {w, h}), -1) << w << " x " << h;
     const double s = Real("surface_create", {8, 8});
     for (const double bad : {-1.0, 3.0, 9.0}) {
         EXPECT_EQ(Real("gif_add_surface", {bad, s, 1}), -1) << bad;
