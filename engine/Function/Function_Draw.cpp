@@ -916,4 +916,5 @@ void Graphics_RegisterFunctions()
     Graphics_RegisterTexture();
     Graphics_RegisterDisplay();
     Graphics_RegisterTiles();
+    Graphics_RegisterSkeleton();
 }

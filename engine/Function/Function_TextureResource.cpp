@@ -2,6 +2,7 @@
 // texture groups), the texture-group listers, the texture debug log and asset lookup by name.
 #include "engine/Function/Function_Resource.h"
 
+#include "engine/Animation/Animation_Skeleton.h"
 #include "engine/Background/Background_Main.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Font/Font_Main.h"
@@ -76,8 +77,7 @@ ResidencyTexts SpriteTexts(const char* name)
 }
 
 // One sprite: answers whether the caller may go on with further sprites (bitmap sprites only).
-// This build keeps no skeleton runtime, so a skeletal sprite never has a skeleton to take
-// atlas pages from.
+// A skeletal sprite's textures are its skeleton's atlas pages.
 bool TreatSprite(const CSprite& sprite, int32_t index, const ResidencyTexts& texts, TextureOperation operation)
 {
     if (sprite.type == SPRITE_TYPE_VECTOR) {
@@ -85,7 +85,19 @@ bool TreatSprite(const CSprite& sprite, int32_t index, const ResidencyTexts& tex
         return false;
     }
     if (sprite.type == SPRITE_TYPE_SKELETAL) {
-        g_DebugConsole.Output(texts.noSkeleton, index);
+        const CSkeletonAsset* asset = Skeleton_ForSprite(&sprite);
+        if (!asset) {
+            g_DebugConsole.Output(texts.noSkeleton, index);
+            return false;
+        }
+        for (int32_t page = 0; page < asset->GetAtlasPageCount(); ++page) {
+            const int32_t id = asset->GetAtlasPageTexture(page);
+            GLTexture* texture = id >= 0 ? Texture_GetGL(id) : nullptr;
+            if (texture)
+                operation(texture);
+            else
+                g_DebugConsole.Output(texts.atlas, index);
+        }
         return false;
     }
     TreatSpriteFrames(sprite, operation);

@@ -1,11 +1,13 @@
 // The embedded images and the texture groups of the data file.
 #include "engine/Graphics/Graphics_TextureGroup.h"
 
+#include "engine/Animation/Animation_Skeleton.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Textures.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Runner/Runner_FormReader.h"
 #include "engine/Runner/Runner_FormRecords.h"
+#include "engine/Sprite/Sprite_Main.h"
 #include "engine/Support/Support_Console.h"
 
 #include <cstring>
@@ -78,13 +80,24 @@ int32_t TextureGroups_Read(const DataFileTextureGroups& record)
         g.fonts = r.fonts.values;
         g.tilesetCount = int32_t(r.tilesets.count);
         g.tilesets = r.tilesets.values;
-        // The pages come first; the atlas pages of the group's skeletal sprites follow them once
-        // sprites carry skeleton data.
+        // The pages come first; the atlas pages of the group's skeletal sprites follow them.
         g.pageCount = int32_t(r.pages.count);
         g.textureCount = g.pageCount;
+        for (int32_t k = 0; k < g.skeletonCount; k++) {
+            const int32_t sprite = int32_t(Form_LoadU32(g.skeletons + size_t(k) * 4));
+            if (const CSkeletonAsset* asset = Skeleton_ForSprite(Sprite_GetSprite(sprite)))
+                g.textureCount += asset->GetAtlasPageCount();
+        }
         g.textures = static_cast<int32_t*>(MEM_ALLOC(sizeof(int32_t) * (size_t(g.textureCount) + 1)));
         for (int32_t p = 0; p < g.pageCount; p++)
             g.textures[p] = int32_t(Form_LoadU32(r.pages.values + size_t(p) * 4));
+        int32_t at = g.pageCount;
+        for (int32_t k = 0; k < g.skeletonCount; k++) {
+            const int32_t sprite = int32_t(Form_LoadU32(g.skeletons + size_t(k) * 4));
+            if (const CSkeletonAsset* asset = Skeleton_ForSprite(Sprite_GetSprite(sprite)))
+                for (int32_t page = 0; page < asset->GetAtlasPageCount(); ++page)
+                    g.textures[at++] = asset->GetAtlasPageTexture(page);
+        }
     }
     return 1;
 }

@@ -2,6 +2,7 @@
 // deactivation, copying, sprite and mask changes, the transform setters and the alarms.
 #include "engine/Object/Object_Instance.h"
 
+#include "engine/Animation/Animation_Skeleton.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Object/Object_Type.h"
 #include "engine/Option/Option_Main.h"
@@ -71,6 +72,7 @@ CGameInstance::CGameInstance(int32_t instanceId, int32_t objectIndex, bool join,
 
 CGameInstance::~CGameInstance()
 {
+    Skeleton_FreeInstance(this);
     Run_RemoveFromActivatedList(this);
     if (physicsObject) {
         if (Run_CurrentRoom && Run_CurrentRoom->physicsWorld)
@@ -258,7 +260,7 @@ void CGameInstance::CopyFrom(const CGameInstance* source, bool join)
     }
     creationCode = source->creationCode;
     preCreateCode = source->preCreateCode;
-    // A skeleton is copied with the skeletal-animation module; none exists without it.
+    // The copy makes a skeleton state of its own at its first use.
     layer = source->layer;
 }
 
@@ -267,6 +269,8 @@ void CGameInstance::SetSpriteIndex(int32_t sprite)
     if (sprite == sprite_index)
         return;
     skeletonFrameCount = -1;
+    // A skeleton state belongs to the sprite it was made for.
+    Skeleton_FreeInstance(this);
     sprite_index = sprite;
     InstanceSpriteInfo info;
     int32_t frameCount = SpriteInfo(sprite, &info) ? info.frameCount : 0;
@@ -287,7 +291,7 @@ void CGameInstance::SetMaskIndex(int32_t sprite)
 
 CSkeletonAnimation* CGameInstance::GetSkeleton()
 {
-    return skeleton;
+    return Skeleton_ForInstance(this);
 }
 
 float CGameInstance::GetImageIndex()

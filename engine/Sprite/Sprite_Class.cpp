@@ -2,6 +2,8 @@
 // regions and bitmaps.
 #include "engine/Sprite/Sprite_Class.h"
 
+#include "engine/Animation/Animation_Skeleton.h"
+
 #include "engine/Graphics/Graphics_Bitmap32.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Textures.h"
@@ -9,9 +11,11 @@
 #include "engine/Platform/Platform_TBitmap.h"
 #include "engine/Runner/Runner_FormRecords.h"
 #include "engine/Sprite/Sprite_Vector.h"
+#include "engine/Support/Support_Console.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <cstring>
 
 float Math_WrapFloat(float x, float n)
@@ -54,6 +58,8 @@ void CSprite::FreeOwnRegions()
 
 void CSprite::Clear()
 {
+    delete skeletonAsset;
+    skeletonAsset = nullptr;
     Vector_Free(vector);
     vector = nullptr;
     vectorFromDataFile = false;
@@ -117,8 +123,8 @@ bool CSprite::LoadFromChunk(const DataFileSprite& entry, uint32_t major)
     }
     switch (type) {
     case SPRITE_TYPE_SKELETAL:
-        // No skeleton runtime: the sprite keeps its marker frame count and draws nothing.
         frameCount = entry.frameCount;
+        LoadSkeleton(entry);
         break;
     case SPRITE_TYPE_VECTOR:
         frames.resize(entry.regionCount);
@@ -141,6 +147,20 @@ bool CSprite::LoadFromChunk(const DataFileSprite& entry, uint32_t major)
     }
     ComputeBoundingRadius();
     return true;
+}
+
+void CSprite::LoadSkeleton(const DataFileSprite& entry)
+{
+    skeletonAsset = new CSkeletonAsset;
+    if (skeletonAsset->LoadFromSpriteData(entry.skeletonVersion, entry.skeletonWords, entry.skeletonData,
+                                          entry.skeletonLength, entry.atlasLength, entry.skeletonLimit))
+        return;
+    const std::string bangs(77, '!');
+    for (int i = 0; i < 2; ++i)
+        DebugOutput("%s\n", bangs.c_str());
+    DebugOutput("Spine Error Detected: %s - %s\n", entry.name ? entry.name : "", skeletonAsset->Error().c_str());
+    for (int i = 0; i < 2; ++i)
+        DebugOutput("%s\n", bangs.c_str());
 }
 
 void CSprite::ComputeBoundingBox()

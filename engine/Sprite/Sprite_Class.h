@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+class CSkeletonAsset;
+
 class CBitmap32;
 class CGameInstance;
 class TBitmap;
@@ -151,11 +153,14 @@ public:
     bool preload = true;
     bool separateMasks = true;
     bool ownsRegions = false;
-    // A skeletal sprite: the data block as the SPRT entry holds it (no skeleton runtime here yet).
+    // A skeletal sprite's skeleton data (owned); null for other sprites and when it did not load.
     bool skeletal = false;
+    CSkeletonAsset* skeletonAsset = nullptr;
 
 private:
     void ComputeBoundingRadius();
+    // The skeleton of a skeletal entry; a failure is reported and the sprite stays.
+    void LoadSkeleton(const struct DataFileSprite& entry);
     void FreeMasks();
     void FreeBitmaps();
     void FreeOwnRegions();

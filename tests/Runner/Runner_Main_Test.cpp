@@ -149,11 +149,11 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
     Console_SetCaptureHook(Mark::Hook);
     Builtins_RegisterAll();
     const std::vector<std::string> expected = {
-        "HighScore..@0",  "Game..@0",    "Math..@101",    "Graphic..@220",     "Action..@502",
-        "File..@502",     "Resource..@577", "Interaction..@774", "3D..@882", "Particle..@936",
-        "Misc..@997",     "DS..@1095",   "Sound..@1225",  "Physics..@1362",     "Gamepad..@1362",
-        "Buffers..@1391",  "Networking..@1453", "Shaders..@1453", "InitPushFunctions...@1562",
-        "Quill..@1568", "Fini\n@2279"};
+        "HighScore..@0",  "Game..@0",    "Math..@101",    "Graphic..@220",     "Action..@545",
+        "File..@681",     "Resource..@756", "Interaction..@953", "3D..@1061", "Particle..@1164",
+        "Misc..@1225",     "DS..@1323",   "Sound..@1453",  "Physics..@1590",     "Gamepad..@1590",
+        "Buffers..@1619",  "Networking..@1681", "Shaders..@1681", "InitPushFunctions...@1790",
+        "Quill..@1796", "Fini\n@2507"};
     EXPECT_EQ(g_Console, expected);
     EXPECT_EQ(HighScore_Value(1), 70);
     EXPECT_STREQ(HighScore_Name(1), "ada");
@@ -165,27 +165,28 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
         const char* lastName;
     } ranges[] = {{0, 100, "move_random", "rectangle_in_circle"},
                   {101, 219, "is_bool", "angle_difference"},
-                  {220, 501, "draw_set_colour", "tile_layer_depth"},
-                  {502, 576, "file_bin_open", "load_csv"},
-                  {577, 773, "sprite_exists", "asset_get_type"},
-                  {774, 881, "splash_set_caption", "F_GPIO_Set_Function"},
-                  {882, 935, "d3d_start", "draw_flush"},
-                  {936, 996, "part_type_create", "effect_clear"},
-                  {997, 1094, "event_inherited", "extension_get_string"},
-                  {1095, 1224, "ds_set_precision", "ds_grid_sort"},
-                  {1225, 1361, "audio_play_sound", "MCI_command"},
-                  {1362, 1390, "gamepad_is_supported", "gamepad_get_option"},
-                  {1391, 1429, "buffer_create", "buffer_decompress"},
-                  {1430, 1452, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
-                  {1453, 1480, "shader_set", "vertex_format_add_custom"},
-                  {1481, 1561, "steam_activate_overlay", "steam_ugc_start_item_update"},
-                  {1562, 1567, "push_local_notification", "push_set_application_badge_number"},
-                  {1568, 1575, "virtual_key_add", "Quill_HideVirtualKey"},
-                  {1576, 1701, "achievement_login", "window_has_focus"},
-                  {1702, 1709, "base64_encode", "sha1_file"},
-                  {1710, 2068, "os_is_network_connected", "switch_error_set_language_code"},
-                  {2069, 2122, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
-                  {2123, 2278, "layer_get_id", "layer_instance_get_instance"}};
+                  {220, 544, "draw_set_colour", "skeleton_slot_data"},
+                  {545, 680, "action_path_old", "action_effect"},
+                  {681, 755, "file_bin_open", "load_csv"},
+                  {756, 952, "sprite_exists", "asset_get_type"},
+                  {953, 1060, "splash_set_caption", "F_GPIO_Set_Function"},
+                  {1061, 1163, "d3d_start", "draw_flush"},
+                  {1164, 1224, "part_type_create", "effect_clear"},
+                  {1225, 1322, "event_inherited", "extension_get_string"},
+                  {1323, 1452, "ds_set_precision", "ds_grid_sort"},
+                  {1453, 1589, "audio_play_sound", "MCI_command"},
+                  {1590, 1618, "gamepad_is_supported", "gamepad_get_option"},
+                  {1619, 1657, "buffer_create", "buffer_decompress"},
+                  {1658, 1680, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
+                  {1681, 1708, "shader_set", "vertex_format_add_custom"},
+                  {1709, 1789, "steam_activate_overlay", "steam_ugc_start_item_update"},
+                  {1790, 1795, "push_local_notification", "push_set_application_badge_number"},
+                  {1796, 1803, "virtual_key_add", "Quill_HideVirtualKey"},
+                  {1804, 1929, "achievement_login", "window_has_focus"},
+                  {1930, 1937, "base64_encode", "sha1_file"},
+                  {1938, 2296, "os_is_network_connected", "switch_error_set_language_code"},
+                  {2297, 2350, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
+                  {2351, 2506, "layer_get_id", "layer_instance_get_instance"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;
