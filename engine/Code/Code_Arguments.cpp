@@ -238,7 +238,7 @@ void Code_FreeTempStrings()
     g_Temp = {};
 }
 
-double QVGR(const DynValue* args, int32_t n)
+double QVGROther(const DynValue* args, int32_t n)
 {
     return NumberArgument<TEXT_REAL>(args, n, "expecting a Number (QVGR)", [](auto x) { return double(x); });
 }
@@ -248,7 +248,7 @@ float QVGF(const DynValue* args, int32_t n)
     return NumberArgument<TEXT_REAL>(args, n, "expecting a Number (QVGF)", [](auto x) { return float(x); });
 }
 
-int32_t QVGI32(const DynValue* args, int32_t n)
+int32_t QVGI32Other(const DynValue* args, int32_t n)
 {
     // An integer kind gives its low 32 bits.
     return NumberArgument<TEXT_NOT_NAN>(args, n, "expecting a Number (QVGI32)",

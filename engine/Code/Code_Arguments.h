@@ -3,12 +3,22 @@
 #pragma once
 
 #include "engine/Code/Code_Value.h"
+#include "engine/Support/Support_Convert.h"
 
 #include <cstdint>
 
-double QVGR(const DynValue* args, int32_t n);
+// Reals and bools, what nearly every call passes, are read inline; the other kinds out of line.
+double QVGROther(const DynValue* args, int32_t n);
+int32_t QVGI32Other(const DynValue* args, int32_t n);
+inline double QVGR(const DynValue* args, int32_t n)
+{
+    return args[n].IsNumber() ? args[n].real : QVGROther(args, n);
+}
+inline int32_t QVGI32(const DynValue* args, int32_t n)
+{
+    return args[n].IsNumber() ? Real_ToInt32(args[n].real) : QVGI32Other(args, n);
+}
 float QVGF(const DynValue* args, int32_t n);
-int32_t QVGI32(const DynValue* args, int32_t n);
 uint32_t QVGU32(const DynValue* args, int32_t n);
 int64_t QVGI64(const DynValue* args, int32_t n);
 bool QVGB(const DynValue* args, int32_t n);

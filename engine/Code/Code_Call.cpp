@@ -34,12 +34,13 @@ struct ArgumentArray {
 // Restores the running built-in's entry, also when the built-in raises an error that unwinds.
 struct BuiltinScope {
     const BuiltinEntry* saved;
+    ~BuiltinScope() { Code_CurrentBuiltinName = saved; }
+};
+
+// Frees an answer that never reached the result (an error unwound past it).
+struct AnswerScope {
     DynValue& answer;
-    ~BuiltinScope()
-    {
-        Code_CurrentBuiltinName = saved;
-        answer.Destroy();
-    }
+    ~AnswerScope() { answer.Destroy(); }
 };
 
 } // namespace
@@ -54,16 +55,25 @@ DynValue* VM_CallBuiltin(CGameInstance* self, CGameInstance* other, DynValue* re
     for (int32_t i = 0; i < argc; ++i)
         array.values[i].Borrow(*args[i]);
 
-    DynValue answer = DynValue_Undefined();
-    {
-        const BuiltinEntry* entry = Code_Function_Entry(index);
-        BuiltinScope scope{Code_CurrentBuiltinName, answer};
-        Code_CurrentBuiltinName = entry;
-        if (entry && entry->function)
-            entry->function(&answer, self, other, argc, array.values);
-        result->Destroy();
-        result->MoveFrom(answer);
+    const BuiltinEntry* entry = Code_Function_Entry(index);
+    BuiltinScope scope{Code_CurrentBuiltinName};
+    Code_CurrentBuiltinName = entry;
+    const BuiltinFunction function = entry ? entry->function : nullptr;
+    if (!result->IsReferenceKind()) {
+        // Nothing of the old result to free, and the arguments are copies already: the built-in
+        // answers in place.
+        *result = DynValue_Undefined();
+        if (function)
+            function(result, self, other, argc, array.values);
+        return result;
     }
+    // The old result may be one of the arguments: it is freed only once the built-in has answered.
+    DynValue answer = DynValue_Undefined();
+    AnswerScope answerScope{answer};
+    if (function)
+        function(&answer, self, other, argc, array.values);
+    result->Destroy();
+    result->MoveFrom(answer);
     return result;
 }
 

@@ -80,7 +80,7 @@ inline void CopyPayload(DynValue& to, const DynValue& from)
 
 } // namespace
 
-void DynValue::InitCopy(const DynValue& source)
+void DynValue::InitCopyOther(const DynValue& source)
 {
     flags = source.flags;
     kind = source.kind;
@@ -89,7 +89,7 @@ void DynValue::InitCopy(const DynValue& source)
         source.arr->owner = &source;
 }
 
-void DynValue::Assign(const DynValue& source)
+void DynValue::AssignOther(const DynValue& source)
 {
     if (this == &source)
         return;
@@ -133,24 +133,6 @@ void DynValue::Free()
     default:
         break;
     }
-}
-
-void DynValue::MoveFrom(DynValue& source)
-{
-    if (this == &source)
-        return;
-    *this = source;
-    if (Kind() == KIND_ARRAY && arr && arr->owner == &source)
-        arr->owner = this;
-    source = DynValue_Undefined();
-}
-
-void DynValue::Borrow(const DynValue& source)
-{
-    // With an owner in place the borrowed copy can never be made one.
-    if (source.Kind() == KIND_ARRAY && source.arr && !source.arr->owner)
-        source.arr->owner = &source;
-    *this = source;
 }
 
 void DynValue_FixOwners(DynValue* values, int32_t count, const DynValue* oldBase)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 struct DynValue;
@@ -103,8 +104,23 @@ struct DynValue {
     bool IsNumber() const { return Kind() == KIND_REAL || Kind() == KIND_BOOL; }
 
     // Copying and freeing. The destination of InitCopy is fresh (its old contents are not freed).
-    void InitCopy(const DynValue& source);
-    void Assign(const DynValue& source);
+    // Numbers take the inline path; every kind that holds or may become a reference goes out of line.
+    void InitCopy(const DynValue& source)
+    {
+        if (source.IsNumber())
+            CopyBits(source);
+        else
+            InitCopyOther(source);
+    }
+    void Assign(const DynValue& source)
+    {
+        if (source.IsNumber() && !IsReferenceKind())
+            CopyBits(source);
+        else
+            AssignOther(source);
+    }
+    void InitCopyOther(const DynValue& source);
+    void AssignOther(const DynValue& source);
     void Free();
     void Destroy()
     {
@@ -116,8 +132,33 @@ struct DynValue {
     // Relocation: a value copied bit for bit to a new address must not leave its array's owner
     // link pointing at the old one. MoveFrom moves source here (this must hold nothing) and leaves
     // source undefined; Borrow makes a bit copy that holds no reference and can never become an owner.
-    void MoveFrom(DynValue& source);
-    void Borrow(const DynValue& source);
+    // A bit copy in two 8-byte halves. Values are mostly written a field at a time, and one 16-byte
+    // load of a value just written that way stalls until the stores have drained.
+    void CopyBits(const DynValue& source)
+    {
+        uint64_t tag;
+        std::memcpy(&tag, &source.flags, sizeof tag);
+        i64 = source.i64;
+        std::memcpy(&flags, &tag, sizeof tag);
+    }
+    void MoveFrom(DynValue& source)
+    {
+        if (this == &source)
+            return;
+        CopyBits(source);
+        if (Kind() == KIND_ARRAY && arr && arr->owner == &source)
+            arr->owner = this;
+        source.ptr = nullptr;
+        source.flags = 0;
+        source.kind = KIND_UNDEFINED;
+    }
+    void Borrow(const DynValue& source)
+    {
+        // With an owner in place the borrowed copy can never be made one.
+        if (source.Kind() == KIND_ARRAY && source.arr && !source.arr->owner)
+            source.arr->owner = &source;
+        CopyBits(source);
+    }
 
     // Arrays (element index i * 32000 + j).
     DynValue* ArrayElement(int32_t index);

@@ -10,9 +10,11 @@
 
 CDsList::~CDsList()
 {
+    const int32_t used = m_count;
     Clear();
-    for (int32_t i = 0; i < m_capacity; ++i)
-        Ds_Release(m_elements[i]);
+    // Clear released the list; storage past it may still hold references of its own.
+    for (int32_t i = used; i < m_capacity; ++i)
+        m_elements[i].Destroy();
     MEM_FREE(m_elements);
 }
 
