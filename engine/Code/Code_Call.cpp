@@ -61,10 +61,18 @@ DynValue* VM_CallBuiltin(CGameInstance* self, CGameInstance* other, DynValue* re
     const BuiltinFunction function = entry ? entry->function : nullptr;
     if (!result->IsReferenceKind()) {
         // Nothing of the old result to free, and the arguments are copies already: the built-in
-        // answers in place.
+        // answers in place. An error that unwinds through it leaves the caller's value as it was.
+        DynValue saved;
+        saved.CopyBits(*result);
         *result = DynValue_Undefined();
-        if (function)
-            function(result, self, other, argc, array.values);
+        try {
+            if (function)
+                function(result, self, other, argc, array.values);
+        } catch (...) {
+            result->Destroy();
+            result->CopyBits(saved);
+            throw;
+        }
         return result;
     }
     // The old result may be one of the arguments: it is freed only once the built-in has answered.
