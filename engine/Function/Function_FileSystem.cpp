@@ -12,6 +12,7 @@
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_Csv.h"
 #include "engine/Support/Support_FilePath.h"
+#include "engine/Support/Support_Helpers.h"
 #include "platform/host/Host_Compose.h"
 
 #include <dirent.h>
@@ -323,8 +324,7 @@ BUILTIN(F_ParameterString)
 
 BUILTIN(F_EnvironmentGetVariable)
 {
-    const char* value = getenv(QVGS(args, 0));
-    SetText(result, value ? value : "");
+    SetOwnedText(result, Platform_GetEnv(QVGS(args, 0)));
 }
 
 BUILTIN(F_ZipUnzip)
