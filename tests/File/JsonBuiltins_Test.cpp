@@ -91,7 +91,7 @@ TEST_F(JsonBuiltins, TextCannotAddKeysThroughTheDefaultWrapping)
 TEST_F(JsonBuiltins, EncodeDecodeRoundTrip)
 {
     const char* text = R"({"name":"orrery","n":3,"flag":true,"big":9007199254740993,"neg":-4294967296,)"
-                       R"("list":[1,{"deep":[]}],"sub":{"x":"y"}})";
+                       R"("list":[1,{"deep":[],"x":"z"}],"sub":{"x":"y"}})";
     int32_t map = int32_t(Real("json_decode", {text}));
     ASSERT_GE(map, 0);
     const DynValue* big = Member(map, "big");
@@ -102,7 +102,7 @@ TEST_F(JsonBuiltins, EncodeDecodeRoundTrip)
     EXPECT_EQ(Member(map, "flag")->real, 1.0);
     std::string encoded = Text("json_encode", {map});
     EXPECT_TRUE(SameJson(encoded, R"({"name":"orrery","n":3.0,"flag":1.0,"big":9007199254740993,"neg":-4294967296,)"
-                                  R"("list":[1.0,{"deep":[]}],"sub":{"x":"y"}})"))
+                                  R"("list":[1.0,{"deep":[],"x":"z"}],"sub":{"x":"y"}})"))
         << encoded;
     Call("ds_map_destroy", {map});
     EXPECT_EQ(Text("json_encode", {map}), "");
