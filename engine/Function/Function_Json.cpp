@@ -238,11 +238,11 @@ void Json_ObjectToMap(json_object* object, CDsMap* map)
     json_object_object_foreach(object, name, member) {
         if (!member)
             continue;   // a JSON null member is left out
-        DynValue key = DynValue_Undefined();
-        if (t_DecodeKeys)
-            key.InitCopy(t_DecodeKeys->Get(name));
-        else
-            Value_MakeString(key, name);
+        // The map takes its own reference to the key.
+        DynValue made = DynValue_Undefined();
+        if (!t_DecodeKeys)
+            Value_MakeString(made, name);
+        const DynValue& key = t_DecodeKeys ? t_DecodeKeys->Get(name) : made;
         DynValue value = IsContainer(member) ? NestedFromObject(member) : DynValue_Undefined();
         if (!IsContainer(member))
             Json_ObjectToValue(member, value);
@@ -255,7 +255,7 @@ void Json_ObjectToMap(json_object* object, CDsMap* map)
                 DsList_DestroyNested(DynValue_ToInt32(value));
             value.kind &= KIND_MASK;
         }
-        key.Destroy();
+        made.Destroy();
         value.Destroy();
     }
 }
