@@ -108,6 +108,9 @@ bool VariableReferenceOk(uint32_t word, uint32_t operand, const VMCodeLimits& li
     const int32_t scope = int32_t(int16_t(word & 0xFFFF));
     if ((operand & (1u << 29)) && scope < -14)
         return false;
+    // Arguments are named by number and depth, not by a variable id.
+    if ((operand & (1u << 29)) && scope == -13)
+        return true;
     if (id < limits.builtinVariables)
         return true;
     const int32_t slot = id - VARIABLE_USER_BASE;
