@@ -74,12 +74,7 @@ CGameInstance::~CGameInstance()
 {
     Skeleton_FreeInstance(this);
     Run_RemoveFromActivatedList(this);
-    if (physicsObject) {
-        if (Run_CurrentRoom && Run_CurrentRoom->physicsWorld)
-            Run_CurrentRoom->physicsWorld->DestroyBody(physicsObject);
-        delete physicsObject;
-        physicsObject = nullptr;
-    }
+    Physics_ReleaseBody(this, Run_CurrentRoom ? Run_CurrentRoom->physicsWorld : nullptr);
     delete pathRecord;
     pathRecord = nullptr;
     Collision_RemoveFromTree(this);

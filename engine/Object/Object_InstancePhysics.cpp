@@ -88,12 +88,7 @@ void CGameInstance::CreatePhysicsBody(CGameRoom* room)
 
 void CGameInstance::RecreatePhysicsBody(CGameRoom* room)
 {
-    if (physicsObject) {
-        if (room && room->physicsWorld)
-            room->physicsWorld->DestroyBody(physicsObject);
-        delete physicsObject;
-        physicsObject = nullptr;
-    }
+    Physics_ReleaseBody(this, room ? room->physicsWorld : nullptr);
     if (object && object->usesPhysics)
         CreatePhysicsBody(room);
 }

@@ -6,6 +6,7 @@
 #include "engine/Code/Code_Value.h"
 #include "engine/Extension/Extension_Bridge.h"
 #include "engine/Graphics_API/Graphics_API_Image.h"
+#include "engine/Physics/Physics_Library.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Platform/Platform_Display.h"
 #include "engine/Runner/Runner_Form.h"
@@ -204,7 +205,7 @@ void Options_ApplyLaunchSettings(CIniFile* file)
     if (l.firstStartDone || ChainedGameFlag)
         Platform_SetOrientationLocked();
     if (file->ReadInt("iOS", "Debug", 0) != 0) {
-        // The physics assertion hook comes with the physics world.
+        Physics_InstallAssertHook();
         l.debug = true;
         l.audioDebugLevel = 2;
     }

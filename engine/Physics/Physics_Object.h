@@ -1,79 +1,60 @@
-// What an instance holds and asks of the physics module: the fixture definition it builds from
-// its object's settings, the wrapper of its library body, and the room's world that creates and
-// destroys bodies and answers the contact queries of the collision being handled.
+// The wrapper of an instance's library body: where the instance origin sits on the body, the
+// body's position before the update, its object's collision category and the fixtures bound to
+// it under small ids. Values are in library units (metres, radians inside; degrees where noted).
 #pragma once
 
+#include "engine/Physics/Physics_Fixture.h"
+#include "engine/Physics/Physics_World.h"
+
 #include <cstdint>
+#include <map>
 
 class b2Body;
+class b2Fixture;
 class CGameInstance;
 
-// A fixture definition: a shape, its material and the body settings it brings.
-class CPhysicsFixture {
-public:
-    enum Shape : int32_t { SHAPE_NONE = -1, SHAPE_CIRCLE = 0, SHAPE_POLYGON = 2 };
-
-    ~CPhysicsFixture();
-    // An empty polygon, filled by AddPoint.
-    void SetPolygonShape();
-    void AddPoint(float x, float y);
-    void SetCircleShape(float radius);
-
-    int32_t id = 0;
-    Shape shape = SHAPE_NONE;
-    float* points = nullptr;   // x, y pairs
-    int32_t pointCount = 0;
-    float radius = 0;
-    float density = 0;
-    float restitution = 0;
-    float friction = 0;
-    bool sensor = false;
-    int16_t collisionGroup = 0;
-    float linearDamping = 0;
-    float angularDamping = 0;
-    bool awake = true;
-    bool kinematic = false;
-
-private:
-    int32_t m_capacity = 0;
-};
-
-// A new fixture with the next id (from 1) and default settings; the table owns it.
-CPhysicsFixture* PhysicsFixture_Create();
-// Forgets the definition of that id (bodies keep the fixtures already made from it).
-void PhysicsFixture_Delete(int32_t id);
-CPhysicsFixture* PhysicsFixture_Find(int32_t id);
-void PhysicsFixture_FreeAll();
-
-// The wrapper of an instance's library body.
 class CPhysicsObject {
 public:
-    // Positions and velocities in world units; angles in degrees. Each wakes the body.
+    // Positions and velocities in metres; angles in degrees. Each wakes the body.
     void SetPosition(float x, float y);
     void SetRotation(float degrees);
     void SetLinearVelocity(float vx, float vy);
     void SetAngularVelocity(float degreesPerSecond);
+    void SetMassProperties(float mass, float centreX, float centreY, float inertia);
+    // Dynamic bodies only; points in metres.
+    void ApplyForce(float px, float py, float fx, float fy);
+    void ApplyImpulse(float px, float py, float ix, float iy);
+    void ApplyLocalForce(float px, float py, float fx, float fy);
+    void ApplyLocalImpulse(float px, float py, float ix, float iy);
+    void ApplyTorque(float torque);
+    void ApplyAngularImpulse(float impulse);
+    // Values of a bound fixture; 0 (or nothing) when the id is not bound.
+    float GetFriction(int32_t id) const;
+    float GetDensity(int32_t id) const;
+    float GetRestitution(int32_t id) const;
+    void SetFriction(int32_t id, float value);
+    void SetDensity(int32_t id, float value);
+    void SetRestitution(int32_t id, float value);
+    bool RemoveFixture(int32_t id);
+    // Registers a fixture under the next id; the id is used up even without a fixture.
+    int32_t Register(b2Fixture* fixture);
+    // Its joints and its body go, when there is a world; the caller frees the wrapper.
+    void Destroy(CPhysicsWorld* world);
+    // The body's fixtures and joints in the draw colour; lengths times the factor.
+    void DrawDebug(float factor) const;
 
     b2Body* body = nullptr;
     float offsetX = 0, offsetY = 0;        // instance origin relative to the body, pixels
-    float previousX = 0, previousY = 0;    // body position before the last update, world units
+    float previousX = 0, previousY = 0;    // body position before the last update, metres
     int32_t category = -1;
+    int32_t nextBoundId = 0;
+    std::map<int32_t, b2Fixture*> bound;
+
+private:
+    b2Fixture* Bound(int32_t id) const;
+    void Wake();
 };
 
-// A room's physics world as instances use it.
-class CPhysicsWorld {
-public:
-    virtual ~CPhysicsWorld() = default;
-    // Binds a copy of the fixture to the instance, creating its body (and wrapper) when it has
-    // none; answers the bound id, or -1.
-    virtual int32_t AttachFixture(CPhysicsFixture* fixture, CGameInstance* instance, float offsetX,
-                                  float offsetY) = 0;
-    // Destroys the wrapper's library body.
-    virtual void DestroyBody(CPhysicsObject* object) = 0;
-    // Contact points and normals of the collision being handled, in room units.
-    virtual int32_t GetContactPointCount(CGameInstance* instance) = 0;
-    virtual bool GetContactPoint(CGameInstance* instance, int32_t index, float* x, float* y) = 0;
-    virtual bool GetContactNormal(CGameInstance* instance, int32_t index, float* x, float* y) = 0;
-
-    float scale = 0.1f;   // world units per room pixel
-};
+// Destroys the wrapper an instance holds (with its joints and body in that world, when there is
+// one) and clears the instance's pointer.
+void Physics_ReleaseBody(CGameInstance* instance, CPhysicsWorld* world);

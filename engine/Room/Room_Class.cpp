@@ -84,6 +84,8 @@ CGameRoom::~CGameRoom()
     MEM_FREE(creationCodeName);
     caption = creationCodeName = nullptr;
     Clear();
+    CPhysicsWorld::Destroy(physicsWorld);
+    physicsWorld = nullptr;
     MEM_FREE(name);
     name = nullptr;
     Layer_ClearAll(this);
@@ -145,6 +147,8 @@ CGameRoom& CGameRoom::operator=(CGameRoom&& other)
     tileCount = other.tileCount;
     tileCapacity = other.tileCapacity;
     lastFoundTile = other.lastFoundTile;
+    if (physicsWorld != other.physicsWorld)
+        CPhysicsWorld::Destroy(physicsWorld);
     physicsWorld = other.physicsWorld;
     firstLayer = other.firstLayer;
     lastLayer = other.lastLayer;
@@ -257,7 +261,12 @@ bool CGameRoom::LoadFromChunk(const DataFileRoom& entry)
         gravityX = int32_t(entry.gravityX);
         gravityY = int32_t(entry.gravityY);
         metreScale = entry.metreScale;
-        // The physics module makes the room's world when it has one.
+        CPhysicsWorld::Destroy(physicsWorld);
+        physicsWorld = nullptr;
+        if (usesPhysics) {
+            physicsWorld = CPhysicsWorld::Create(Physics_UpdateSpeedFor(this), metreScale);
+            physicsWorld->SetGravity(float(gravityX), float(gravityY));
+        }
     }
 
     uint32_t count = RecordCount(entry.backgroundCount, "backgrounds", entry.name);
@@ -378,6 +387,10 @@ void CGameRoom::CopyFrom(const CGameRoom* source, bool clearFirst, bool instanti
     gravityX = source->gravityX;
     gravityY = source->gravityY;
     metreScale = source->metreScale;
+    if (source->physicsWorld) {
+        CPhysicsWorld::Destroy(physicsWorld);
+        physicsWorld = CPhysicsWorld::CreateCopy(source->physicsWorld);
+    }
     for (int32_t i = 0; i < ROOM_RECORDS; ++i)
         backgrounds[i] = source->backgrounds[i];
     viewsEnabled = source->viewsEnabled;

@@ -212,7 +212,7 @@ public:
     int32_t tileCount = 0;
     int32_t tileCapacity = 0;
     int32_t lastFoundTile = -1;
-    CPhysicsWorld* physicsWorld = nullptr;   // not owned here; null when the room has none
+    CPhysicsWorld* physicsWorld = nullptr;   // owned; null when the room has none
     // Layers in ascending depth, and the layer module's indexes over them (null until used).
     CLayer* firstLayer = nullptr;
     CLayer* lastLayer = nullptr;

@@ -23,6 +23,7 @@
 #include "engine/Function/Function_Math.h"
 #include "engine/Function/Function_Misc.h"
 #include "engine/Function/Function_Particle.h"
+#include "engine/Function/Function_Physics.h"
 #include "engine/Function/Function_OtherPlatforms.h"
 #include "engine/Function/Function_Platform.h"
 #include "engine/Function/Function_Services.h"
@@ -52,6 +53,8 @@
 #include "engine/Option/Option_Main.h"
 #include "engine/Particle/Particle_Main.h"
 #include "engine/Path/Path_Main.h"
+#include "engine/Physics/Physics_Joint.h"
+#include "engine/Physics/Physics_Object.h"
 #include "engine/Platform/Platform_AchievementCache.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Platform/Platform_OsInfo.h"
@@ -118,6 +121,14 @@ void FreeParticles()
 {
     ParticleSystem_FreeAll();
     ParticleType_FreeAll();
+}
+
+// The rooms with their physics worlds, then the fixture definitions and joint ids of the run.
+void FreeRooms()
+{
+    Room_FreeAll();
+    PhysicsJoint_FreeAll();
+    PhysicsFixture_FreeAll();
 }
 
 void SoundQuit()
@@ -187,7 +198,7 @@ const RunnerModuleCall kFreeSequence[] = {
     {"Code_Main_Free", Code_Main_Free},
     {"Code_Variable_Free", Code_Variable_Free},
     {"MotionGrid_FreeAll", MotionGrid_FreeAll},
-    {"Room_FreeAll", Room_FreeAll},
+    {"Room_FreeAll", FreeRooms},
     {"Instance_FreeAll", Instance_FreeAll},
     {"Run_FreeCarriedInstances", Run_FreeCarriedInstances},
     {"Run_FreePendingLists", Run_FreePendingLists},
@@ -242,7 +253,7 @@ const BuiltinRegistrar kRegistrars[] = {
     {"Misc..", "Builtins_RegisterMisc", Builtins_RegisterMisc},
     {"DS..", "Ds_RegisterBuiltins", Ds_RegisterBuiltins},
     {"Sound..", "Builtins_RegisterSound", Builtins_RegisterSound},
-    {"Physics..", "Builtins_RegisterPhysics", nullptr},
+    {"Physics..", "Builtins_RegisterPhysics", Builtins_RegisterPhysics},
     {"Gamepad..", "Gamepad_RegisterBuiltins", Gamepad_RegisterBuiltins},
     {"Buffers..", "Buffer_RegisterFunctions", Buffer_RegisterFunctions},
     {"", "Vertex_RegisterFunctions", Vertex_RegisterFunctions},
@@ -353,6 +364,8 @@ void Runner_InstallModules()
     Run_Services.loadVirtualKeys = IO_LoadVirtualKeys;
     RoomDraw_InstallServices();
     Particle_InstallServices();
+    Physics_InstallServices();
+    Physics_InstallAssertHook();
     ExtensionBridge_Install();
     Run_Services.inputUpdate = InputUpdate;
     Run_Services.gamepadsRediscover = Gamepad_PostDiscovered;

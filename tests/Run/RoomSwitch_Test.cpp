@@ -235,18 +235,12 @@ TEST_F(RoomSwitchTest, ACutSnapshotIsRefusedAndTheGameRunsOnUnchanged)
 
 TEST_F(RoomSwitchTest, ALoadInARoomWithPhysicsLeavesTheGameRunning)
 {
-    struct NoBodies : CPhysicsWorld {
-        int32_t AttachFixture(CPhysicsFixture*, CGameInstance*, float, float) override { return -1; }
-        void DestroyBody(CPhysicsObject*) override {}
-        int32_t GetContactPointCount(CGameInstance*) override { return 0; }
-        bool GetContactPoint(CGameInstance*, int32_t, float*, float*) override { return false; }
-        bool GetContactNormal(CGameInstance*, int32_t, float*, float*) override { return false; }
-    } world;
     Boot();
     int32_t saved = Buffer_Create(1024, buffer_grow, 1);
     Run_SaveGameToBuffer(saved);
     GoTo(B);
-    Run_CurrentRoom->physicsWorld = &world;
+    // The room owns its world: the load's destruction of the running rooms frees it.
+    Run_CurrentRoom->physicsWorld = CPhysicsWorld::Create(30, 0.1f);
     Buffer_Get(saved)->Seek(buffer_seek_start, 0);
     Run_LoadGameFromBuffer(saved);
     RunFrames(1);
@@ -257,9 +251,8 @@ TEST_F(RoomSwitchTest, ALoadInARoomWithPhysicsLeavesTheGameRunning)
 
     // A game save in such a room is still refused with abort.
     GoTo(B);
-    Run_CurrentRoom->physicsWorld = &world;
+    Run_CurrentRoom->physicsWorld = CPhysicsWorld::Create(30, 0.1f);
     Run_SaveGameToBuffer(saved);
-    Run_CurrentRoom->physicsWorld = nullptr;
     EXPECT_EQ(Run_RoomRequest, ROOM_REQUEST_ABORT);
 }
 

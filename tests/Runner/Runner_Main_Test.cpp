@@ -151,9 +151,9 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
     const std::vector<std::string> expected = {
         "HighScore..@0",  "Game..@0",    "Math..@101",    "Graphic..@220",     "Action..@545",
         "File..@681",     "Resource..@756", "Interaction..@953", "3D..@1061", "Particle..@1164",
-        "Misc..@1225",     "DS..@1323",   "Sound..@1453",  "Physics..@1590",     "Gamepad..@1590",
-        "Buffers..@1619",  "Networking..@1681", "Shaders..@1681", "InitPushFunctions...@1790",
-        "Quill..@1796", "Fini\n@2507"};
+        "Misc..@1225",     "DS..@1323",   "Sound..@1453",  "Physics..@1590",     "Gamepad..@1644",
+        "Buffers..@1673",  "Networking..@1735", "Shaders..@1735", "InitPushFunctions...@1844",
+        "Quill..@1850", "Fini\n@2561"};
     EXPECT_EQ(g_Console, expected);
     EXPECT_EQ(HighScore_Value(1), 70);
     EXPECT_STREQ(HighScore_Name(1), "ada");
@@ -175,18 +175,19 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
                   {1225, 1322, "event_inherited", "extension_get_string"},
                   {1323, 1452, "ds_set_precision", "ds_grid_sort"},
                   {1453, 1589, "audio_play_sound", "MCI_command"},
-                  {1590, 1618, "gamepad_is_supported", "gamepad_get_option"},
-                  {1619, 1657, "buffer_create", "buffer_decompress"},
-                  {1658, 1680, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
-                  {1681, 1708, "shader_set", "vertex_format_add_custom"},
-                  {1709, 1789, "steam_activate_overlay", "steam_ugc_start_item_update"},
-                  {1790, 1795, "push_local_notification", "push_set_application_badge_number"},
-                  {1796, 1803, "virtual_key_add", "Quill_HideVirtualKey"},
-                  {1804, 1929, "achievement_login", "window_has_focus"},
-                  {1930, 1937, "base64_encode", "sha1_file"},
-                  {1938, 2296, "os_is_network_connected", "switch_error_set_language_code"},
-                  {2297, 2350, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
-                  {2351, 2506, "layer_get_id", "layer_instance_get_instance"}};
+                  {1590, 1643, "physics_world_create", "physics_joint_delete"},
+                  {1644, 1672, "gamepad_is_supported", "gamepad_get_option"},
+                  {1673, 1711, "buffer_create", "buffer_decompress"},
+                  {1712, 1734, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
+                  {1735, 1762, "shader_set", "vertex_format_add_custom"},
+                  {1763, 1843, "steam_activate_overlay", "steam_ugc_start_item_update"},
+                  {1844, 1849, "push_local_notification", "push_set_application_badge_number"},
+                  {1850, 1857, "virtual_key_add", "Quill_HideVirtualKey"},
+                  {1858, 1983, "achievement_login", "window_has_focus"},
+                  {1984, 1991, "base64_encode", "sha1_file"},
+                  {1992, 2350, "os_is_network_connected", "switch_error_set_language_code"},
+                  {2351, 2404, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
+                  {2405, 2560, "layer_get_id", "layer_instance_get_instance"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;
