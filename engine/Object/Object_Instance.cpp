@@ -74,7 +74,7 @@ CGameInstance::~CGameInstance()
 {
     Skeleton_FreeInstance(this);
     Run_RemoveFromActivatedList(this);
-    Physics_ReleaseBody(this, Run_CurrentRoom ? Run_CurrentRoom->physicsWorld : nullptr);
+    Physics_ReleaseBody(this);
     delete pathRecord;
     pathRecord = nullptr;
     Collision_RemoveFromTree(this);

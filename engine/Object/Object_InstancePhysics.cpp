@@ -88,7 +88,7 @@ void CGameInstance::CreatePhysicsBody(CGameRoom* room)
 
 void CGameInstance::RecreatePhysicsBody(CGameRoom* room)
 {
-    Physics_ReleaseBody(this, room ? room->physicsWorld : nullptr);
+    Physics_ReleaseBody(this);
     if (object && object->usesPhysics)
         CreatePhysicsBody(room);
 }

@@ -150,8 +150,7 @@ bool CPhysicsObject::RemoveFixture(int32_t id)
     auto it = bound.find(id);
     if (it == bound.end())
         return false;
-    if (CPhysicsWorld* world = Physics_CurrentWorld())
-        world->contacts.ClearFixture(it->second);
+    world->contacts.ClearFixture(it->second);
     body->DestroyFixture(it->second);
     bound.erase(it);
     return true;
@@ -169,7 +168,7 @@ int32_t CPhysicsObject::Register(b2Fixture* fixture)
     return id;
 }
 
-void CPhysicsObject::Destroy(CPhysicsWorld* world)
+void CPhysicsObject::Destroy()
 {
     if (world && body) {
         for (b2JointEdge* edge = body->GetJointList(); edge;) {
@@ -183,11 +182,11 @@ void CPhysicsObject::Destroy(CPhysicsWorld* world)
     bound.clear();
 }
 
-void Physics_ReleaseBody(CGameInstance* instance, CPhysicsWorld* world)
+void Physics_ReleaseBody(CGameInstance* instance)
 {
     if (!instance->physicsObject)
         return;
-    instance->physicsObject->Destroy(world);
+    instance->physicsObject->Destroy();
     delete instance->physicsObject;
     instance->physicsObject = nullptr;
 }

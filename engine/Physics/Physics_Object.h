@@ -38,12 +38,15 @@ public:
     bool RemoveFixture(int32_t id);
     // Registers a fixture under the next id; the id is used up even without a fixture.
     int32_t Register(b2Fixture* fixture);
-    // Its joints and its body go, when there is a world; the caller frees the wrapper.
-    void Destroy(CPhysicsWorld* world);
+    // Its joints and its body go from its world; the caller frees the wrapper.
+    void Destroy();
     // The body's fixtures and joints in the draw colour; lengths times the factor.
     void DrawDebug(float factor) const;
 
     b2Body* body = nullptr;
+    // The world the body lives in: bodies go from their own world whichever room is current, and
+    // a world that goes first releases every wrapper of its bodies.
+    CPhysicsWorld* world = nullptr;
     float offsetX = 0, offsetY = 0;        // instance origin relative to the body, pixels
     float previousX = 0, previousY = 0;    // body position before the last update, metres
     int32_t category = -1;
@@ -55,6 +58,5 @@ private:
     void Wake();
 };
 
-// Destroys the wrapper an instance holds (with its joints and body in that world, when there is
-// one) and clears the instance's pointer.
-void Physics_ReleaseBody(CGameInstance* instance, CPhysicsWorld* world);
+// Destroys the wrapper an instance holds, with its joints and body, and clears the instance's pointer.
+void Physics_ReleaseBody(CGameInstance* instance);

@@ -110,7 +110,8 @@ void CPhysicsWorld::Destroy(CPhysicsWorld* w)
         CGameInstance* instance = InstanceOf(body);
         if (instance && instance->physicsObject && instance->physicsObject->body == body) {
             instance->physicsObject->body = nullptr;
-            Physics_ReleaseBody(instance, nullptr);
+            instance->physicsObject->world = nullptr;
+            Physics_ReleaseBody(instance);
         }
     }
     delete w->world;
@@ -133,7 +134,7 @@ void CPhysicsWorld::SetGravity(float x, float y)
 void CPhysicsWorld::DestroyBody(CPhysicsObject* object)
 {
     b2Body* body = object->body;
-    if (!body || body->GetWorld() != world)
+    if (!body)
         return;
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
         contacts.ClearFixture(f);
@@ -184,7 +185,7 @@ void CPhysicsWorld::Update(CGameRoom* room, int32_t roomSpeed, bool pathsActive)
         CGameInstance* instance = InstanceOf(body);
         if (instance && instance->physicsObject) {
             if (instance->flags & INSTANCE_DESTROYED) {
-                Physics_ReleaseBody(instance, this);
+                Physics_ReleaseBody(instance);
             } else {
                 instance->physicsObject->previousX = body->GetPosition().x;
                 instance->physicsObject->previousY = body->GetPosition().y;
@@ -392,6 +393,7 @@ int32_t CPhysicsWorld::AttachFixture(CPhysicsFixture* fixture, CGameInstance* in
     body.awake = fixture->awake;
     body.userData.pointer = reinterpret_cast<uintptr_t>(instance);
     object = new CPhysicsObject;
+    object->world = this;
     object->body = world->CreateBody(&body);
     object->offsetX = ox;
     object->offsetY = oy;

@@ -198,7 +198,7 @@ TEST_F(PhysicsJointTest, AJointGoesWithItsBodyAndItsIdIsNotReused)
 {
     const double first = Joint("physics_joint_distance_create", {100, 100, 200, 100, 0});
     ASSERT_NE(PhysicsJoint_Find(int32_t(first)), nullptr);
-    Physics_ReleaseBody(weight, world);
+    Physics_ReleaseBody(weight);
     EXPECT_EQ(PhysicsJoint_Find(int32_t(first)), nullptr);
     EXPECT_EQ(world->world->GetJointCount(), 0);
     weight = BoxAt(pworld::Loner, 200, 100, 5, 5, 1);

@@ -48,7 +48,7 @@ TEST_F(PhysicsWorldTest, SubStepsSplitTheFrameByUpdateSpeedOverRoomSpeed)
         Frame();
         EXPECT_NEAR(body->GetPosition().y, Fallen(c.steps, 10), 1e-7) << c.update << " at " << c.room;
         EXPECT_FLOAT_EQ(ball->y, body->GetPosition().y / 0.1f);
-        Physics_ReleaseBody(ball, world);
+        Physics_ReleaseBody(ball);
     }
 }
 
