@@ -11,6 +11,7 @@
 
 class CGameInstance;
 class CGameRoom;
+class IBuffer;
 class CPhysicsFixture;
 class CPhysicsObject;
 class CPhysicsWorld;
@@ -85,6 +86,40 @@ public:
     int32_t CreateGearJoint(CPhysicsObject* a, CPhysicsObject* b, CPhysicsJoint* first, CPhysicsJoint* second,
                             float ratio);
     bool DeleteJoint(int32_t id);
+
+    // Particles: positions, lengths and speeds in room pixels, angles in degrees (converted here).
+    int32_t CreateParticle(uint32_t flags, float x, float y, float xSpeed, float ySpeed, uint32_t colour, float alpha,
+                           int32_t category);
+    void DeleteParticle(int32_t index);
+    void BeginParticleGroup(uint32_t flags, uint32_t groupFlags, uint32_t colour, int32_t category, float x, float y,
+                            float angle, float xSpeed, float ySpeed, float angularVelocity, float alpha,
+                            float strength);
+    void ParticleGroupCircle(float radius);
+    void ParticleGroupBox(float halfWidth, float halfHeight);
+    void ParticleGroupPolygon();
+    void ParticleGroupAddPoint(float x, float y);
+    int32_t EndParticleGroup();
+    void JoinParticleGroups(int32_t to, int32_t from);
+    void DeleteParticleGroup(int32_t id);
+    int32_t DeleteParticlesInCircle(float x, float y, float radius);
+    int32_t DeleteParticlesInBox(float x, float y, float halfWidth, float halfHeight);
+    int32_t DeleteParticlesInPolygon(const float* points, int32_t count);
+    void SetParticleFlags(int32_t index, uint32_t flags);
+    void SetParticleCategoryFlags(int32_t category, uint32_t flags);
+    void SetParticleGroupFlags(int32_t id, uint32_t flags);
+    uint32_t GetParticleGroupFlags(int32_t id) const;
+    void GetParticleData(IBuffer* buffer, uint32_t mask) const;
+    void GetParticleGroupData(int32_t id, IBuffer* buffer, uint32_t mask) const;
+    void GetParticleDataOfParticle(int32_t index, IBuffer* buffer, uint32_t mask) const;
+    int32_t GetParticleGroupCount(int32_t id) const;
+    // The group queries by code: mass, inertia, centre x, centre y, velocity x, velocity y,
+    // angular velocity, x, y, angle; 0 for a group that does not exist.
+    enum GroupQuery { GROUP_MASS, GROUP_INERTIA, GROUP_CENTRE_X, GROUP_CENTRE_Y, GROUP_VEL_X, GROUP_VEL_Y,
+                      GROUP_ANG_VEL, GROUP_X, GROUP_Y, GROUP_ANGLE };
+    float GetParticleGroupValue(int32_t id, GroupQuery query) const;
+    void DrawParticles(uint32_t typeMask, int32_t category, int32_t sprite, int32_t frame) const;
+    void DrawParticlesExt(uint32_t typeMask, int32_t category, int32_t sprite, int32_t frame, float xScale,
+                          float yScale, float angle, uint32_t colour, float alpha) const;
 
     // One frame of physics in the room.
     void Update(CGameRoom* room, int32_t roomSpeed, bool pathsActive);

@@ -151,9 +151,9 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
     const std::vector<std::string> expected = {
         "HighScore..@0",  "Game..@0",    "Math..@101",    "Graphic..@220",     "Action..@545",
         "File..@681",     "Resource..@756", "Interaction..@953", "3D..@1061", "Particle..@1164",
-        "Misc..@1225",     "DS..@1323",   "Sound..@1453",  "Physics..@1590",     "Gamepad..@1644",
-        "Buffers..@1673",  "Networking..@1735", "Shaders..@1735", "InitPushFunctions...@1844",
-        "Quill..@1850", "Fini\n@2561"};
+        "Misc..@1225",     "DS..@1323",   "Sound..@1453",  "Physics..@1590",     "Gamepad..@1688",
+        "Buffers..@1717",  "Networking..@1779", "Shaders..@1779", "InitPushFunctions...@1888",
+        "Quill..@1894", "Fini\n@2605"};
     EXPECT_EQ(g_Console, expected);
     EXPECT_EQ(HighScore_Value(1), 70);
     EXPECT_STREQ(HighScore_Name(1), "ada");
@@ -175,19 +175,19 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
                   {1225, 1322, "event_inherited", "extension_get_string"},
                   {1323, 1452, "ds_set_precision", "ds_grid_sort"},
                   {1453, 1589, "audio_play_sound", "MCI_command"},
-                  {1590, 1643, "physics_world_create", "physics_joint_delete"},
-                  {1644, 1672, "gamepad_is_supported", "gamepad_get_option"},
-                  {1673, 1711, "buffer_create", "buffer_decompress"},
-                  {1712, 1734, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
-                  {1735, 1762, "shader_set", "vertex_format_add_custom"},
-                  {1763, 1843, "steam_activate_overlay", "steam_ugc_start_item_update"},
-                  {1844, 1849, "push_local_notification", "push_set_application_badge_number"},
-                  {1850, 1857, "virtual_key_add", "Quill_HideVirtualKey"},
-                  {1858, 1983, "achievement_login", "window_has_focus"},
-                  {1984, 1991, "base64_encode", "sha1_file"},
-                  {1992, 2350, "os_is_network_connected", "switch_error_set_language_code"},
-                  {2351, 2404, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
-                  {2405, 2560, "layer_get_id", "layer_instance_get_instance"}};
+                  {1590, 1687, "physics_world_create", "physics_particle_set_gravity_scale"},
+                  {1688, 1716, "gamepad_is_supported", "gamepad_get_option"},
+                  {1717, 1755, "buffer_create", "buffer_decompress"},
+                  {1756, 1778, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
+                  {1779, 1806, "shader_set", "vertex_format_add_custom"},
+                  {1807, 1887, "steam_activate_overlay", "steam_ugc_start_item_update"},
+                  {1888, 1893, "push_local_notification", "push_set_application_badge_number"},
+                  {1894, 1901, "virtual_key_add", "Quill_HideVirtualKey"},
+                  {1902, 2027, "achievement_login", "window_has_focus"},
+                  {2028, 2035, "base64_encode", "sha1_file"},
+                  {2036, 2394, "os_is_network_connected", "switch_error_set_language_code"},
+                  {2395, 2448, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
+                  {2449, 2604, "layer_get_id", "layer_instance_get_instance"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;
