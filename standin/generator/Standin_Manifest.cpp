@@ -135,6 +135,37 @@ void ReadDense(const std::string& folder, const char* file, std::vector<T>& out,
     }
 }
 
+// levels.tsv: one row per placed instance (room, level path, object, cid, x, y, group, links as
+// cids joined by spaces, property fields); a room's rows stay together in file order.
+void ReadLevels(const std::string& folder, StandinManifest& m)
+{
+    CTable t(folder, "levels.tsv");
+    for (size_t row = 0; row < t.Rows(); row++) {
+        const int32_t room = Find(m.rooms, t.Text(row, "room"), t, row, "room");
+        if (room < 0 || t.Text(row, "path").empty())
+            t.Fail(row, "a level needs its room and path");
+        if (m.levels.empty() || m.levels.back().room != room) {
+            for (const StandinLevel& level : m.levels)
+                if (level.room == room)
+                    t.Fail(row, "the rows of a level must stand together");
+            m.levels.push_back({room, t.Text(row, "path"), {}});
+        }
+        StandinLevelInstance instance;
+        instance.object = Find(m.objects, t.Text(row, "object"), t, row, "object");
+        if (instance.object < 0)
+            t.Fail(row, "an instance needs its object");
+        instance.cid = t.Int(row, "cid");
+        instance.x = t.Int(row, "x");
+        instance.y = t.Int(row, "y");
+        instance.group = t.Int(row, "group");
+        std::istringstream links(t.Text(row, "links"));
+        for (int32_t link; links >> link;)
+            instance.links.push_back(link);
+        instance.properties = t.Text(row, "properties");
+        m.levels.back().instances.push_back(std::move(instance));
+    }
+}
+
 StandinArg ArgKind(const CTable& t, size_t row, const std::string& text)
 {
     if (text == "real")
@@ -304,6 +335,7 @@ bool Standin_ReadManifest(const std::string& folder, StandinManifest& m, std::st
                 m.rooms[size_t(room)].instances.push_back(instance);
             }
         }
+        ReadLevels(folder, m);
         NumberCode(m);
     } catch (const std::exception& e) {
         error = e.what();

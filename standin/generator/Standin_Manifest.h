@@ -48,6 +48,20 @@ struct StandinRoom {
     std::vector<StandinInstance> instances;
 };
 
+// A room filled from a level file: its level path (folder/name, as the game's table has it) and
+// the instances the file places, in file order.
+struct StandinLevelInstance {
+    int32_t object = 0;
+    int32_t cid = 0, x = 0, y = 0, group = 0;
+    std::vector<int32_t> links;        // cids
+    std::string properties;            // the property fields, each "name=value,"
+};
+struct StandinLevel {
+    int32_t room = 0;
+    std::string path;
+    std::vector<StandinLevelInstance> instances;
+};
+
 struct StandinBackground {
     std::string name;
     int32_t width = 256, height = 256;
@@ -80,6 +94,7 @@ struct StandinManifest {
     std::vector<StandinNamed> shaders;
     std::vector<StandinNamed> scripts;
     std::vector<StandinExtFunction> extensionFunctions;   // ascending id
+    std::vector<StandinLevel> levels;                     // in the order of levels.tsv
     std::vector<std::string> codeNames;
 };
 

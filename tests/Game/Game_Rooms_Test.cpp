@@ -37,7 +37,7 @@ protected:
     {
         GameWorld::SetUp();
         g_LabLookups.clear();
-        StandInScript("FindRoomIsLab", Record_FindRoomIsLab);
+        ReplaceScript("FindRoomIsLab", Record_FindRoomIsLab);
         self = Create(gworld::Mover, 0, 0);
     }
     CGameInstance* self = nullptr;

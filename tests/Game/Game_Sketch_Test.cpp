@@ -52,7 +52,7 @@ protected:
         StandInScript("SpriteDelete", Record_SpriteDelete);
         StandInScript("draw_clear_alt", Record_draw_clear_alt);
         StandInScript("draw_set_blend_mode_FGR", Record_draw_set_blend_mode_FGR);
-        StandInScript("CreateInverseFloor", Record_CreateInverseFloor);
+        ReplaceScript("CreateInverseFloor", Record_CreateInverseFloor);
         editor = Create(gworld::Mover, 0, 0);
         GameFrame frame("test", editor, editor, 0, nullptr);
         SetGlobal("maskLayers", 3);

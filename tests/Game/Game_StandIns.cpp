@@ -7,6 +7,8 @@
 #include "engine/Object/Object_Instance.h"
 #include "engine/Object/Object_Type.h"
 #include "engine/Function/Function_Vertex.h"
+#include "engine/Graphics_API/Graphics_API_PNG.h"
+#include "engine/Platform/Platform_LoadSave.h"
 #include "engine/Graphics/Graphics_Camera.h"
 #include "engine/Graphics/Graphics_VertexFormat.h"
 #include "engine/Run/Run_Room.h"
@@ -609,6 +611,83 @@ void F_SpriteCreateFromSurface(DynValue* result, CGameInstance*, CGameInstance*,
     PutReal(result, Sprite_Register(sprite));
 }
 
+// An image file of the save area or the bundle as a one-frame sprite, without textures.
+void F_SpriteAdd(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    PutReal(result, -1);
+    uint32_t length = 0;
+    auto* bytes = static_cast<uint8_t*>(LoadSave_ReadSaveOrBundleFile(QVGS(args, 0), &length));
+    if (!bytes)
+        return;
+    int w = 0, h = 0;
+    uint8_t* pixels = PNG_Decode(bytes, length, &w, &h, false);
+    MEM_FREE(bytes);
+    if (!pixels)
+        return;
+    auto* sprite = new CSprite;
+    sprite->LoadFromPixels(pixels, w, h, 1, false, false, false, QVGI32(args, 4), QVGI32(args, 5), true);
+    PNG_FreeDecoded(pixels);
+    PutReal(result, Sprite_Register(sprite));
+}
+
+// Drawing the stand-ins only note, by name and arguments.
+void NoteRender(const char* name, int32_t argc, DynValue* args)
+{
+    std::string line = name;
+    for (int32_t i = 0; i < argc; ++i) {
+        char number[32];
+        std::snprintf(number, sizeof number, " %g", QVGR(args, i));
+        line += number;
+    }
+    GameStandIns_Calls().renders.push_back(line);
+}
+
+#define NOTED_RENDER(function, name)                                                           \
+    void function(DynValue*, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)   \
+    {                                                                                          \
+        NoteRender(name, argc, args);                                                          \
+    }
+NOTED_RENDER(F_GpuSetBlendmode, "gpu_set_blendmode")
+NOTED_RENDER(F_GpuSetBlendmodeExt, "gpu_set_blendmode_ext")
+NOTED_RENDER(F_DrawSpriteExt, "draw_sprite_ext")
+NOTED_RENDER(F_TextureSetStage, "texture_set_stage")
+#undef NOTED_RENDER
+
+// A sprite's texture is its own index; textures are 1024 pixels square; every sprite fills its page.
+void F_SpriteGetTexture(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    PutReal(result, QVGR(args, 0));
+}
+
+void F_TextureGetSize(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    PutReal(result, 1024);
+}
+
+void F_SpriteGetUvs(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    result->Destroy();
+    *result = DynValue_Undefined();
+    const double uvs[] = {0, 0, 1, 1, 0, 0, 1, 1};
+    for (int32_t i = 7; i >= 0; --i)
+        DynValue::SetIndexed(*result, DynValue_Real(uvs[i]), i);
+}
+
+void F_ColourGetRed(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    PutReal(result, int32_t(QVGR(args, 0)) & 255);
+}
+
+void F_ColourGetGreen(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    PutReal(result, (int32_t(QVGR(args, 0)) >> 8) & 255);
+}
+
+void F_ColourGetBlue(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    PutReal(result, (int32_t(QVGR(args, 0)) >> 16) & 255);
+}
+
 // The engine's mask rebuild, every argument read as a whole number.
 void F_SpriteCollisionMask(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
 {
@@ -796,6 +875,18 @@ void GameStandIns_Register()
     AddUnlessPresent("gpu_set_texrepeat", F_GpuSetTexrepeat, 1);
     AddUnlessPresent("gpu_get_texrepeat", F_GpuGetTexrepeat, 0);
     AddUnlessPresent("texture_get_uvs", F_TextureGetUvs, 1);
+    AddUnlessPresent("sprite_add", F_SpriteAdd, 6);
+    AddUnlessPresent("gpu_set_blendmode", F_GpuSetBlendmode, 1);
+    AddUnlessPresent("gpu_set_blendmode_ext", F_GpuSetBlendmodeExt, 2);
+    AddUnlessPresent("draw_sprite_ext", F_DrawSpriteExt, 9);
+    AddUnlessPresent("texture_set_stage", F_TextureSetStage, 2);
+    AddUnlessPresent("sprite_get_texture", F_SpriteGetTexture, 2);
+    AddUnlessPresent("texture_get_width", F_TextureGetSize, 1);
+    AddUnlessPresent("texture_get_height", F_TextureGetSize, 1);
+    AddUnlessPresent("sprite_get_uvs", F_SpriteGetUvs, 2);
+    AddUnlessPresent("colour_get_red", F_ColourGetRed, 1);
+    AddUnlessPresent("colour_get_green", F_ColourGetGreen, 1);
+    AddUnlessPresent("colour_get_blue", F_ColourGetBlue, 1);
     Code_Function_Replace("vertex_submit", F_VertexSubmit);
     // The input layer's window, cursor, vibration and phone-extension calls answer 0 until a test
     // puts a recorder in their place.

@@ -59,5 +59,6 @@ struct GameStandInCalls {
         std::vector<uint8_t> bytes;                      // the vertex buffer's vertices
     };
     std::vector<Submit> submits;                         // vertex_submit
+    std::vector<std::string> renders;                    // gpu_set_blendmode(_ext), draw_sprite_ext, texture_set_stage
 };
 GameStandInCalls& GameStandIns_Calls();

@@ -58,6 +58,9 @@ void GameWorld::SetUp()
 
 void GameWorld::TearDown()
 {
+    for (const auto& [entry, function] : replaced)
+        entry->function = function;
+    replaced.clear();
     StopWorld();
     Ds_Free();
     g_CameraTable.Free();
@@ -151,6 +154,20 @@ void GameWorld::StandInScript(const char* script, CompiledFunction function)
         auto* entry = const_cast<CodeTableEntry*>(Code_Link_Entry(i));
         if (!entry->function)
             entry->function = function;
+        return;
+    }
+    ADD_FAILURE() << "no script " << script << " in the test world";
+}
+
+void GameWorld::ReplaceScript(const char* script, CompiledFunction function)
+{
+    const std::string name = std::string("qxs_Script_") + script;
+    for (int32_t i = 0; i < Code_Link_Count(); ++i) {
+        if (name != Game_CodeName(i))
+            continue;
+        auto* entry = const_cast<CodeTableEntry*>(Code_Link_Entry(i));
+        replaced.emplace_back(entry, entry->function);
+        entry->function = function;
         return;
     }
     ADD_FAILURE() << "no script " << script << " in the test world";

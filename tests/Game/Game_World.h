@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CGameInstance;
@@ -43,10 +44,16 @@ protected:
     // Gives a script of the data file that no game function of ours implements yet a test body, so
     // that a test can see the calls made to it. A script the game does implement keeps its own.
     static void StandInScript(const char* script, CompiledFunction function);
+    // Gives a script a test body for this test even when the game implements it (callers that
+    // reach it through the code table see the test body; the game's own returns at tear-down).
+    void ReplaceScript(const char* script, CompiledFunction function);
     // The fatal error text a call raises, "" when none.
     template <typename F>
     static std::string ErrorOf(F&& call)
     {
         return Test_FatalText(call);
     }
+
+private:
+    std::vector<std::pair<CodeTableEntry*, CompiledFunction>> replaced;
 };

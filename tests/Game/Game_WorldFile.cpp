@@ -104,7 +104,23 @@ const WorldObject kObjects[] = {
     {obj_InputForPlayer2, "InputForPlayer2", obj_InputManager},
     {obj_Credits, "Credits", obj_MasterClass},
     {obj_CapeChooser, "CapeChooser", obj_InteractiveObj},
+    {obj_door, "door", obj_EditorObj},
+    {obj_charmaker, "charmaker", obj_EditorObj},
+    {obj_dirk, "dirk", obj_enemy},
+    {obj_Gearbit, "Gearbit", obj_InteractiveObj},
+    {obj_GearbitCrate, "GearbitCrate", obj_Crate},
+    {obj_HealthKit, "HealthKit", obj_InteractiveObj},
+    {obj_SketchBlock, "SketchBlock", obj_MasterClass},
+    {obj_DashBlock, "DashBlock", obj_MasterClass},
+    {obj_OverWall, "OverWall", obj_MasterClass},
+    {obj_InvisiblePlatform, "InvisiblePlatform", obj_InteractiveObj},
+    {obj_WaterFloor, "WaterFloor", obj_MasterClass},
+    {obj_StateScenery, "StateScenery", obj_Scenery},
 };
+
+// Rooms without creation code that the level files name, after the rooms with creation code.
+const char* const kLevelRooms[] = {"rm_title", "rm_C_Central", "rm_NX_Cave01", "rm_IN_01_brokenshallows",
+                                   "rm_IN_03_Tut_Combat", "rm_EA_FrogBoss", "rm_EB_CleanersHole"};
 
 const std::map<std::string, uint32_t> kEventTypes = {
     {"Create", EVENT_CREATE}, {"Destroy", EVENT_DESTROY}, {"Alarm", EVENT_ALARM},  {"Step", EVENT_STEP},
@@ -163,6 +179,13 @@ std::vector<uint8_t> WriteWorldFile()
                 objects[size_t(o.index)].events.push_back(
                     {kEventTypes.at(event), uint32_t(std::stoul(name.substr(numberAt + 1))), code++});
         }
+    }
+    for (const char* name : kLevelRooms) {
+        DFRoom room;
+        room.name = name;
+        room.width = 640;
+        room.height = 360;
+        rooms.push_back(room);
     }
     // The scripts game code calls by reference that no game function of ours is yet.
     for (const game::ScriptRef* ref : game::Game_ScriptRefs()) {
