@@ -169,7 +169,7 @@ void DropExpired(const Value& map, bool destructables)
     for (Value i = 0; i < n; i += 1) {
         Value v = ds_map_find_value(map, key);
         if (destructables) {
-            if (is_array(v) && !is_string(v[1])) {
+            if (is_array(v) && array_length_1d(v) > 1 && !is_string(v[1])) {
                 if (global[playT] - v[1] > kRecordLife) {
                     doomed.Set(count, key);
                     count += 1;

@@ -54,6 +54,8 @@ QXS_BUILTIN(file_exists);
 QXS_BUILTIN(is_string);
 QXS_BUILTIN(string_length);
 QXS_BUILTIN(string_copy);
+QXS_BUILTIN(string_pos);
+QXS_BUILTIN(sprite_get_name);
 QXS_BUILTIN(sprite_add);
 QXS_BUILTIN(sprite_collision_mask);
 QXS_BUILTIN(sprite_create_from_surface);
@@ -93,6 +95,15 @@ struct MaskLayer {
     int32_t carrier;
     const char* suffix;
 };
+
+// Deletes a sprite the game made at run time and answers the "none" marker; a sprite of the game
+// data (a layer taken from a resource) is never deleted, only let go.
+Value LetGo(const Value& sprite)
+{
+    if (sprite_exists(sprite) && string_pos("__newsprite", sprite_get_name(sprite)) == 1)
+        SpriteDelete(sprite);
+    return -999999;
+}
 
 // The first four values of a sprite's texture coordinates.
 void SendUVs(const GameVar& handle, const Value& sprite)
@@ -142,7 +153,7 @@ void RenderOutline(const GameVar& holder, bool wall)
     draw_sprite(s, 0, 0, 0);
     shader_reset_default();
     surface_reset_target_dbg();
-    SpriteDelete(s);
+    LetGo(s);
     global[holder] = sprite_create_from_surface(w, 0, 0, global[roomWid], global[roomHei], 0, 0, 0, 0);
     SurfaceFree(w);
 }
@@ -163,7 +174,7 @@ void GiveMask(const GameVar& holder, const Value& carrier)
 // game data has a sprite resource for the layer (then it is the layer's sprite, unchanged).
 bool StartLayer(const MaskLayer& layer, const Value& px, const Value& py, const Value& roomName)
 {
-    SpriteDelete(global[layer.sprite]);
+    global[layer.sprite] = LetGo(global[layer.sprite]);
     if (op_instance_exists(global[layer.object])) {
         WITH (global[layer.object]) {
             instance_destroy();
@@ -281,11 +292,16 @@ QXS_SCRIPT(CreateInverseFloor)
     QXS_LINE(); if (sprite_exists(made)) {
         QXS_LINE(); draw_set_blend_mode_FGR();
         QXS_LINE(); sprite_collision_mask(made, 0, 0, 0, 0, 0, 0, 0, 0.9);
-        QXS_LINE(); SpriteDelete(global[invertFloorSprite]);
+        QXS_LINE(); LetGo(global[invertFloorSprite]);
         QXS_LINE(); global[invertFloorSprite] = made;
         QXS_LINE(); DestroyInstance(global[invertFloorObj]);
         QXS_LINE(); global[invertFloorObj] = instance_create(0, 0, obj_PathFindObstacle);
         QXS_LINE(); of(global[invertFloorObj])[sprite_index] = global[invertFloorSprite];
+    } else {
+        // No floor: the previous room's inverse floor is not left behind.
+        QXS_LINE(); DestroyInstance(global[invertFloorObj]);
+        QXS_LINE(); global[invertFloorObj] = -999999;
+        QXS_LINE(); global[invertFloorSprite] = LetGo(global[invertFloorSprite]);
     }
     QXS_LINE(); shader_reset_FGR();
     return 0;

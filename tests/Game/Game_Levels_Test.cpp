@@ -5,6 +5,7 @@
 
 #include "engine/Object/Object_Instance.h"
 #include "engine/Room/Room_List.h"
+#include "engine/Runner/Runner_FormRecords.h"
 #include "engine/Run/Run_GameState.h"
 #include "engine/Sprite/Sprite_Main.h"
 #include "engine/Variable/Variable_Access.h"
@@ -14,6 +15,7 @@
 #include "tests/Game/Game_StandIns.h"
 #include "tests/support/Test_FileAreas.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 
@@ -22,6 +24,7 @@ namespace {
 
 QXS_BUILTIN(ds_map_create);
 QXS_BUILTIN(ds_map_add);
+QXS_BUILTIN(ds_map_replace);
 QXS_BUILTIN(ds_map_exists);
 QXS_BUILTIN(ds_map_size);
 
@@ -88,6 +91,21 @@ protected:
         StandInScript("Effect_Simple", Corpse);
         screen = Create(obj_SCREEN, 0, 0);
         Set(screen, "override_room_path", "");
+        Set(screen, "introState", 0);
+        Set(screen, "INS_BDMAP", 7);
+        Set(screen, "enemiesOnscreen", 0);
+        SetGlobal("surface_set_cnt", 0);
+        SetGlobal("PlayTestMode", 0);
+        // The progress record reads its palettes off these sprites when it is made.
+        const std::array<int32_t, 4> palettes[] = {
+            {spr_uiCapeIcon, 32, 32, 3}, {spr_UiSwordIcon, 32, 32, 2}, {spr_RoverPalette, 58, 34, 2}, {spr_NPCOtterColors, 40, 40, 2}};
+        for (const auto& [index, w, h, frames] : palettes) {
+            while (Sprite_Count() <= index)
+                Sprite(w, h);
+            Sprite_GetSprite(index)->width = w;
+            Sprite_GetSprite(index)->height = h;
+            Sprite_GetSprite(index)->frameCount = frames;
+        }
         data = Create(obj_DATA, 0, 0);
         GameFrame frame("test", screen, screen, 0, nullptr);
         Set(data, "deadEnemies", ds_map_create());
@@ -284,7 +302,8 @@ TEST_F(LevelsTest, ProgressRecordsExpireAndSpawnersOfTheDeadAreSpent)
     Value enemies = Get(data, "deadEnemies"), broken = Get(data, "deadDestructables");
     Value dead;   // a dirk killed 60 units ago, with its corpse
     double n = 0;
-    for (const Value& v : {Value(Run_CurrentRoomIndex), Value(40), Value("spr_DirkDead"), Value(3), Value(200), Value(120), Value(-1)})
+    const std::string corpseName = Sprite_GetSprite(Sprite(8, 8))->name;
+    for (const Value& v : {Value(Run_CurrentRoomIndex), Value(40), Value(corpseName.c_str()), Value(3), Value(200), Value(120), Value(-1)})
         dead.Set(n++, v);
     ds_map_add(enemies, key, dead);
     Value old;
@@ -313,8 +332,76 @@ TEST_F(LevelsTest, ProgressRecordsExpireAndSpawnersOfTheDeadAreSpent)
     EXPECT_EQ(Get(spent, "spawnedAmount").v.kind, KIND_INT64);
     EXPECT_EQ(Get(spent, "spawnedAmount").v.i64, 999999999999999);
     EXPECT_EQ(Real(fresh, "spawned"), 0);
-    // This world has no sprite of the corpse's name: no corpse is left.
+    ASSERT_EQ(g_Calls.effects.size(), 1u);
+    CGameInstance* corpse = Instance_Find(g_Calls.effects[0]);
+    EXPECT_EQ(corpse->x, 200);
+    EXPECT_EQ(Real(corpse, "image_index"), 3);
+    EXPECT_EQ(Real(corpse, "xs"), -1);
+    EXPECT_EQ(Real(corpse, "manualLife"), -999999);
+    // A record naming no sprite leaves no corpse.
+    g_Calls.effects.clear();
+    dead.Set(2, "spr_NoSuchCorpse");
+    ds_map_replace(enemies, key, dead);
+    for (CGameInstance* i = room.firstActive; i; i = i->next)
+        if (i != screen && i != data)
+            i->flags |= INSTANCE_DESTROYED;
+    Step();
+    Load("rm_C_Central");
     EXPECT_TRUE(g_Calls.effects.empty());
+    EXPECT_EQ(Real(WithCid(12), "spawned"), 1);
+}
+
+std::vector<double> g_DeletedSprites;
+
+DynValue* DeleteSprite(CGameInstance*, CGameInstance*, DynValue* result, int32_t, DynValue** args)
+{
+    g_DeletedSprites.push_back(args[0]->real);
+    return Put(result, 0);
+}
+
+TEST_F(LevelsTest, MasksLetGoOfTheLastRoomsSpritesButNeverOfTheGameData)
+{
+    ReplaceScript("SpriteDelete", DeleteSprite);
+    g_DeletedSprites.clear();
+    // The game data's floor for this room, under the resource name the masks look for first.
+    DataFileSprite named{};
+    named.present = true;
+    named.name = "rm_C_Central_layer1_sketch";
+    named.width = 640;
+    named.height = 360;
+    named.bboxRight = 639;
+    named.bboxBottom = 359;
+    named.frameCount = 1;
+    Sprite_Load(&named, 1, 2);
+    Set(screen, "drawWallsOnTop", 1);
+    Set(screen, "outlineFloor", 1);
+    Set(screen, "outlineLabWall", 0);
+    SetGlobal("roomWid", 640);
+    SetGlobal("roomHei", 360);
+    Run_CurrentRoomIndex = Room_FindByName("rm_C_Central");
+    Script("MaskLoad", screen);
+    EXPECT_EQ(Global("floorSprite").real(), 0);
+    EXPECT_EQ(Real(Instance_Find(Global("floorSketchObj").i32()), "sprite_index"), 0);
+    EXPECT_EQ(Global("wallSprite").real(), -999999);   // no image: no sprite
+    CGameInstance* walls = Instance_Find(Global("wallSketchObj").i32());
+    ASSERT_TRUE(walls);
+    EXPECT_EQ(walls->y, 16);
+    EXPECT_EQ(Real(walls, "sprite_index"), spr_none);
+    const double inverse = Global("invertFloorSprite").real();
+    EXPECT_TRUE(Sprite_Exists(int32_t(inverse)));
+    const int32_t obstacle = Global("invertFloorObj").i32();
+    EXPECT_EQ(Instance_Find(obstacle)->object->objectIndex, obj_PathFindObstacle);
+
+    // The next room has no images: the run-time sprites go, the game data's stays.
+    const int32_t painted = Sprite(4, 4);
+    SetGlobal("wallSprite", painted);
+    Run_CurrentRoomIndex = Room_FindByName("rm_title");
+    Script("MaskLoad", screen);
+    EXPECT_EQ(g_DeletedSprites, (std::vector<double>{double(painted), inverse}));
+    for (const char* layer : {"wallSprite", "floorSprite", "sketchSprite", "invertFloorSprite", "invertFloorObj"})
+        EXPECT_EQ(Global(layer).real(), -999999) << layer;
+    EXPECT_TRUE(Instance_Find(obstacle) == nullptr || (Instance_Find(obstacle)->flags & INSTANCE_DESTROYED));
+    EXPECT_TRUE(Sprite_Exists(0));
 }
 
 // The stand-in world as the generator writes it, in the bundle.

@@ -511,9 +511,11 @@ void F_SurfaceGetpixel(DynValue* result, CGameInstance*, CGameInstance*, int32_t
     PutReal(result, QVGR(args, 1) * 1000 + QVGR(args, 2));
 }
 
+// A sprite's own name when it has one (sprites made at run time are "__newsprite" and their index).
 void F_SpriteGetName(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
 {
-    const std::string name = "sprite" + std::to_string(QVGI32(args, 0));
+    const CSprite* sprite = Sprite_GetSprite(QVGI32(args, 0));
+    const std::string name = sprite && sprite->name ? std::string(sprite->name) : "sprite" + std::to_string(QVGI32(args, 0));
     result->AssignCString(name.c_str());
 }
 
