@@ -1,7 +1,9 @@
-// Sprite prefetching: the texture pages of what an object's instances will show, asked for ahead
-// of drawing while the texture cache mode keeps pages out until asked (a mode above 1).
+// Sprite prefetching: the texture pages of what an object's instances will show, and of what every
+// room of a region shows, asked for ahead of drawing while the texture cache mode keeps pages out
+// until asked (a mode above 1).
 #include "game/scripts/Prefetch.h"
 
+#include "game/scripts/Platform.h"
 #include "standin/Standin_Resources.h"
 
 #include <initializer_list>
@@ -15,6 +17,9 @@ QXS_BUILTIN(sprite_exists);
 QXS_BUILTIN(sprite_prefetch);
 QXS_BUILTIN(sprite_prefetch_multi);
 QXS_BUILTIN(array_length_1d);
+QXS_BUILTIN(array_create);
+QXS_VAR(currentWorldRegion);
+QXS_VAR(room);
 
 Value SpriteArray(std::initializer_list<int32_t> sprites)
 {
@@ -96,6 +101,35 @@ QXS_SCRIPT(PreFetchObjectSprites)
     QXS_LINE(); Value sprites = ObjectSprites(arg(0));
     QXS_LINE(); scr_sprite_prefetch(self[sprite_index]);
     QXS_LINE(); if (array_length_1d(sprites) > 0) scr_sprite_prefetch_multi(sprites);
+    return 0;
+}
+
+// (): the sprites every room, the current region, the current room and the platform need, in a
+// list of 256 (the rest spr_WhitePixel), handed to the prefetch.
+QXS_SCRIPT(PreFetchSprites)
+{
+    QXS_LINE(); Value list = array_create(256, spr_WhitePixel);
+    QXS_LINE(); double n = 0;
+    QXS_LINE(); auto add = [&](std::initializer_list<int32_t> sprites) {
+        for (int32_t sprite : sprites)
+            list.Set(n++, sprite);
+    };
+    QXS_LINE(); add({spr_ghost, spr_CrateDebri, spr_WhitePixel, spr_PipeDebris, spr_TurretDebri, spr_PlantDebris, spr_ShrubDebris});
+    QXS_LINE(); Value region = global[currentWorldRegion];
+    QXS_LINE(); if (region == 1) add({spr_snow});
+    else if (region == 3) add({spr_SouthDrone});
+    else if (region == 0) add({spr_splash});
+    else if (region == 2) add({spr_TanukiWalk});
+    else if (region == 4) add({spr_SoccerBall});
+    else if (region == 7) add({spr_A_EmberDoor, spr_A_Wall_1});
+    QXS_LINE(); if (self[room] == rm_IN_HorizonCliff) add({spr_IN_Pink_Hor_BG, spr_IN_SP_HorBG2});
+    else if (self[room] == rm_NX_TitanVista) add({spr_N_SP_TitanVista});
+    QXS_LINE(); if (OnSwitch())
+        add({spr_MEN_Bttn_SW_A, spr_MEN_Bttn_SW_A_Alt, spr_MEN_Bttn_SW_A_Shift, spr_MEN_Bttn_SW_B, spr_MEN_Bttn_SW_B_Alt,
+             spr_MEN_Bttn_SW_B_Shift, spr_MEN_Bttn_SW_X, spr_MEN_Bttn_SW_X_Alt, spr_MEN_Bttn_SW_X_Shift, spr_MEN_Bttn_SW_Y,
+             spr_MEN_Bttn_SW_Y_Alt, spr_MEN_Bttn_SW_Y_Shift, spr_MEN_Bttn_SW_Minus, spr_MEN_Bttn_SW_Plus,
+             spr_MEN_Bttn_SW_Stick_Btn, spr_MEN_Bttn_SW_Stick});
+    QXS_LINE(); scr_sprite_prefetch_multi(list);
     return 0;
 }
 

@@ -8,5 +8,6 @@ namespace game {
 QXS_DECLARE_SCRIPT(scr_sprite_prefetch)
 QXS_DECLARE_SCRIPT(scr_sprite_prefetch_multi)
 QXS_DECLARE_SCRIPT(PreFetchObjectSprites)
+QXS_DECLARE_SCRIPT(PreFetchSprites)
 
 } // namespace game

@@ -119,6 +119,10 @@ protected:
                  {"floorSketchObj", -999999}, {"sketchSprObj", -999999}, {"invertFloorSprite", -999999},
                  {"invertFloorObj", -999999}, {"pretrans_room", -1}})
             SetGlobal(name, value);
+        for (const char* band : {"flr0", "flr1", "flr05", "bg0", "bg1", "fg0", "fg1"}) {
+            SetGlobal((std::string("ScDraw_") + band).c_str(), -999999);
+            SetGlobal((std::string(band) + "Index").c_str(), 0);
+        }
         SetGlobal("LvlFilePaths", ds_map_create());
         Script("MapLvlFilePaths", screen);
         Script("EditorInit", screen);
@@ -433,7 +437,7 @@ TEST_F(StandinWorldTest, EachRoomLoadsItsInstancesFloorAndWalls)
     } rooms[] = {
         {"rm_IN_01_brokenshallows", {{obj_charmaker, {1, 96, 160}}, {obj_door, {2, 448, 136}}}},
         {"rm_IN_03_Tut_Combat",
-         {{obj_Spawner, {10, 200, 120}}, {obj_Spawner, {11, 260, 200}}, {obj_Gearbit, {12, 140, 220}},
+         {{obj_Spawner, {10, 200, 120}}, {obj_Spawner, {11, 260, 200}}, {obj_Spawner, {12, 140, 220}},
           {obj_HealthKit, {13, 400, 220}}, {obj_door, {14, 24, 136}}, {obj_door, {15, 448, 136}}}},
         {"rm_EA_FrogBoss", {{obj_charmaker, {1, 96, 160}}, {obj_door, {2, 24, 136}}}},
     };
@@ -504,6 +508,136 @@ TEST_F(StandinWorldTest, QueriesFindTheSpawnersAndTheGeneratorRepeatsItself)
     }
     EXPECT_TRUE(std::filesystem::exists(areas.bundle + "intro/rm_in_01_brokenshallows.lvl"));
     EXPECT_TRUE(std::filesystem::exists(areas.bundle + "east/rm_ea_frogboss_layer2_sketch.png"));
+}
+
+TEST_F(LevelsTest, PrefetchListsFollowTheRegionTheRoomAndTheCacheMode)
+{
+    const struct {
+        double region;
+        int32_t room;   // the index the game's constants give
+        double cacheMode;
+        std::vector<int32_t> extra;   // after the seven every room has
+        bool asked;
+    } cases[] = {
+        {5, rm_C_Central, 2, {}, true},
+        {1, rm_NX_TitanVista, 2, {spr_snow, spr_N_SP_TitanVista}, true},
+        {3, rm_IN_HorizonCliff, 2, {spr_SouthDrone, spr_IN_Pink_Hor_BG, spr_IN_SP_HorBG2}, true},
+        {7, rm_C_Central, 2, {spr_A_EmberDoor, spr_A_Wall_1}, true},
+        {-999999, rm_title, 2, {}, true},
+        {1, rm_C_Central, 1, {}, false},
+    };
+    for (const auto& c : cases) {
+        GameStandIns_Calls().prefetches.clear();
+        SetGlobal("currentWorldRegion", c.region);
+        SetGlobal("textureTexCacheMode", c.cacheMode);
+        Run_CurrentRoomIndex = c.room;
+        Script("PreFetchSprites", screen);
+        if (!c.asked) {
+            EXPECT_TRUE(GameStandIns_Calls().prefetches.empty());
+            continue;
+        }
+        ASSERT_EQ(GameStandIns_Calls().prefetches.size(), 1u);
+        std::vector<double> expected = {spr_ghost,       spr_CrateDebri,  spr_WhitePixel, spr_PipeDebris,
+                                        spr_TurretDebri, spr_PlantDebris, spr_ShrubDebris};
+        expected.insert(expected.end(), c.extra.begin(), c.extra.end());
+        expected.resize(256, spr_WhitePixel);
+        EXPECT_EQ(GameStandIns_Calls().prefetches[0], expected) << c.region << " " << c.room;
+    }
+}
+
+TEST_F(StandinWorldTest, ASavedRoomLoadsAgainToTheSameInstances)
+{
+    Load("rm_IN_03_Tut_Combat", true);
+    // Nothing is written while editing is off.
+    Script("DoLevelSave", screen);
+    EXPECT_FALSE(std::filesystem::exists(areas.save + "intro/rm_in_03_tut_combat.lvl"));
+    SetGlobal("canEdit", 1);
+    SetGlobal("maskLayers", 3);
+    SetGlobal("sketchEdited", 0);
+    // A placement without an id, and one with a door's range of ids on an object that may not keep it.
+    CGameInstance* fresh = Create(obj_Spawner, 77.9, 33.2);
+    Set(fresh, "cid", 0);
+    CGameInstance* high = Create(obj_Spawner, 5, 6);
+    Set(high, "cid", 12345);
+    CGameInstance* door = WithCid(15);
+    Set(door, "cid", 10001);
+    Set(door, "editorType", 1);
+    Set(WithCid(14), "editorType", 1);
+    Script("DoLevelSave", screen);
+    const std::string saved = TestFileAreas::Read(areas.save + "intro/rm_in_03_tut_combat.lvl");
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved.rfind("DATE,", 0), 0u) << saved;
+    EXPECT_NE(saved.find(",\r\n//EDITOR SETTINGS//\r\n     layerName,0,Group 0,\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("w,480,h,270,sketchalpha,1,1,1,\r\n"), std::string::npos) << saved;
+    // The spawner keeps what was left of its fields (its child's, here none) and writes it back.
+    EXPECT_NE(saved.find("     obj,Spawner,10,200,120,0,-999999,++,-1=dirk,-2=-999999,-4=1,-5=0,-6=-1,-7=0,-8=0,,\r\n"),
+              std::string::npos) << saved;
+    EXPECT_NE(saved.find("     obj,door,14,24,136,0,2,10,11,++,\r\n"), std::string::npos) << saved;
+    const double freshId = Real(fresh, "cid"), highId = Real(high, "cid");
+    EXPECT_GE(freshId, 1);
+    EXPECT_LE(freshId, 8000 + 20 * 8);
+    EXPECT_LT(highId, 10000);
+    EXPECT_EQ(Real(door, "cid"), 10001);
+    // The layer images go beside the level file.
+    std::vector<std::string> images;
+    for (const auto& [name, sprite] : GameStandIns_Calls().savedSprites)
+        images.push_back(name);
+    EXPECT_EQ(images, (std::vector<std::string>{"intro/rm_in_03_tut_combat_layer1_sketch.png",
+                                                "intro/rm_in_03_tut_combat_layer2_sketch.png"}));
+
+    // Loading the saved file (the save area comes first) gives back every placement.
+    std::vector<std::array<double, 4>> before;
+    for (CGameInstance* i = room.firstActive; i; i = i->next)
+        if (Get(i, "editorType").IsReal() && Real(i, "editorType") && i != screen)
+            before.push_back({double(i->object->objectIndex), Real(i, "cid"), std::floor(i->x), std::floor(i->y)});
+    for (CGameInstance* i = room.firstActive; i; i = i->next)
+        if (i != screen && i != data)
+            i->flags |= INSTANCE_DESTROYED;
+    Step();
+    Load("rm_IN_03_Tut_Combat", true);
+    std::vector<std::array<double, 4>> after;
+    for (const auto& b : before) {
+        CGameInstance* i = WithCid(b[1]);
+        ASSERT_TRUE(i) << b[1];
+        after.push_back({double(i->object->objectIndex), Real(i, "cid"), i->x, i->y});
+    }
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Get(WithCid(14), "linkID")[1].real(), WithCid(11)->id);
+}
+
+TEST_F(LevelsTest, DirectoriesAndBackupsByPlatform)
+{
+    const struct {
+        double os;
+        const char* path;
+        const char* expected;
+    } cases[] = {{0, "C:\\levels\\rm_x.lvl", "C:\\levels\\"}, {3, "/Users/a/rm_x.lvl", "/Users/a/"}, {1, "/Users/a/rm_x.lvl", "/Users/a/"}};
+    for (const auto& c : cases) {
+        SetGlobal("os_real", c.os);
+        EXPECT_EQ(std::string(Script("GetFileDirectory", screen, {c.path}).v.str->text), c.expected);
+    }
+    // On the phone no desktop copy is made.
+    SetGlobal("os_real", 3);
+    TestFileAreas::Write(areas.save + "rm_x.lvl", "x\n");
+    Script("BackupFile", screen, {"rm_x.lvl"});
+    EXPECT_FALSE(std::filesystem::exists(areas.save + "FGR_BACKUPS"));
+}
+
+TEST_F(StandinWorldTest, TheInstanceReportCountsByRoomAndRegion)
+{
+    Script("PrintInstanceReport", screen, {obj_dirk});
+    const std::string separator(200, '=');
+    EXPECT_EQ(TestFileAreas::Read(areas.save + "FGR Instance Report - dirk.txt"),
+              "//rm_IN_03_Tut_Combat//  2\r\n     200 , 120\r\n     260 , 200\r\n\r\n\r\n\r\n\r\n" + separator +
+                  "\r\nTOTAL: 2\r\nCENTRAL: 0\r\nNORTH: 0\r\nSOUTH: 0\r\nEAST: 0\r\nWEST: 0\r\nINTRO: 2\r\nABYSS: 0\r\n");
+    // Gearbits count with their crates; an index that is no object writes nothing.
+    Script("PrintInstanceReport", screen, {obj_GearbitCrate});
+    EXPECT_NE(TestFileAreas::Read(areas.save + "FGR Instance Report - GearbitCrate.txt").find("     140 , 220\r\n"), std::string::npos);
+    Script("PrintInstanceReport", screen, {9999});
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(areas.save))
+        ++files;
+    EXPECT_EQ(files, 2);
 }
 
 } // namespace

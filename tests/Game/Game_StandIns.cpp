@@ -294,10 +294,10 @@ RoomViewRecord* RoomView(DynValue* args)
     return &GameStandIns_RoomViews()[size_t(room)][size_t(view)];
 }
 
+// The rooms of the world's data file.
 void F_RoomExists(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
 {
-    const int32_t room = QVGI32(args, 0);
-    PutReal(result, room >= 0 && room <= 1 ? 1 : 0);
+    PutReal(result, Room_Exists(QVGI32(args, 0)) ? 1 : 0);
 }
 
 void F_RoomGetCamera(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
@@ -690,6 +690,38 @@ void F_ColourGetBlue(DynValue* result, CGameInstance*, CGameInstance*, int32_t, 
     PutReal(result, (int32_t(QVGR(args, 0)) >> 16) & 255);
 }
 
+// The level editor's platform answers: no fullscreen, silent sounds, no file picked.
+void F_WindowGetFullscreen(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    PutReal(result, 0);
+}
+
+void F_AudioPlaySound(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    GameStandIns_Calls().sounds.push_back(QVGR(args, 0));
+    PutReal(result, 1);
+}
+
+void F_Ignored(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+}
+
+void F_GetOpenFilename(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    result->AssignCString("");
+}
+
+void F_RoomNext(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    PutReal(result, Room_Next(QVGI32(args, 0)));
+}
+
+// The sprites saved as images, by file name.
+void F_SpriteSave(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    GameStandIns_Calls().savedSprites.emplace_back(QVGS(args, 2), QVGR(args, 0));
+}
+
 // The engine's mask rebuild, every argument read as a whole number.
 void F_SpriteCollisionMask(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
 {
@@ -878,6 +910,14 @@ void GameStandIns_Register()
     AddUnlessPresent("gpu_get_texrepeat", F_GpuGetTexrepeat, 0);
     AddUnlessPresent("texture_get_uvs", F_TextureGetUvs, 1);
     AddUnlessPresent("sprite_add", F_SpriteAdd, 6);
+    AddUnlessPresent("window_get_fullscreen", F_WindowGetFullscreen, 0);
+    AddUnlessPresent("window_set_fullscreen", F_Ignored, 1);
+    AddUnlessPresent("audio_play_sound", F_AudioPlaySound, 3);
+    AddUnlessPresent("audio_sound_pitch", F_Ignored, 2);
+    AddUnlessPresent("audio_sound_gain", F_Ignored, 3);
+    AddUnlessPresent("get_open_filename", F_GetOpenFilename, 2);
+    AddUnlessPresent("room_next", F_RoomNext, 1);
+    AddUnlessPresent("sprite_save", F_SpriteSave, 3);
     AddUnlessPresent("gpu_set_blendmode", F_GpuSetBlendmode, 1);
     AddUnlessPresent("gpu_set_blendmode_ext", F_GpuSetBlendmodeExt, 2);
     AddUnlessPresent("draw_sprite_ext", F_DrawSpriteExt, 9);

@@ -60,5 +60,7 @@ struct GameStandInCalls {
     };
     std::vector<Submit> submits;                         // vertex_submit
     std::vector<std::string> renders;                    // gpu_set_blendmode(_ext), draw_sprite_ext, texture_set_stage
+    std::vector<double> sounds;                          // audio_play_sound
+    std::vector<std::pair<std::string, double>> savedSprites;   // sprite_save (file name, sprite)
 };
 GameStandInCalls& GameStandIns_Calls();

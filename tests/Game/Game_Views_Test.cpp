@@ -119,7 +119,7 @@ TEST_F(ViewsTest, RoomSetViewReplacesTheRoomsCamera)
         return n;
     };
     const int32_t before = cameras();
-    EXPECT_EQ(setView(5, 0), -1);
+    EXPECT_EQ(setView(9999, 0), -1);
     EXPECT_EQ(setView(1, 8), -1);
     EXPECT_EQ(cameras(), before);
     EXPECT_TRUE(Test_Errors().empty());

@@ -197,7 +197,10 @@ std::vector<uint8_t> WriteWorldFile()
             scripts.push_back({false, name, code++});
     }
     CDataFileWriter writer;
-    writer.WriteGeneral(DFGeneral{});
+    DFGeneral general;
+    for (int32_t r = 0; r < int32_t(rooms.size()); ++r)
+        general.roomOrder.push_back(r);   // the rooms in index order, as room_first and room_next walk them
+    writer.WriteGeneral(general);
     writer.WriteScripts(scripts);
     writer.WriteObjects(objects);
     writer.WriteRooms(rooms);
