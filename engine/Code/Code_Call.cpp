@@ -4,6 +4,7 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Link.h"
 #include "engine/Code/Code_Value.h"
+#include "engine/Debug/Debug_Profiler.h"
 #include "engine/Extension/Extension_Main.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Script/Script_Main.h"
@@ -56,6 +57,7 @@ DynValue* VM_CallBuiltin(CGameInstance* self, CGameInstance* other, DynValue* re
         array.values[i].Borrow(*args[i]);
 
     const BuiltinEntry* entry = Code_Function_Entry(index);
+    ProfileScope profile(PROFILE_BUILTIN, index);
     BuiltinScope scope{Code_CurrentBuiltinName};
     Code_CurrentBuiltinName = entry;
     const BuiltinFunction function = entry ? entry->function : nullptr;
@@ -91,8 +93,10 @@ DynValue* VM_CallScript(CGameInstance* self, CGameInstance* other, DynValue* res
     result->i64 = 0;
     result->kind = KIND_REAL;
     CScript* script = Script_GetScript(scriptIndex);
-    if (script && script->codeIndex >= 0)
+    if (script && script->codeIndex >= 0) {
+        ProfileScope profile(PROFILE_CODE, script->codeIndex);
         Code_Link_Call(script->compiledEntry, self, other, result, argc, args);
+    }
     return result;
 }
 

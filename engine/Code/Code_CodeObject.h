@@ -5,6 +5,7 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Link.h"
 #include "engine/Code/Code_Value.h"
+#include "engine/Debug/Debug_Profiler.h"
 
 #include <cstdint>
 
@@ -72,6 +73,7 @@ inline bool Code_Execute(CGameInstance* self, CGameInstance* other, CCode* code,
         result->Assign(code->constant);
         return true;
     }
+    ProfileScope profile(PROFILE_CODE, code->codeIndex);
     if (code->compiledEntry)
         Code_Link_Call(code->compiledEntry, self, other, result, 0, nullptr);
     else if (code->bytecode)

@@ -8,6 +8,7 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_With.h"
+#include "engine/Debug/Debug_Profiler.h"
 #include "engine/Extension/Extension_Main.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Object/Object_Instance.h"
@@ -63,6 +64,7 @@ uint8_t* CallBuiltin(int32_t index, int32_t argc, uint8_t* args, VMExecFrame* fr
         VM_Error(frame, "DoCall :: Execution Engine type error");
         return args;
     }
+    ProfileScope profile(PROFILE_BUILTIN, index);
     DynValue result = DynValue_Real(0);
     const BuiltinEntry* saved = Code_CurrentBuiltinName;
     Code_CurrentBuiltinName = entry;

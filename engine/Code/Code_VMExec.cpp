@@ -7,6 +7,7 @@
 #include "engine/Code/Code_Arguments.h"
 #include "engine/Code/Code_CodeObject.h"
 #include "engine/Code/Code_Error.h"
+#include "engine/Debug/Debug_Link.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Object/Object_ScriptObject.h"
 #include "engine/Platform/Platform_MemoryManager.h"
@@ -306,6 +307,43 @@ bool LeaveCode(VMExecFrame* frame, uint8_t*& sp)
     return true;
 }
 
+bool SameSource(const char* a, const char* b)
+{
+    return a == b || (a && b && std::strcmp(a, b) == 0);
+}
+
+// The debugger's step check before an instruction: a step stops at the first instruction of
+// another line (step into), of another line at the same call depth or shallower (step over), or
+// of other source at a shallower depth (step out); a pause request stops at once.
+bool StepBreak(const VMExecFrame* frame)
+{
+    DebugStepState& s = Debug_StepState;
+    if (s.mode < 0 && !s.breakRequest)
+        return false;
+    bool fires = false;
+    if (s.mode >= 0 && frame->sourceText) {
+        const int32_t line =
+            DebugInfo_GetLineNumber(DebugInfo_FindLine(frame->lineTable, frame->currentOffset), frame->sourceText, nullptr);
+        int32_t depth = 0;
+        for (const VMExecFrame* f = frame; f; f = f->older)
+            depth += f->callDepth + 1;
+        const bool otherSource = !SameSource(frame->sourceText, s.sourceText);
+        if (otherSource || line != s.line) {
+            if (s.mode == 0)
+                fires = true;
+            else if (s.mode == 2)
+                fires = otherSource && depth <= s.depth;
+            else
+                fires = depth <= s.depth;
+        }
+    }
+    if (!fires && !s.breakRequest)
+        return false;
+    s.breakRequest = false;
+    s.mode = -1;
+    return true;
+}
+
 template <bool kDebugger>
 void RunLoop(VMExecFrame* frame, DynValue* result, bool disposeLocals)
 {
@@ -319,6 +357,16 @@ void RunLoop(VMExecFrame* frame, DynValue* result, bool disposeLocals)
             frame->currentOffset = frame->pc;
             const uint32_t word = LoadWord(frame->code + frame->pc);
             const uint8_t* operand = frame->code + frame->pc + 4;
+            if constexpr (kDebugger) {
+                if (StepBreak(frame)) {
+                    // The break word stands in for this instruction: no operand is skipped.
+                    frame->pc += 4;
+                    sp = VM_EnsureStack(frame, sp);
+                    sp = VM_Handlers[VM_Operation(VM_STEP_BREAK_WORD)](VM_STEP_BREAK_WORD, sp, operand, frame);
+                    VM_CurrentFrame = frame;
+                    continue;
+                }
+            }
             frame->pc += 4 + VM_WordOperandBytes(word);
             sp = VM_EnsureStack(frame, sp);
             if constexpr (kDebugger) {

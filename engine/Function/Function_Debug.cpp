@@ -4,6 +4,7 @@
 
 #include "engine/Buffer/Buffer_Table.h"
 #include "engine/Code/Code_CallStack.h"
+#include "engine/Debug/Debug_Link.h"
 #include "engine/Debug/Debug_Overlay.h"
 #include "engine/Function/Function_Data_Structures/Ds_Table.h"
 #include "engine/Function/Function_String.h"
@@ -107,11 +108,14 @@ const ResourceCount kResourceCounts[] = {
 void Debug_ShowMessage(const DynValue& value)
 {
     if (value.Kind() == KIND_STRING) {
-        OutputLong(value.str && value.str->text ? value.str->text : "");
+        const char* text = value.str && value.str->text ? value.str->text : "";
+        OutputLong(text);
+        Debug_QueueMessage(1, "%s", text);
         return;
     }
     char* text = String_FromValue(value);
     OutputLong(text);
+    Debug_QueueMessage(1, "%s", text);
     MEM_FREE(text);
 }
 
@@ -145,6 +149,7 @@ BUILTIN(F_DebugEvent)
             break;
         }
     }
+    Debug_QueueMessage(1, "%s", text);
 }
 
 // One text per frame of the compiled code's call stack, newest first, "name:line" with the line

@@ -1,6 +1,7 @@
 // The draw batch: allocation with its flush rules, strip joins, the GL draw and frozen buffers.
 #include "engine/Graphics/Graphics_Batch.h"
 
+#include "engine/Debug/Debug_Profiler.h"
 #include "engine/Graphics/Graphics_GpuState.h"
 #include "engine/Graphics/Graphics_VertexFormat.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_DefaultShader.h"
@@ -186,6 +187,7 @@ bool AllWhite(int layout, const uint8_t* bytes, int count)
 
 void Batch_Flush()
 {
+    ProfileScope profile(PROFILE_GraphicsFlush);
     DrawBatch& b = g_DrawBatch;
     if (b.primitiveType != -1) {
         CompleteJoin();

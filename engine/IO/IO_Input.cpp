@@ -4,10 +4,12 @@
 #include "engine/IO/IO_Gamepad.h"
 #include "engine/IO/IO_Touch.h"
 #include "engine/IO/IO_VirtualKeys.h"
+#include "engine/Platform/Platform_LoadSave.h"
 #include "engine/Platform/Platform_Timing.h"
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_UTF8.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -67,6 +69,33 @@ int32_t g_PreviousTouchWord[IO_FINGERS];
 int32_t g_PreviousButtonWord[IO_FINGERS];
 int64_t g_LastPress[IO_FINGERS];
 int64_t (*g_Clock)() = nullptr;
+
+// The recording or playback file and the two words a record carries without using them.
+FILE* g_RecordFile = nullptr;
+bool g_Recording = false;
+bool g_PlayingBack = false;
+int32_t g_RecordReserved[2] = {0, 0};
+
+// Field offsets of a record.
+constexpr int32_t kRecLastChar = 0;
+constexpr int32_t kRecText = 4;
+constexpr int32_t kRecLastKey = 4104;
+constexpr int32_t kRecKey = 4108;
+constexpr int32_t kRecHeld = 4112;
+constexpr int32_t kRecReleased = 4368;
+constexpr int32_t kRecPressed = 4624;
+constexpr int32_t kRecLastButton = 4880;
+constexpr int32_t kRecButton = 4920;
+constexpr int32_t kRecButtonHeld = 4960;
+constexpr int32_t kRecButtonReleased = 4990;
+constexpr int32_t kRecButtonPressed = 5020;
+constexpr int32_t kRecWheelUp = 5050;
+constexpr int32_t kRecWheelDown = 5060;
+constexpr int32_t kRecReserved = 5070;
+constexpr int32_t kRecMouseX = 5078;
+constexpr int32_t kRecMouseY = 5082;
+static_assert(kRecText + (IO_KEYBOARD_STRING_MAX + 1) * 4 == kRecLastKey);
+static_assert(kRecMouseY + 4 == IO_RECORD_SIZE);
 
 bool ValidKey(int32_t key)
 {
@@ -234,7 +263,139 @@ void ButtonsFromFingers()
     }
 }
 
+void PutWord(uint8_t* at, int32_t value)
+{
+    const uint32_t v = uint32_t(value);
+    for (int32_t i = 0; i < 4; ++i)
+        at[i] = uint8_t(v >> (8 * i));
+}
+
+int32_t GetWord(const uint8_t* at)
+{
+    return int32_t(uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24);
+}
+
+// Flags are stored as they are written: a byte other than 0 or 1 from a file reads as set.
+void GetFlags(uint8_t* out, const uint8_t* at, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        out[i] = at[i] != 0;
+}
+
+void ReadRecord(const uint8_t* r)
+{
+    g_LastChar = GetWord(r + kRecLastChar);
+    for (int32_t i = 0; i <= IO_KEYBOARD_STRING_MAX; ++i)
+        g_Text[i] = GetWord(r + kRecText + 4 * i);
+    // A text without its terminator ends at the last slot.
+    g_Text[IO_KEYBOARD_STRING_MAX] = 0;
+    g_TextLength = 0;
+    while (g_Text[g_TextLength] != 0)
+        ++g_TextLength;
+    g_LastKey = GetWord(r + kRecLastKey);
+    g_Key = GetWord(r + kRecKey);
+    GetFlags(g_Held, r + kRecHeld, IO_KEY_COUNT);
+    GetFlags(g_Released, r + kRecReleased, IO_KEY_COUNT);
+    GetFlags(g_Pressed, r + kRecPressed, IO_KEY_COUNT);
+    for (int32_t d = 0; d < IO_MOUSE_DEVICES; ++d) {
+        MouseDevice& m = g_Mouse[d];
+        m.lastButton = GetWord(r + kRecLastButton + 4 * d);
+        m.button = GetWord(r + kRecButton + 4 * d);
+        GetFlags(m.held, r + kRecButtonHeld + 3 * d, 3);
+        GetFlags(m.released, r + kRecButtonReleased + 3 * d, 3);
+        GetFlags(m.pressed, r + kRecButtonPressed + 3 * d, 3);
+        m.wheelUp = r[kRecWheelUp + d] != 0;
+        m.wheelDown = r[kRecWheelDown + d] != 0;
+    }
+    g_RecordReserved[0] = GetWord(r + kRecReserved);
+    g_RecordReserved[1] = GetWord(r + kRecReserved + 4);
+    g_Mouse[0].x = GetWord(r + kRecMouseX);
+    g_Mouse[0].y = GetWord(r + kRecMouseY);
+}
+
+// The next record of the playback; a record cut short ends the playback there.
+void PlayBackStep()
+{
+    if (!g_RecordFile)
+        return;
+    uint8_t record[IO_RECORD_SIZE];
+    if (std::fread(record, 1, sizeof record, g_RecordFile) != sizeof record) {
+        std::fclose(g_RecordFile);
+        g_RecordFile = nullptr;
+        return;
+    }
+    ReadRecord(record);
+}
+
+void RecordStep()
+{
+    if (!g_RecordFile)
+        return;
+    uint8_t record[IO_RECORD_SIZE];
+    IO_WriteRecord(record);
+    if (std::fwrite(record, 1, sizeof record, g_RecordFile) != sizeof record || std::fflush(g_RecordFile) != 0) {
+        DebugOutput("Input recording stopped: the file cannot be written\n");
+        std::fclose(g_RecordFile);
+        g_RecordFile = nullptr;
+    }
+}
+
+void CloseRecordFile()
+{
+    if (g_RecordFile)
+        std::fclose(g_RecordFile);
+    g_RecordFile = nullptr;
+}
+
+void OpenRecordFile()
+{
+    CloseRecordFile();
+    const IORecordSettings& s = IO_RecordSettings;
+    g_PlayingBack = s.playingBack;
+    g_Recording = s.recording && !s.playingBack;
+    const char* name = g_PlayingBack ? s.playbackFile : g_Recording ? s.recordFile : nullptr;
+    if (!name || !*name)
+        return;
+    char path[LOADSAVE_PATH_SIZE];
+    if (LoadSave_CommandLinePath(path, sizeof path, name) != 0)
+        return;
+    g_RecordFile = std::fopen(path, g_PlayingBack ? "rb" : "w+b");
+    if (g_RecordFile)
+        std::setvbuf(g_RecordFile, nullptr, _IONBF, 0);
+    else
+        DebugOutput("Unable to open input %s file %s\n", g_PlayingBack ? "playback" : "recording", path);
+}
+
 } // namespace
+
+IORecordSettings IO_RecordSettings = {false, false, nullptr, nullptr};
+
+void IO_WriteRecord(uint8_t r[IO_RECORD_SIZE])
+{
+    std::memset(r, 0, IO_RECORD_SIZE);
+    PutWord(r + kRecLastChar, g_LastChar);
+    for (int32_t i = 0; i <= IO_KEYBOARD_STRING_MAX; ++i)
+        PutWord(r + kRecText + 4 * i, g_Text[i]);
+    PutWord(r + kRecLastKey, g_LastKey);
+    PutWord(r + kRecKey, g_Key);
+    std::memcpy(r + kRecHeld, g_Held, IO_KEY_COUNT);
+    std::memcpy(r + kRecReleased, g_Released, IO_KEY_COUNT);
+    std::memcpy(r + kRecPressed, g_Pressed, IO_KEY_COUNT);
+    for (int32_t d = 0; d < IO_MOUSE_DEVICES; ++d) {
+        const MouseDevice& m = g_Mouse[d];
+        PutWord(r + kRecLastButton + 4 * d, m.lastButton);
+        PutWord(r + kRecButton + 4 * d, m.button);
+        std::memcpy(r + kRecButtonHeld + 3 * d, m.held, 3);
+        std::memcpy(r + kRecButtonReleased + 3 * d, m.released, 3);
+        std::memcpy(r + kRecButtonPressed + 3 * d, m.pressed, 3);
+        r[kRecWheelUp + d] = m.wheelUp;
+        r[kRecWheelDown + d] = m.wheelDown;
+    }
+    PutWord(r + kRecReserved, g_RecordReserved[0]);
+    PutWord(r + kRecReserved + 4, g_RecordReserved[1]);
+    PutWord(r + kRecMouseX, g_Mouse[0].x);
+    PutWord(r + kRecMouseY, g_Mouse[0].y);
+}
 
 int32_t IO_GetKey()
 {
@@ -509,7 +670,8 @@ void IO_Init()
     IO_ResetKeyMap();
     Touch_Reset();
     // The virtual keys keep what the options file gave them before this; IO_Free empties them.
-    // The recording and playback files come with their module.
+    g_RecordReserved[0] = g_RecordReserved[1] = 0;
+    OpenRecordFile();
 }
 
 void IO_Update()
@@ -520,6 +682,10 @@ void IO_Update()
         std::memset(m.pressed, 0, sizeof m.pressed);
         std::memset(m.released, 0, sizeof m.released);
         m.wheelUp = m.wheelDown = 0;
+    }
+    if (g_PlayingBack) {
+        PlayBackStep();
+        return;
     }
     const int64_t now = Now();
     for (int32_t f = 0; g_DoubleTap && f < IO_FINGERS; ++f) {
@@ -541,10 +707,13 @@ void IO_Update()
     ProcessKeys();
     ButtonsFromFingers();
     Gamepad_Update();
+    if (g_Recording)
+        RecordStep();
 }
 
 void IO_Free()
 {
+    CloseRecordFile();
     IO_ResetVirtualKeys();
     FreeEventList(g_Queue);
     FreeEventList(g_FreeEvents);

@@ -76,6 +76,21 @@ void IO_SetDoubleTap(bool on);
 // The clock the double-tap rule reads, in microseconds (tests install a fake; null: Timing_Time).
 void IO_SetClock(int64_t (*clock)());
 
+// Recording and playback of the input state ("-record", "-playback"): IO_Init opens the file,
+// every update writes or reads one record of IO_RECORD_SIZE bytes, IO_Free closes it. Playback
+// wins over recording; it stops at the end of the file or at a record cut short, and the state then
+// keeps its last values.
+constexpr int32_t IO_RECORD_SIZE = 5086;
+struct IORecordSettings {
+    bool recording;
+    bool playingBack;
+    const char* recordFile;     // command-line names, kept by their owner
+    const char* playbackFile;
+};
+extern IORecordSettings IO_RecordSettings;
+// The record of the current state, as it is written to a recording.
+void IO_WriteRecord(uint8_t record[IO_RECORD_SIZE]);
+
 // Engine start, once per step before the event passes, and engine end.
 void IO_Init();
 void IO_Update();

@@ -3,6 +3,7 @@
 // rectangle, an ellipse, a segment and another instance.
 #include "engine/Object/Object_Instance.h"
 
+#include "engine/Debug/Debug_Profiler.h"
 #include "engine/Option/Option_Main.h"
 #include "engine/Run/Run_CollisionTree.h"
 #include "engine/Runner/Runner_FormLayout.h"
@@ -111,6 +112,7 @@ OrientedBox RectangleBox(double x1, double y1, double x2, double y2)
 
 void Compute_BoundingBox(CGameInstance* instance, bool updateTree)
 {
+    ProfileScope profile(PROFILE_Compute_BoundingBox);
     CGameInstance& i = *instance;
     const int32_t oldLeft = i.bbox_left, oldTop = i.bbox_top, oldRight = i.bbox_right, oldBottom = i.bbox_bottom;
     const CSprite* sprite = MaskSprite(instance);
@@ -374,6 +376,7 @@ bool CGameInstance::CollidesWithLine(bool precise, double x1, double y1, double 
 
 bool Collision_Instance(CGameInstance* a, CGameInstance* b, bool precise)
 {
+    ProfileScope profile(PROFILE_Collision_Instance);
     if (a == b || (a->flags & INSTANCE_DESTROYED) || (b->flags & INSTANCE_DESTROYED))
         return false;
     EnsureBox(b);

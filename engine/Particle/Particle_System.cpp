@@ -3,6 +3,7 @@
 #include "engine/Particle/Particle_Main.h"
 
 #include "engine/Code/Code_Error.h"
+#include "engine/Debug/Debug_Profiler.h"
 #include "engine/Particle/Particle_Internal.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Support/Support_Console.h"
@@ -469,6 +470,7 @@ void ParticleSystem_Update(int32_t id)
 
 void ParticleSystem_UpdateAll()
 {
+    ProfileScope profile(PROFILE_ParticleSystem_UpdateAll);
     for (int32_t i = 0; i < g_SystemCount; ++i) {
         if (g_Systems[i] && g_Systems[i]->automaticUpdate)
             ParticleSystem_Update(i);

@@ -4,6 +4,7 @@
 #include "engine/Physics/Physics_World.h"
 
 #include "engine/Code/Code_Error.h"
+#include "engine/Debug/Debug_Profiler.h"
 #include "engine/Object/Object_Event.h"
 #include "engine/Object/Object_EventLists.h"
 #include "engine/Object/Object_Instance.h"
@@ -146,6 +147,7 @@ void CPhysicsWorld::DestroyBody(CPhysicsObject* object)
 
 bool PhysicsWorldUpdate(CPhysicsWorld* world, int32_t roomSpeed, bool pathsActive)
 {
+    ProfileScope profile(PROFILE_PhysicsWorldUpdate);
     if (world && Run_CurrentRoom)
         world->Update(Run_CurrentRoom, roomSpeed, pathsActive);
     return true;

@@ -106,6 +106,13 @@ int32_t LoadSave_SavePath(char* destination, int32_t size, const char* name)
     return Store(destination, size, path, ok);
 }
 
+int32_t LoadSave_CommandLinePath(char* destination, int32_t size, const char* name)
+{
+    if (name && std::strchr(name, '/'))
+        return Store(destination, size, name, true);
+    return LoadSave_SavePath(destination, size, name);
+}
+
 int32_t LoadSave_BundlePath(char* destination, int32_t size, const char* name)
 {
     const char* bundleDirectory = name && *name ? FilePath_GetBundleDirectory() : nullptr;

@@ -16,6 +16,10 @@ constexpr int32_t LOADSAVE_PATH_SIZE = 2048;
 // must already lie in the save area. 0, or -1 with an empty destination when there is no name,
 // the name is refused or the path does not fit in `size` bytes.
 int32_t LoadSave_SavePath(char* destination, int32_t size, const char* name);
+// A file the user named on the command line (a recording, a profile dump): a bare name lies in the
+// save area; a name with folders is the user's own choice and taken as it stands. 0, or -1 with an
+// empty destination as above.
+int32_t LoadSave_CommandLinePath(char* destination, int32_t size, const char* name);
 // The full bundle path of a name; the part below the bundle is lower-cased with blanks turned
 // into '_' (how the bundle's files are named). 0, or -1 with an empty destination as above.
 int32_t LoadSave_BundlePath(char* destination, int32_t size, const char* name);

@@ -4,6 +4,7 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Debug/Debug_Overlay.h"
 #include "engine/Code/Code_Value.h"
+#include "engine/Debug/Debug_Profiler.h"
 #include "engine/Graphics/Graphics_Batch.h"
 #include "engine/Graphics/Graphics_Camera.h"
 #include "engine/Graphics/Graphics_FrameState.h"
@@ -443,6 +444,7 @@ void DrawRoomTimed();
 
 void DrawRoom()
 {
+    ProfileScope profile(PROFILE_DrawRoom);
     Timing_BeginBar(0xFF00FFFFu, "Draw");
     DrawRoomTimed();
     Timing_EndBar();

@@ -2,6 +2,7 @@
 // without layers, the instances by depth) and the draw events in layer order.
 #include "engine/Room/Room_Draw.h"
 
+#include "engine/Debug/Debug_Profiler.h"
 #include "engine/Graphics/Graphics_Batch.h"
 #include "engine/Graphics/Graphics_FrameState.h"
 #include "engine/Graphics/Graphics_GpuState.h"
@@ -346,6 +347,7 @@ void Room_PerformDrawEvent(const CullRect& cull, int32_t type, int32_t number)
 
 void DrawTheRoom(const CullRect& cull)
 {
+    ProfileScope profile(PROFILE_DrawTheRoom);
     g_CullRect = cull;
     Gfx_MarkCullRectDirty();
     CGameRoom* room = Run_CurrentRoom;

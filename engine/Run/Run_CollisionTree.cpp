@@ -2,6 +2,7 @@
 // candidate lists, and the collision event pass in tree mode and in object-pair mode.
 #include "engine/Run/Run_CollisionTree.h"
 
+#include "engine/Debug/Debug_Profiler.h"
 #include "engine/Object/Object_Event.h"
 #include "engine/Object/Object_EventLists.h"
 #include "engine/Object/Object_Instance.h"
@@ -698,6 +699,7 @@ int32_t Collision_PairCount()
 
 void HandleCollision()
 {
+    ProfileScope profile(PROFILE_HandleCollision);
     if (TreeOn())
         TreeModePass();
     else

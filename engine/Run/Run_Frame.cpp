@@ -2,6 +2,7 @@
 #include "engine/Run/Run_Frame.h"
 
 #include "engine/Code/Code_Arguments.h"
+#include "engine/Debug/Debug_Profiler.h"
 #include "engine/IO/IO_Async.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Platform/Platform_Timing.h"
@@ -14,6 +15,8 @@
 #include "engine/Run/Run_SaveGame.h"
 #include "engine/Run/Run_Services.h"
 #include "engine/Run/Run_Step.h"
+#include "engine/Runner/Runner_Form.h"
+#include "engine/Runner/Runner_Main.h"
 #include "engine/Runner/Runner_Start.h"
 #include "engine/Sound/Sound_Legacy.h"
 #include "engine/Support/Support_Console.h"
@@ -130,12 +133,18 @@ void Run_Start()
     MemoryManager_Checkpoint();
     Run_LastStepTime = Timing_Time();
     Sound_SetFrameRateQuery(Run_FrameRate);
+    if (!g_DataFile.debuggerOff) {
+        const RunnerSettings& settings = g_RunnerSettings;
+        g_Profiler.Init(settings.profileDump.empty() ? nullptr : settings.profileDump.c_str(),
+                        settings.profileDump.empty() ? 0 : settings.profileCount);
+    }
 }
 
 int32_t Run_Frame()
 {
     RunFrameState& s = Run_FrameState;
     Code_ResetTempStrings();
+    g_Profiler.BeginFrame();
     MemoryManager_CountFrame();
     s.frameStart = Timing_Time();
     if (s.frameStart < s.lastFrameEnd)
@@ -161,6 +170,8 @@ int32_t Run_Frame()
         speed = 1;
     s.speedUsed = speed;
     s.elapsed = s.frameStart - s.lastFrameEnd;
+    if (g_ProfilingActive)
+        s.elapsed -= int64_t(g_Profiler.previousOverhead);
     ChooseWait(s, speed, noRate, matchAllowed);
 
     s.lastFrameEnd = Timing_Time();
@@ -187,7 +198,12 @@ int32_t Run_Frame()
         }
         if (Run_Services.startFrame)
             Run_Services.startFrame();
+        const bool profiling = g_ProfilingActive != 0;
+        if (profiling)
+            g_Profiler.BeginStep();
         DoAStep();
+        if (profiling)
+            g_Profiler.EndStep();
         if (Run_Services.drawVirtualKeys)
             Run_Services.drawVirtualKeys();
         if (Run_Services.endFrame)
@@ -213,6 +229,7 @@ int32_t Run_Frame()
             SwitchRoom(request);
         }
     }
+    g_Profiler.EndFrame();
     if (Run_Services.debugUpdate)
         Run_Services.debugUpdate();
     return RoomRate();

@@ -2,6 +2,7 @@
 // finger that holds it: buttons held, pressed and released, the pointer entering and leaving
 // instances, and the wheel.
 #include "engine/IO/IO_Input.h"
+#include "engine/Debug/Debug_Profiler.h"
 #include "engine/Object/Object_Event.h"
 #include "engine/Run/Run_Dispatch.h"
 #include "engine/Run/Run_Gesture.h"
@@ -96,6 +97,7 @@ void EnterAndLeave()
 
 void HandleMouse()
 {
+    ProfileScope profile(PROFILE_HandleMouse);
     // The window is always visible on this platform (window_set_visible does nothing here).
     Gesture_Update();
     g_PointerX = float(Window_GetMouseX(0));

@@ -2,6 +2,7 @@
 // where an instance stands (outside the room or a view, on their boundaries) and asynchronous events.
 #include "engine/Run/Run_Step.h"
 
+#include "engine/Debug/Debug_Profiler.h"
 #include "engine/IO/IO_Input.h"
 #include "engine/Object/Object_Event.h"
 #include "engine/Object/Object_EventLists.h"
@@ -196,11 +197,13 @@ void Run_DispatchObjectEvent(int32_t type, int32_t number)
 
 void HandleStep(int32_t number)
 {
+    ProfileScope profile(PROFILE_HandleStep);
     Run_DispatchObjectEvent(EVENT_STEP, number);
 }
 
 void HandleAlarm()
 {
+    ProfileScope profile(PROFILE_HandleAlarm);
     int64_t stamp = Run_EventPassCounter++;
     for (int32_t a = 0; a < INSTANCE_ALARM_COUNT; ++a) {
         Run_ForEachListed(EVENT_ALARM, a, stamp, [&](CGameInstance* instance) {
@@ -287,6 +290,7 @@ void HandleKeyboard()
 
 void HandleOther()
 {
+    ProfileScope profile(PROFILE_HandleOther);
     CGameRoom* room = Run_CurrentRoom;
     if (!room)
         return;

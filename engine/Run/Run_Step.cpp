@@ -2,6 +2,7 @@
 // animation advance and the motion pass.
 #include "engine/Run/Run_Step.h"
 
+#include "engine/Debug/Debug_Profiler.h"
 #include "engine/IO/IO_Async.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Object/Object_Event.h"
@@ -61,6 +62,7 @@ void AdvanceAnimation(CGameInstance* instance)
 
 void UpdateActiveLists()
 {
+    ProfileScope profile(PROFILE_UpdateActiveLists);
     CGameRoom* room = Run_CurrentRoom;
     if (PendingActivationList.count > 0) {
         if (room)
@@ -93,6 +95,7 @@ void UpdateActiveLists()
 
 bool HandleInstanceMovement(bool anyPath)
 {
+    ProfileScope profile(PROFILE_HandleInstanceMovement);
     CGameRoom* room = Run_CurrentRoom;
     if (room->physicsWorld) {
         int32_t rate = LayerGameFlag ? int32_t(Run_GameFrameTimer.GetFPS()) : room->speed;

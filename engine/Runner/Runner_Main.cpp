@@ -4,6 +4,7 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Debug/Debug_Overlay.h"
 #include "engine/Function/Function_Vertex.h"
+#include "engine/IO/IO_Input.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Runner/Runner_Arguments.h"
 #include "engine/Runner/Runner_Form.h"
@@ -192,6 +193,7 @@ void Runner_ParseCommandLine(const char* commandLine)
     }
     g_RunnerInAWindow = s.inAWindow;
     g_Audio.audioOff = s.noAudio;
+    IO_RecordSettings = IORecordSettings{s.recording, s.playingBack, s.recordFile.c_str(), s.playbackFile.c_str()};
 }
 
 void Runner_Main()

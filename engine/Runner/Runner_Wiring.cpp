@@ -7,6 +7,8 @@
 #include "engine/Code/Code_CodeObject.h"
 #include "engine/Code/Code_Constant.h"
 #include "engine/Code/Code_Function.h"
+#include "engine/Debug/Debug_Link.h"
+#include "engine/Debug/Debug_Profiler.h"
 #include "engine/Extension/Extension_Bridge.h"
 #include "engine/Extension/Extension_Main.h"
 #include "engine/Font/Font_Main.h"
@@ -131,6 +133,17 @@ void FreeRooms()
     PhysicsFixture_FreeAll();
 }
 
+// The dump at the game's end, when one was asked for.
+void ProfilerFinish()
+{
+    g_Profiler.DumpAtEnd();
+}
+
+void ProfilerFree()
+{
+    g_Profiler.Free();
+}
+
 void SoundQuit()
 {
     Sound_Quit();
@@ -179,7 +192,7 @@ const RunnerModuleCall kInitSequence[] = {
 const RunnerModuleCall kShutdownIOSequence[] = {
     {"IO_Free", IO_Free},
     {"Sound_Quit", SoundQuit},
-    {"Profiler_Finish", nullptr},
+    {"Profiler_Finish", ProfilerFinish},
 };
 
 const RunnerModuleCall kFreeSequence[] = {
@@ -227,7 +240,7 @@ const RunnerModuleCall kFreeSequence[] = {
     {"Sound_FreeAll", Sound_FreeAll},
     {"Audio_Free", Audio_Free},
     {"VM_ShutdownHook", nullptr},
-    {"Profiler_Free", nullptr},
+    {"Profiler_Free", ProfilerFree},
     {"Gfx_Shutdown", Graphics_Free},
     {"Loader_ReleaseBitmap", nullptr},
     {"Platform_ShutdownHook", ShutdownHook},
@@ -370,4 +383,6 @@ void Runner_InstallModules()
     Run_Services.inputUpdate = InputUpdate;
     Run_Services.gamepadsRediscover = Gamepad_PostDiscovered;
     Run_Services.platformEvents = PlatformEvents;
+    Run_Services.debugUpdate = Debug_Update;
+    Run_Services.debugEndRestart = Debug_EndRestart;
 }

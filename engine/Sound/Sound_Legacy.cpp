@@ -2,6 +2,7 @@
 // runner (prepare, tick, quit) that bring the mixer up and down.
 #include "engine/Sound/Sound_Legacy.h"
 
+#include "engine/Debug/Debug_Profiler.h"
 #include "engine/Platform/Platform_LoadSave.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Platform/Platform_System.h"
@@ -555,6 +556,7 @@ int32_t Sound_Quit()
 
 void SoundTick()
 {
+    ProfileScope profile(PROFILE_SoundTick);
     if (g_Audio.audioOff)
         return;
     if (g_SoundHardware)

@@ -1,6 +1,7 @@
 // Sprite drawing: frame choice, culling by the bounding circle, and the textured quads of a frame.
 #include "engine/Sprite/Sprite_Class.h"
 
+#include "engine/Debug/Debug_Profiler.h"
 #include "engine/Function/Function_Math.h"
 #include "engine/Graphics/Graphics_Camera.h"
 #include "engine/Graphics/Graphics_Draw.h"
@@ -128,6 +129,7 @@ void SpriteDrawSimple(CSprite* sprite, int32_t frame, float x, float y)
 
 void CSprite::DrawInstance(const CGameInstance* instance)
 {
+    ProfileScope profile(PROFILE_SpriteDraw);
     if (frameCount <= 0 || CulledScaled(this, instance->x, instance->y, instance->image_xscale, instance->image_yscale))
         return;
     DrawExt(this, InstanceFrame(instance), instance->image_blend, instance->x, instance->y, instance->image_xscale,
@@ -136,6 +138,7 @@ void CSprite::DrawInstance(const CGameInstance* instance)
 
 void CSprite::DrawInstanceSimple(const CGameInstance* instance)
 {
+    ProfileScope profile(PROFILE_SpriteDrawSimple);
     if (frameCount <= 0 || CulledPlain(this, instance->x, instance->y))
         return;
     DrawSimple(this, InstanceFrame(instance), instance->x, instance->y);

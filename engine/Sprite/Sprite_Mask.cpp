@@ -1,6 +1,7 @@
 // Collision masks: unpacking the data file's bits, masks from alpha or a shape, and the per-pixel
 // tests of a placed frame against another frame, a point, a rectangle, an ellipse and a segment.
 #include "engine/Code/Code_Error.h"
+#include "engine/Debug/Debug_Profiler.h"
 #include "engine/Graphics/Graphics_Bitmap32.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Sprite/Sprite_Class.h"
@@ -428,6 +429,7 @@ bool PreciseCollision(const CSprite* a, int32_t frameA, const SpriteBox& boxA, i
                       const CSprite* b, int32_t frameB, const SpriteBox& boxB, float xscaleA, float yscaleA,
                       float angleA, float xscaleB, float yscaleB, float angleB, int32_t xB, int32_t yB)
 {
+    ProfileScope profile(PROFILE_PreciseCollision);
     if (const SpriteMaskTests* o = MaskOverride(); o && o->pair)
         return o->pair(a, frameA, boxA, xA, yA, b, frameB, boxB, xscaleA, yscaleA, angleA, xscaleB, yscaleB, angleB,
                        xB, yB);

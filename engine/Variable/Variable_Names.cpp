@@ -349,6 +349,19 @@ const char* Variable_GetUserName(const char* codeName, int32_t scope, int32_t id
     return unknown;
 }
 
+int32_t Code_Variable_LocalsCount()
+{
+    return g_LocalsCount;
+}
+
+bool Code_Variable_GetLocals(int32_t n, CodeLocals* out)
+{
+    if (n < 0 || n >= g_LocalsCount)
+        return false;
+    *out = CodeLocals{g_Locals[n].codeName, g_Locals[n].count, g_Locals[n].names};
+    return true;
+}
+
 void Code_Variable_LoadLocals(const CodeLocals* records, int32_t count)
 {
     FreeLocals();

@@ -53,6 +53,9 @@ struct CodeLocals {
 };
 // Replaces the locals table with copies of the records.
 void Code_Variable_LoadLocals(const CodeLocals* records, int32_t count);
+// The locals table as loaded: its group count, and group n (false outside the table).
+int32_t Code_Variable_LocalsCount();
+bool Code_Variable_GetLocals(int32_t n, CodeLocals* out);
 void Code_Variable_Free();
 
 // Releases every table (process exit and tests); the next load starts from empty tables.

@@ -4,6 +4,7 @@
 
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_VM.h"
+#include "engine/Debug/Debug_Link.h"
 #include "engine/Variable/Variable_Access.h"
 
 #include <cstdlib>
@@ -288,6 +289,33 @@ TEST_F(ExecutionTest, BreakpointsArePatchedAndUnpatched)
     EXPECT_EQ(many[255], callWord);
     VM_RemoveBreakpoints();
     VM_ClearBreakpoints();
+}
+
+TEST_F(ExecutionTest, APauseRequestStopsTheLinkedLoopBeforeTheNextInstruction)
+{
+    CGameInstance* a = Make(A);
+    Asm code;
+    code.Real(2).Conv(R, V).Call(record, 0).Binary(VM_OP_ADD, V, V);
+    ASSERT_TRUE(Prepare(code));
+    static std::vector<int32_t> pausedAt;
+    pausedAt.clear();
+    VM_BreakpointPause = [](VMExecFrame* frame) { pausedAt.push_back(frame->pc); };
+    locals = locals ? locals : VM_NewLocalsObject(kLocals);
+    // Only the debugger-aware loop looks at the request; it stops once, before the first
+    // instruction, which then runs as usual.
+    for (bool linked : {false, true}) {
+        VM_DebuggerLinked = linked;
+        Debug_StepState = DebugStepState{-1, nullptr, -1, 0, true};
+        g_Selves.clear();
+        DynValue result = DynValue_Undefined();
+        VM_ExecCode(this->code.get(), a, nullptr, &result, locals, 0, nullptr, nullptr);
+        EXPECT_EQ(result.real, 3) << linked;
+        EXPECT_EQ(Debug_StepState.breakRequest, !linked);
+    }
+    EXPECT_EQ(pausedAt, std::vector<int32_t>{0});
+    Debug_StepState = DebugStepState{-1, nullptr, -1, 0, false};
+    VM_DebuggerLinked = false;
+    VM_BreakpointPause = nullptr;
 }
 
 TEST_F(ExecutionTest, LoadedCodeIsCheckedAgainstItsBufferAndTables)

@@ -3,7 +3,9 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Link.h"
+#include "engine/Debug/Debug_Profiler.h"
 #include "engine/IO/IO_Async.h"
+#include "engine/IO/IO_Input.h"
 #include "engine/Run/Run_Score.h"
 #include "engine/Runner/Runner_Arguments.h"
 #include "engine/Runner/Runner_Form.h"
@@ -69,10 +71,12 @@ std::vector<uint8_t> Wave()
     return out;
 }
 
-// A 320x200 game with one sound for the sound engine.
-std::string SmallGame()
+// A 320x200 game with one sound for the sound engine; with `debugger`, its header leaves the
+// debugger and the profiler in use.
+std::string SmallGame(bool debugger = false)
 {
     DFGeneral g;
+    g.debuggerOff = debugger ? 0 : 1;
     g.windowWidth = 320;
     g.windowHeight = 200;
     CDataFileWriter w;
@@ -232,7 +236,7 @@ TEST_F(RunnerMainTest, AWholeStartEndAndRelaunchOfTheSameGame)
         "Background_FreeAll", "Texture_FreeAll", "Script_Shutdown", "ScriptObject_FreeAll",
         "Variable_FreeGlobalObject", "Variable_BuiltIn_Free", "Font_FreeAll", "Text_Shutdown",
         "File_CloseAll", "TimeLine_FreeAll", "DataFile_Release", "Code_ClearTable", "Sound_FreeAll",
-        "Audio_Free", "Gfx_Shutdown", "Platform_ShutdownHook", "Gif_FreeAll", "Buffer_FreeAll", "Run_GameState_Free"};
+        "Audio_Free", "Profiler_Free", "Gfx_Shutdown", "Platform_ShutdownHook", "Gif_FreeAll", "Buffer_FreeAll", "Run_GameState_Free"};
     EXPECT_EQ(freed, expected);
 
     // No relaunch request and no return game: the same game with the same command line.
@@ -334,4 +338,63 @@ TEST_F(RunnerMainTest, APreparationStepNoModuleInstalledStopsTheStartNamingIt)
     EXPECT_TRUE(Logged("Orrery: No module installed the preparation step Sound_Prepare\n"));
     EXPECT_FALSE(Runner_GameRunning());
     Runner_EndAndRelaunch();
+}
+
+TEST_F(RunnerMainTest, TheCommandLineRecordsAndPlaysBackInputAndDumpsTheProfile)
+{
+    TestFileAreas areas;
+    TestFileAreas::Write(areas.bundle + "a.ios", SmallGame(true));
+    auto run = [](bool typing) {
+        std::vector<std::vector<uint8_t>> states;
+        for (int i = 0; i < 4; ++i) {
+            if (typing)
+                IO_QueueKeyEvent(0, 'A' + i, 'a' + i, 0);
+            Runner_Frame();
+            states.emplace_back(IO_RECORD_SIZE);
+            IO_WriteRecord(states.back().data());
+        }
+        return states;
+    };
+    Runner_SetFirstCommandLine("-game a.ios -record run.rec -profiledump prof.txt 0");
+    Runner_Main();
+    ASSERT_TRUE(Runner_GameRunning());
+    EXPECT_TRUE(g_Profiler.initialised);
+    const auto recorded = run(true);
+    Runner_EndAndRelaunch();
+    EXPECT_FALSE(g_Profiler.initialised);
+    EXPECT_EQ(TestFileAreas::Read(areas.save + "run.rec").size(), 4u * IO_RECORD_SIZE);
+
+    // The dump written at the game's end: the header lines, then a line per section.
+    std::vector<std::string> lines;
+    std::string dump = TestFileAreas::Read(areas.save + "prof.txt");
+    for (size_t at = 0, end; (end = dump.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(dump.substr(at, end - at));
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[0], areas.bundle + "a.ios (iOS)");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], "Frame Count:" + std::string(19, ' ') + "4");
+    EXPECT_EQ(lines[3].substr(0, 31), "Frame total ms:" + std::string(16, ' '));
+    EXPECT_EQ(lines[4].substr(0, 31), "Average frame time(ms):" + std::string(8, ' '));
+    EXPECT_EQ(lines[5].substr(0, 31), "Average step time(ms):" + std::string(9, ' '));
+    EXPECT_EQ(lines[6], "");
+    EXPECT_EQ(lines[7].substr(0, 51), "CALL" + std::string(47, ' '));
+    bool step = false, sound = false;
+    for (size_t i = 8; i < lines.size(); ++i) {
+        step = step || (lines[i].rfind("[DoAStep] ", 0) == 0 && lines[i].substr(lines[i].size() - 6) == " 1.000");
+        sound = sound || lines[i].rfind("[SoundTick] ", 0) == 0;
+    }
+    EXPECT_TRUE(step);
+    EXPECT_TRUE(sound);
+
+    // The playback gives every step the recorded state; without the debugger byte no profiler runs.
+    Runner_FirstLaunch = true;
+    TestFileAreas::Write(areas.bundle + "b.ios", SmallGame(false));
+    Runner_SetFirstCommandLine("-game b.ios -playback run.rec -profiledump prof2.txt 0");
+    Runner_Main();
+    ASSERT_TRUE(Runner_GameRunning());
+    EXPECT_FALSE(g_Profiler.initialised);
+    EXPECT_EQ(run(false), recorded);
+    EXPECT_STREQ(IO_GetKeyboardString(), "abcd");
+    Runner_EndAndRelaunch();
+    EXPECT_FALSE(std::filesystem::exists(areas.save + "prof2.txt"));
 }

@@ -4,6 +4,7 @@
 #include "engine/IO/IO_Touch.h"
 #include "engine/Support/Support_Console.h"
 #include "platform/Platform_Input.h"
+#include "tests/support/Test_FileAreas.h"
 
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
@@ -170,4 +171,116 @@ TEST_F(InputTest, FingersAreReusedLowestFirstAndAnEleventhHasNone)
     IO_Clear();
     EXPECT_EQ(Button(1, 0), "-");
     EXPECT_EQ(Button(1, 1), "held");
+}
+
+namespace {
+
+using Record = std::vector<uint8_t>;
+
+Record CurrentRecord()
+{
+    Record r(IO_RECORD_SIZE);
+    IO_WriteRecord(r.data());
+    return r;
+}
+
+// A scripted run: typed text, a key held and let go, a touch that presses, moves and lifts, a
+// quick second press (the right button) and the wheel.
+std::vector<Record> ScriptedRun(int64_t& now)
+{
+    std::vector<Record> steps;
+    auto step = [&] {
+        now += 16667;
+        Touch_CollectFrameEvents();
+        IO_Update();
+        steps.push_back(CurrentRecord());
+    };
+    IO_QueueKeyEvent(0, 'H', 'h', 0);
+    step();
+    IO_QueueKeyEvent(0, 'I', 'i', 0);
+    Touch_Began(1, 12, 34);
+    step();
+    Touch_Moved(1, 56, 78);
+    IO_SetWheel(0, true);
+    step();
+    Touch_Ended(1);
+    step();
+    Touch_Began(2, 56, 78);
+    step();
+    Touch_Ended(2);
+    IO_QueueKeyEvent(0, 8, 8, 0);
+    step();
+    step();
+    return steps;
+}
+
+// Sets the recording options for the next IO_Init and puts them back afterwards.
+struct RecordOptions {
+    RecordOptions(bool record, bool playback, const char* recordFile, const char* playbackFile)
+    {
+        IO_RecordSettings = IORecordSettings{record, playback, recordFile, playbackFile};
+    }
+    ~RecordOptions() { IO_RecordSettings = IORecordSettings{false, false, nullptr, nullptr}; }
+};
+
+} // namespace
+
+TEST_F(InputTest, ARecordingPlaysBackTheSameStateStepByStep)
+{
+    TestFileAreas areas;
+    const std::string file = areas.save + "run.rec";
+    std::vector<Record> recorded;
+    {
+        RecordOptions options(true, false, "run.rec", nullptr);
+        IO_Free();
+        IO_Init();
+        recorded = ScriptedRun(g_Now);
+        IO_Free();
+    }
+    ASSERT_EQ(recorded.size(), 7u);
+    // One record per step, exactly the state the game saw.
+    const std::string bytes = TestFileAreas::Read(file);
+    ASSERT_EQ(bytes.size(), recorded.size() * IO_RECORD_SIZE);
+    for (size_t i = 0; i < recorded.size(); ++i)
+        EXPECT_EQ(Record(bytes.begin() + i * IO_RECORD_SIZE, bytes.begin() + (i + 1) * IO_RECORD_SIZE), recorded[i]) << i;
+    EXPECT_EQ(recorded[1][4], 'h');
+    EXPECT_EQ(recorded[1][8], 'i');
+
+    // "-record" with "-playback" plays back and writes nothing; live input is not consulted.
+    {
+        RecordOptions options(true, true, "other.rec", file.c_str());
+        IO_Init();
+        for (size_t i = 0; i < recorded.size(); ++i) {
+            IO_QueueKeyEvent(0, 'Z', 'z', 0);
+            Touch_Began(int(100 + i), 1, 1);
+            g_Now += 16667;
+            Touch_CollectFrameEvents();
+            IO_Update();
+            EXPECT_EQ(CurrentRecord(), recorded[i]) << i;
+        }
+        // Past the end the state stays, with its pressed and released flags cleared.
+        IO_Update();
+        EXPECT_EQ(IO_GetMouseRawX(0), 56);
+        EXPECT_STREQ(IO_GetKeyboardString(), "h");
+        EXPECT_EQ(Button(1), "-");
+        EXPECT_EQ(Key('Z'), "-");
+        IO_Free();
+    }
+    EXPECT_FALSE(std::filesystem::exists(areas.save + "other.rec"));
+
+    // A record cut short ends the playback at the last whole one.
+    TestFileAreas::Write(areas.save + "cut.rec", bytes.substr(0, 2 * IO_RECORD_SIZE + 100));
+    {
+        RecordOptions options(false, true, nullptr, "cut.rec");
+        IO_Init();
+        IO_Update();
+        IO_Update();
+        EXPECT_EQ(CurrentRecord(), recorded[1]);
+        IO_Update();
+        IO_Update();
+        EXPECT_STREQ(IO_GetKeyboardString(), "hi");
+        EXPECT_EQ(IO_GetMouseRawX(0), 12);
+        EXPECT_EQ(Key('I'), "held");
+        IO_Free();
+    }
 }

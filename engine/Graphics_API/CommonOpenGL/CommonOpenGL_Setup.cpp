@@ -1,6 +1,7 @@
 // Device set-up and shut-down, rendering size, viewport, the legacy view with its culling
 // rectangles, and the frame brackets.
 #include "engine/Graphics/Graphics_Batch.h"
+#include "engine/Debug/Debug_Profiler.h"
 #include "engine/Graphics/Graphics_Draw.h"
 #include "engine/Graphics/Graphics_FrameState.h"
 #include "engine/Graphics/Graphics_GpuState.h"
@@ -239,6 +240,7 @@ void Gfx_UpdateCullRect()
 
 int Start_Frame()
 {
+    ProfileScope profile(PROFILE_Start_Frame);
     if (!g_DeviceInitialised)
         return 0;
     if (!g_FrameOpen) {
@@ -251,6 +253,7 @@ int Start_Frame()
 
 int End_Frame(bool present)
 {
+    ProfileScope profile(PROFILE_End_Frame);
     if (!g_DeviceInitialised)
         return 0;
     if (g_FrameOpen) {
