@@ -18,6 +18,7 @@
 #include "engine/Script/Script_Main.h"
 #include "engine/Room/Room_Draw.h"
 #include "engine/Support/Support_Console.h"
+#include "engine/Support/Support_Convert.h"
 #include "platform/host/Host_Device.h"
 #include "platform/host/Host_MessageBox.h"
 
@@ -323,7 +324,8 @@ BUILTIN(F_PushLocalNotification)
     DynValue now = DynValue_Undefined();
     F_DateCurrentDatetime(&now, self, other, 0, nullptr);
     const double seconds = (QVGR(args, 0) - now.real) * 86400.0;
-    const int32_t delay = int32_t(seconds > 0 ? seconds : 0);
+    // A date centuries ahead saturates instead of overflowing the cast.
+    const int32_t delay = Real_ToInt32(seconds > 0 ? seconds : 0);
     g_DebugConsole.Output("Scheduled local notification in %d seconds\n", delay);
     g_DebugConsole.Output("Post Local Notification in %d seconds: %s\n", delay, QVGS(args, 2));
     // The application delegate of this host schedules nothing.

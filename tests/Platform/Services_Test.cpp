@@ -111,6 +111,9 @@ TEST_F(Services, EnabledPushDeliversQueuedResultsAsEvent71)
     InitPushFunctions();
     EXPECT_EQ(Real("push_local_notification", {0, "t", "hello", "d"}), 1);
     EXPECT_TRUE(Logged("Post Local Notification in 0 seconds: hello\n"));
+    // A date far beyond the 32-bit range of seconds saturates.
+    EXPECT_EQ(Real("push_local_notification", {1e12, "t", "far", "d"}), 1);
+    EXPECT_TRUE(Logged("Post Local Notification in 2147483647 seconds: far\n"));
 
     Push_QueueEvent(0, 1, "token");
     Push_QueueEvent(2, 5, "payload");
