@@ -22,6 +22,7 @@ QXS_VAR(floorSketchObj);
 QXS_VAR(wallSketchObj);
 QXS_VAR(sketchCol);
 QXS_VAR(sketchEdited);
+QXS_VAR(sketchLayerSprite);
 QXS_VAR(sprite_index);
 QXS_VAR(visible);
 QXS_BUILTIN(string);
@@ -33,6 +34,9 @@ QXS_BUILTIN(sprite_get_bbox_right);
 QXS_BUILTIN(surface_exists);
 QXS_BUILTIN(sprite_create_from_surface);
 QXS_BUILTIN(sprite_collision_mask);
+QXS_BUILTIN(sprite_add);
+QXS_BUILTIN(get_open_filename);
+QXS_BUILTIN(window_set_fullscreen);
 QXS_SCRIPT_REF(SurfaceCreate);
 QXS_SCRIPT_REF(SurfaceFree);
 QXS_SCRIPT_REF(SpriteDelete);
@@ -114,6 +118,36 @@ QXS_SCRIPT(SketchGetLayerColor)
     QXS_LINE(); if (layer == 1) return 8421504;
     QXS_LINE(); if (layer == 2) return global[sketchCol];
     QXS_LINE(); return Value();
+}
+
+// (layer, [restoreFullscreen]): a PNG the user picks drawn into the layer's canvas, then baked; the
+// imported sprite stays in sketchLayerSprite. No file dialog (the phone's answers "") imports nothing.
+QXS_SCRIPT(SketchLoadFromFile)
+{
+    QXS_LINE(); Value layer = arg(0);
+    QXS_LINE(); bool restoreFullscreen = argument_count() > 1 && bool(arg(1));
+    QXS_LINE(); Value name = get_open_filename("*.png", "");
+    QXS_LINE(); if (name != "") {
+        QXS_LINE(); Log(Value("Trying to import ") + name);
+        // The last import of this layer goes before its handle is overwritten.
+        QXS_LINE(); SpriteDelete(global[sketchLayerSprite][layer]);
+        QXS_LINE(); Value imported = sprite_add(name, 0, 0, 0, 0, 0);
+        QXS_LINE(); global[sketchLayerSprite].Set(layer, imported);
+        QXS_LINE(); if (sprite_exists(imported)) {
+            QXS_LINE(); Log(Value("loaded ") + name + " as sprite");
+            QXS_LINE(); surface_set_target_dbg(global[levelCanvas][layer]);
+            QXS_LINE(); draw_clear_alt(0, 0);
+            QXS_LINE(); draw_sprite(imported, 0, 0, 0);
+            QXS_LINE(); surface_reset_target_dbg();
+            QXS_LINE(); SketchBakeToMasks();
+            QXS_LINE(); draw_set_blend_mode_FGR();
+        } else {
+            QXS_LINE(); Log(Value("== FAILED to load ") + name + " as sprite ==");
+            QXS_LINE(); global[sketchLayerSprite].Set(layer, -999999);
+        }
+    }
+    QXS_LINE(); if (restoreFullscreen) window_set_fullscreen(1);
+    return 0;
 }
 
 // (): bakes, then frees every canvas (their ids stay in levelCanvas).

@@ -9,7 +9,9 @@ namespace game {
 QXS_DECLARE_SCRIPT(SketchInit)
 QXS_DECLARE_SCRIPT(SketchBakeToMasks)
 QXS_DECLARE_SCRIPT(SketchGetLayerColor)
+QXS_DECLARE_SCRIPT(SketchLoadFromFile)
 QXS_DECLARE_SCRIPT(SketchClose)
+QXS_DECLARE_SCRIPT(preBakeOutlineTextures)
 QXS_DECLARE_SCRIPT(MaskLoad)
 
 } // namespace game

@@ -1,12 +1,14 @@
 // Sketch masks: at room start the painted wall, floor and notes images of the level become the
 // sprites of invisible collision instances, the walls and floor optionally outlined by shd_Outline;
-// then the inverse of the floor becomes an obstacle wherever the room has no floor.
+// then the inverse of the floor becomes an obstacle wherever the room has no floor. A developer
+// step renders both floor textures of every level ahead, as files the load takes instead.
 #include "game/scripts/Sketch.h"
 
 #include "game/scripts/Bounds.h"
 #include "game/scripts/Deactivation.h"
 #include "game/scripts/LevelPaths.h"
 #include "game/scripts/Layers.h"
+#include "game/scripts/Platform.h"
 #include "game/scripts/Shaders.h"
 #include "game/scripts/Surfaces.h"
 #include "standin/Standin_Resources.h"
@@ -48,6 +50,10 @@ QXS_VAR(x);
 QXS_VAR(y);
 QXS_VAR(size);
 QXS_VAR(room);
+QXS_VAR(doBakeStep);
+QXS_VAR(LvlFilePaths);
+QXS_VAR(override_room_path);
+QXS_VAR(i);
 QXS_BUILTIN(asset_get_index);
 QXS_BUILTIN(room_get_name);
 QXS_BUILTIN(file_exists);
@@ -78,10 +84,18 @@ QXS_BUILTIN(colour_get_green);
 QXS_BUILTIN(colour_get_blue);
 QXS_BUILTIN(event_perform);
 QXS_BUILTIN(instance_destroy);
+QXS_BUILTIN(string);
+QXS_BUILTIN(get_timer);
+QXS_BUILTIN(surface_save);
+QXS_BUILTIN(ds_map_find_first);
+QXS_BUILTIN(ds_map_find_next);
+QXS_BUILTIN(ds_map_find_value);
+QXS_BUILTIN(ds_map_size);
 QXS_SCRIPT_REF(SurfaceCreate);
 QXS_SCRIPT_REF(SurfaceFree);
 QXS_SCRIPT_REF(SpriteDelete);
 QXS_SCRIPT_REF(draw_set_blend_mode_FGR);
+QXS_SCRIPT_REF(LevelLoad);
 
 // The engine's blend factors and events used here.
 constexpr int32_t bm_zero = 1;
@@ -118,13 +132,12 @@ void SendOutlineTexture(const Value& sprite)
     texture_set_stage(global[shdOutlineSampler], sprite_get_texture(sprite, 0));
 }
 
-// Replaces the sprite in the global by an outlined copy rendered at room size; mode 3 is the wall
-// outline, any other the floor's by the controller's settings.
-void RenderOutline(const GameVar& holder, bool wall)
+// Draws the sprite through the outline shader onto the surface, after clearing the green and alpha
+// of the room's rectangle there; mode 3 is the wall outline, any other the floor's by the
+// controller's settings.
+void DrawOutlined(const Value& surface, const Value& s, bool wall)
 {
-    Value s = global[holder];
-    Value w = SurfaceCreate(global[roomWid], global[roomHei]);
-    surface_set_target_dbg(w);
+    surface_set_target_dbg(surface);
     // Green at full alpha under these factors leaves the surface transparent.
     gpu_set_blendmode_ext(bm_zero, bm_inv_src_colour);
     draw_sprite_ext(spr_WhitePixel, 0, 0, 0, global[roomWid], global[roomHei], 0, 65280, 1);
@@ -153,9 +166,49 @@ void RenderOutline(const GameVar& holder, bool wall)
     draw_sprite(s, 0, 0, 0);
     shader_reset_default();
     surface_reset_target_dbg();
+}
+
+// Replaces the sprite in the global by an outlined copy rendered at room size.
+void RenderOutline(const GameVar& holder, bool wall)
+{
+    Value s = global[holder];
+    Value w = SurfaceCreate(global[roomWid], global[roomHei]);
+    DrawOutlined(w, s, wall);
     LetGo(s);
     global[holder] = sprite_create_from_surface(w, 0, 0, global[roomWid], global[roomHei], 0, 0, 0, 0);
     SurfaceFree(w);
+}
+
+// Cuts the floor sprite and the floor-like instances out of the surface after filling it green,
+// 10 pixels past the room each way so that the fill reaches its right and bottom edges. Whatever
+// is drawn under these factors leaves each channel times one minus its own value.
+void DrawInverseFloor(const Value& surface)
+{
+    surface_set_target_dbg(surface);
+    draw_sprite_ext(spr_WhitePixel, 0, 0, 0, global[roomWid] + 10, global[roomHei] + 10, 0, 65280, 1);
+    gpu_set_blendmode_ext(bm_zero, bm_inv_src_colour);
+    draw_sprite(global[floorSprite], 0, 0, 0);
+    WITH (obj_SafePlatform) {
+        Instance& p = GameFrame::Current()->self;
+        if (p[object_index] == obj_SafePlatform && p[sprite_index] != global[floorSprite])
+            event_perform(ev_draw, 0);
+    }
+    WITH (obj_InvisiblePlatform) {
+        Instance& p = GameFrame::Current()->self;
+        draw_sprite_ext(spr_WhitePixel, 0, p[x], p[y], p[size], p[size], 0, 16777215, 1);
+    }
+    WITH (obj_WaterFloor) {
+        Value editing = global[canEdit];
+        global[canEdit] = 0;
+        event_perform(ev_draw, 0);
+        global[canEdit] = editing;
+    }
+    WITH (obj_Scenery) {
+        Value s = GameFrame::Current()->self[sprite_index];
+        if (s == spr_E_DocksHoriz_Front || s == spr_E_DocksVert_Front || s == spr_E_DocksVert || s == spr_E_DocksHoriz)
+            event_perform(ev_draw, 0);
+    }
+    surface_reset_target_dbg();
 }
 
 // A mask sprite from an image file: one frame, origin 0, one precise mask (tolerance 0).
@@ -261,31 +314,7 @@ QXS_SCRIPT(CreateInverseFloor)
         QXS_LINE(); made = sprite_add(name, 1, 0, 0, 0, 0);
     } else if (sprite_exists(global[floorSprite])) {
         QXS_LINE(); Value w = SurfaceCreate(global[roomWid], global[roomHei]);
-        QXS_LINE(); surface_set_target_dbg(w);
-        QXS_LINE(); draw_sprite_ext(spr_WhitePixel, 0, 0, 0, global[roomWid] + 10, global[roomHei] + 10, 0, 65280, 1);
-        QXS_LINE(); gpu_set_blendmode_ext(bm_zero, bm_inv_src_colour);
-        QXS_LINE(); draw_sprite(global[floorSprite], 0, 0, 0);
-        QXS_LINE(); WITH (obj_SafePlatform) {
-            Instance& p = GameFrame::Current()->self;
-            if (p[object_index] == obj_SafePlatform && p[sprite_index] != global[floorSprite])
-                event_perform(ev_draw, 0);
-        }
-        QXS_LINE(); WITH (obj_InvisiblePlatform) {
-            Instance& p = GameFrame::Current()->self;
-            draw_sprite_ext(spr_WhitePixel, 0, p[x], p[y], p[size], p[size], 0, 16777215, 1);
-        }
-        QXS_LINE(); WITH (obj_WaterFloor) {
-            Value editing = global[canEdit];
-            global[canEdit] = 0;
-            event_perform(ev_draw, 0);
-            global[canEdit] = editing;
-        }
-        QXS_LINE(); WITH (obj_Scenery) {
-            Value s = GameFrame::Current()->self[sprite_index];
-            if (s == spr_E_DocksHoriz_Front || s == spr_E_DocksVert_Front || s == spr_E_DocksVert || s == spr_E_DocksHoriz)
-                event_perform(ev_draw, 0);
-        }
-        QXS_LINE(); surface_reset_target_dbg();
+        QXS_LINE(); DrawInverseFloor(w);
         QXS_LINE(); made = sprite_create_from_surface(w, 0, 0, global[roomWid], global[roomHei], 0, 0, 0, 0);
         QXS_LINE(); SurfaceFree(w);
     }
@@ -304,6 +333,60 @@ QXS_SCRIPT(CreateInverseFloor)
         QXS_LINE(); global[invertFloorSprite] = LetGo(global[invertFloorSprite]);
     }
     QXS_LINE(); shader_reset_FGR();
+    return 0;
+}
+
+// (): the developer step that writes, beside every level with a floor image, its outlined floor
+// and its inverse floor as the level load would render them, so that loads can take the files.
+// It loads each such level into the current room and leaves the room so.
+QXS_SCRIPT(preBakeOutlineTextures)
+{
+    QXS_LINE(); self[doBakeStep] = 0;
+    QXS_LINE(); Value key = ConvertPath(ds_map_find_first(global[LvlFilePaths]));
+    QXS_LINE(); Value n = ds_map_size(global[LvlFilePaths]);
+    QXS_LINE(); for (self[i] = 0; self[i] < n; self[i] += 1) {
+        QXS_LINE(); Value nextKey = ConvertPath(ds_map_find_next(global[LvlFilePaths], key));
+        QXS_LINE(); self[override_room_path] = ConvertPath(ds_map_find_value(global[LvlFilePaths], key));
+        QXS_LINE(); Value path = LevelGetFilePath();
+        QXS_LINE(); Log(Value("level file path = ") + string(path));
+        QXS_LINE(); Value sketchFile = path + "_layer1_sketch.png";
+        QXS_LINE(); if (file_exists(sketchFile)) {
+            QXS_LINE(); Value bakedFile = path + "_layer1_sketch_baked.png";
+            QXS_LINE(); Value invFile = path + "_layer1_sketch_invfloor_baked.png";
+            // What the last level left of the kinds the inverse floor is cut from.
+            QXS_LINE(); for (int32_t kind : {obj_SafePlatform, obj_InvisiblePlatform, obj_WaterFloor, obj_Scenery}) {
+                WITH (kind) {
+                    instance_destroy();
+                }
+            }
+            QXS_LINE(); LevelLoad(0);
+            QXS_LINE(); Value spr = sprite_add(sketchFile, 1, 0, 0, 0, 0);
+
+            QXS_LINE(); Value t0 = get_timer();
+            QXS_LINE(); Value surf = SurfaceCreate(sprite_get_width(spr), sprite_get_height(spr));
+            QXS_LINE(); DrawOutlined(surf, spr, false);
+            QXS_LINE(); SpriteDelete(spr);
+            QXS_LINE(); LetGo(global[floorSprite]);
+            QXS_LINE(); global[floorSprite] =
+                sprite_create_from_surface(surf, 0, 0, global[roomWid], global[roomHei], 0, 0, 0, 0);
+            QXS_LINE(); surface_save(surf, bakedFile);
+            QXS_LINE(); Log(Value("Saved file to ") + bakedFile);
+            QXS_LINE(); SurfaceFree(surf);
+            QXS_LINE(); Log(Value("Spent ") + string(get_timer() - t0) + " in Rendering outline floor");
+
+            QXS_LINE(); t0 = get_timer();
+            QXS_LINE(); Value surf2 = SurfaceCreate(global[roomWid], global[roomHei]);
+            QXS_LINE(); DrawInverseFloor(surf2);
+            QXS_LINE(); surface_save(surf2, invFile);
+            QXS_LINE(); Log(Value("Saved file to ") + invFile);
+            QXS_LINE(); SurfaceFree(surf2);
+            QXS_LINE(); Log(Value("Spent ") + string(get_timer() - t0) + " in Rendering inverse floor");
+            // Let go of the handle too, so that no later owner deletes a reused sprite index.
+            QXS_LINE(); global[floorSprite] = LetGo(global[floorSprite]);
+        }
+        QXS_LINE(); key = nextKey;
+    }
+    QXS_LINE(); self[override_room_path] = "";
     return 0;
 }
 

@@ -722,6 +722,18 @@ void F_SpriteSave(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* 
     GameStandIns_Calls().savedSprites.emplace_back(QVGS(args, 2), QVGR(args, 0));
 }
 
+void F_SurfaceSave(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    GameStandIns_Calls().savedSurfaces.emplace_back(QVGS(args, 1), QVGR(args, 0));
+}
+
+// A clock that moves on by a millisecond each time it is read.
+void F_GetTimer(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    static double now = 0;
+    PutReal(result, now += 1000);
+}
+
 // The engine's mask rebuild, every argument read as a whole number.
 void F_SpriteCollisionMask(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
 {
@@ -918,6 +930,8 @@ void GameStandIns_Register()
     AddUnlessPresent("get_open_filename", F_GetOpenFilename, 2);
     AddUnlessPresent("room_next", F_RoomNext, 1);
     AddUnlessPresent("sprite_save", F_SpriteSave, 3);
+    AddUnlessPresent("surface_save", F_SurfaceSave, 2);
+    AddUnlessPresent("get_timer", F_GetTimer, 0);
     AddUnlessPresent("gpu_set_blendmode", F_GpuSetBlendmode, 1);
     AddUnlessPresent("gpu_set_blendmode_ext", F_GpuSetBlendmodeExt, 2);
     AddUnlessPresent("draw_sprite_ext", F_DrawSpriteExt, 9);

@@ -62,5 +62,6 @@ struct GameStandInCalls {
     std::vector<std::string> renders;                    // gpu_set_blendmode(_ext), draw_sprite_ext, texture_set_stage
     std::vector<double> sounds;                          // audio_play_sound
     std::vector<std::pair<std::string, double>> savedSprites;   // sprite_save (file name, sprite)
+    std::vector<std::pair<std::string, double>> savedSurfaces;  // surface_save (file name, surface)
 };
 GameStandInCalls& GameStandIns_Calls();
