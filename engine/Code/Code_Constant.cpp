@@ -12,11 +12,13 @@
 
 namespace {
 
-// Two parallel arrays that grow by exactly one entry per addition; equal names may repeat.
+// Two parallel arrays; equal names may repeat. They double when full: the built-ins alone add
+// thousands of entries at every start.
 struct ConstantTable {
     char** names;
     DynValue* values;
     int32_t count;
+    int32_t capacity;
 };
 
 ConstantTable g_Constants;
@@ -64,10 +66,13 @@ void AddAudio()
 void Code_Constant_Add(const char* name, const DynValue& value)
 {
     const int32_t n = g_Constants.count;
-    const DynValue* old = g_Constants.values;
-    MEM_GROW(g_Constants.names, size_t(n + 1) * sizeof(char*));
-    MEM_GROW(g_Constants.values, size_t(n + 1) * sizeof(DynValue));
-    DynValue_FixOwners(g_Constants.values, n, old);
+    if (n == g_Constants.capacity) {
+        const DynValue* old = g_Constants.values;
+        g_Constants.capacity = n ? n * 2 : 1024;
+        MEM_GROW(g_Constants.names, size_t(g_Constants.capacity) * sizeof(char*));
+        MEM_GROW(g_Constants.values, size_t(g_Constants.capacity) * sizeof(DynValue));
+        DynValue_FixOwners(g_Constants.values, n, old);
+    }
     g_Constants.names[n] = String_Duplicate(name);
     g_Constants.values[n].InitCopy(value);
     g_Constants.count = n + 1;

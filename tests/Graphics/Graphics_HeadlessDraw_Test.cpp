@@ -8,10 +8,27 @@ namespace {
 
 using namespace headless;
 
-TEST_F(HeadlessDrawTest, DeviceStartsWithWhiteTextureAndDefaultPrograms)
+TEST_F(HeadlessDrawTest, DeviceStartsWithWhiteTextureAndBuildsDefaultProgramsAtFirstUse)
 {
     EXPECT_TRUE(g_DeviceInitialised);
     EXPECT_EQ(g_WhiteTextureId, 0);
+    for (int e = 0; e < kDefaultProgramCount; ++e)
+        EXPECT_EQ(g_DefaultPrograms[e], -1) << e;
+    // A white rectangle (the white texture, untinted) builds none of them; a green one builds the
+    // unlit textured program and no other.
+    Draw_Clear(kBlack);
+    Draw_SetColour(0xFFFFFF);
+    Draw_Rectangle(false, 0, 0, 8, 8);
+    Batch_Flush();
+    for (int e = 0; e < kDefaultProgramCount; ++e)
+        EXPECT_EQ(g_DefaultPrograms[e], -1) << e;
+    Draw_SetColour(0x00FF00);
+    Draw_Rectangle(false, 0, 0, 8, 8);
+    Batch_Flush();
+    for (int e = 0; e < kDefaultProgramCount; ++e)
+        EXPECT_EQ(g_DefaultPrograms[e] >= 0, e == 0) << e;
+    // Every one of them compiles and links on the real driver.
+    DefaultShader_BuildAll();
     for (int e = 0; e < kDefaultProgramCount; ++e)
         EXPECT_GE(g_DefaultPrograms[e], 0) << e;
     for (const std::string& line : Gpu_ConsoleLines())

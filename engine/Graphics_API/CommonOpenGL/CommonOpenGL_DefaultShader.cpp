@@ -248,9 +248,21 @@ int BuildVariant(int variant, const char* vertexBody, const char* fragmentBody, 
     return program;
 }
 
-void Build(int entry, const char* vertexBody, const char* fragmentBody, bool lit)
+// Entries: 0-3 unlit textured, 4-7 unlit textured for the 36-byte layout, 8-11 untextured, 12-27 lit.
+void Build(int entry)
 {
+    const bool lit = entry >= 12;
+    const char* vertexBody = lit ? kVertexLit : entry >= 8 ? kVertexUntextured : kVertexTextured;
+    const char* fragmentBody = entry >= 8 && !lit ? kFragmentUntextured : kFragmentTextured;
     g_DefaultPrograms[entry] = BuildVariant(lit ? entry - 12 : entry & 3, vertexBody, fragmentBody, lit);
+}
+
+// The entry's program, built at its first use: a start compiles only what its frames draw with.
+ShaderProgram* DefaultProgram(int entry)
+{
+    if (g_DefaultPrograms[entry] == -1)
+        Build(entry);
+    return ShaderProgram_Get(g_DefaultPrograms[entry]);
 }
 
 ShaderProgram* UntintedProgram(int variant)
@@ -280,19 +292,9 @@ char* DefaultShader_BuildSource(int variant, const char* prefix, const char* com
 
 void DefaultShader_BuildAll()
 {
-    // Order: unlit textured, unlit textured for the 36-byte layout, lit, untextured.
-    for (int e = 0; e < 4; ++e)
+    for (int e = 0; e < kDefaultProgramCount; ++e)
         if (g_DefaultPrograms[e] == -1)
-            Build(e, kVertexTextured, kFragmentTextured, false);
-    for (int e = 4; e < 8; ++e)
-        if (g_DefaultPrograms[e] == -1)
-            Build(e, kVertexTextured, kFragmentTextured, false);
-    for (int e = 12; e < 28; ++e)
-        if (g_DefaultPrograms[e] == -1)
-            Build(e, kVertexLit, kFragmentTextured, true);
-    for (int e = 8; e < 12; ++e)
-        if (g_DefaultPrograms[e] == -1)
-            Build(e, kVertexUntextured, kFragmentUntextured, false);
+            Build(e);
 }
 
 void DefaultShader_ResetTable()
@@ -329,11 +331,9 @@ const ShaderProgram* Batch_BindProgram(int layout, bool untinted)
         } else if (set == (Attr_Position | Attr_Colour)) {
             entry = 8 + variant;
         }
-        ShaderProgram* chosen = entry >= 0 ? ShaderProgram_Get(g_DefaultPrograms[entry]) : nullptr;
-        if (chosen && untinted && entry < 4) {
-            if (ShaderProgram* plain = UntintedProgram(entry))
-                chosen = plain;
-        }
+        ShaderProgram* chosen = untinted && entry >= 0 && entry < 4 ? UntintedProgram(entry) : nullptr;
+        if (!chosen && entry >= 0)
+            chosen = DefaultProgram(entry);
         if (!chosen)
             return nullptr;
         ShaderProgram_Use(chosen->program);

@@ -6,7 +6,8 @@ struct ShaderProgram;
 
 constexpr int kDefaultProgramCount = 28;
 
-// Program indices of the default programs, -1 where not built.
+// Program indices of the default programs, -1 where not built yet: each is built at its first
+// draw (Batch_BindProgram), or all at once by DefaultShader_BuildAll.
 extern int g_DefaultPrograms[kDefaultProgramCount];
 
 // An owned text (MEM_FREE it): prefix, the variant's defines, common part, body.

@@ -80,7 +80,6 @@ int Gfx_InitDevice(void*, int, int, uint32_t infoFlags)
     g_KeepAspectOption = (infoFlags & (1u << 4)) != 0;
     GLTexture_RecreateBlank();
     ShaderProgram_RestoreAll();
-    DefaultShader_BuildAll();
     return 1;
 }
 
