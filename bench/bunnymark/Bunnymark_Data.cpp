@@ -9,8 +9,8 @@ namespace {
 // Code indices of the events and the room's creation code (Bunnymark_Scene.cpp names them).
 enum BunnyCode : int32_t { kBunnyCreate, kBunnyStep, kClockStep, kRoomCreate };
 
-// The texture page: the sprite in its top-left corner of a power-of-two page.
-constexpr int32_t kPageWidth = 32, kPageHeight = 64;
+// The texture page: the sprite alone, as the peer's image is.
+constexpr int32_t kPageWidth = kBunnyWidth, kPageHeight = kBunnyHeight;
 
 // Frames without a wait: the engine's frame timer never holds a frame back at this rate.
 constexpr uint32_t kUnlimitedSpeed = 1000000;

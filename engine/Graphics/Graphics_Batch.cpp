@@ -183,6 +183,26 @@ bool AllWhite(int layout, const uint8_t* bytes, int count)
     return true;
 }
 
+// Whether blending the draw would give back the source pixels unchanged: an opaque texture under
+// opaque vertices, drawn by a default program (which keeps the texel's alpha), with factors that
+// take all of the source and none of the destination at alpha one. The software rasteriser then
+// does not read back every covered pixel.
+bool BlendKeepsSource(const GLTexture* texture, int layout, const uint8_t* bytes, int count)
+{
+    if (!g_GLBlendEnabled || !texture || !(texture->flags & GLTexFlag_Opaque) || !bytes || layout != 24 ||
+        ShaderProgram_Current() >= 0)
+        return false;
+    const auto allSource = [](GLenum f) { return f == GL_SRC_ALPHA || f == GL_ONE; };
+    const auto noDestination = [](GLenum f) { return f == GL_ONE_MINUS_SRC_ALPHA || f == GL_ZERO; };
+    if (!allSource(g_GLBlendSrc) || !noDestination(g_GLBlendDst) || !allSource(g_GLBlendSrcAlpha) ||
+        !noDestination(g_GLBlendDstAlpha))
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (bytes[size_t(i) * 24 + 15] != 0xFF)
+            return false;
+    return true;
+}
+
 } // namespace
 
 void Batch_Flush()
@@ -193,7 +213,7 @@ void Batch_Flush()
         CompleteJoin();
         GLTexture_SetOnStage(Shader_BaseTextureStage(), b.texture);
         if (b.count > 0)
-            Batch_Draw(b.primitiveType, b.count, b.memory, b.layout);
+            Batch_Draw(b.primitiveType, b.count, b.memory, b.layout, b.texture);
         b.primitiveType = -1;
         b.count = 0;
         b.joinIndex = 0;
@@ -203,7 +223,7 @@ void Batch_Flush()
     ShaderProgram_ApplyRequested();
 }
 
-void Batch_Draw(int type, int count, const void* data, int layout)
+void Batch_Draw(int type, int count, const void* data, int layout, const GLTexture* texture)
 {
     const GLenum primitive = GLPrimitive(type);
     if ((layout & kVertexFormatIdBit) && !VertexFormat_Find(layout))
@@ -241,7 +261,12 @@ void Batch_Draw(int type, int count, const void* data, int layout)
     }
     if ((g_GLDepthTestEnabled || g_GLStencilTestEnabled) && RenderTarget_DepthDetached())
         RenderTarget_AttachDepth();
+    const bool unblended = BlendKeepsSource(texture, layout, bytes, count);
+    if (unblended)
+        g_GL.Disable(GL_BLEND);
     g_GL.DrawArrays(primitive, 0, count);
+    if (unblended)
+        g_GL.Enable(GL_BLEND);
     Batch_DisableAttributes();
 }
 

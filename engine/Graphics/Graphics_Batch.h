@@ -44,8 +44,9 @@ void Batch_Unreserve(int n);
 // Called before any change the queued vertices must not see (render targets, texture stages,
 // matrices, shaders, uniforms).
 void Batch_Flush();
-// The GL draw of vertex data (client memory, or with data null the bound GL buffer).
-void Batch_Draw(int type, int count, const void* data, int layout);
+// The GL draw of vertex data (client memory, or with data null the bound GL buffer); `texture` is
+// the one the draw samples, where known.
+void Batch_Draw(int type, int count, const void* data, int layout, const GLTexture* texture = nullptr);
 void Batch_DrawFrozen(int type, int count, int layout, GLTexture* texture, FrozenVertexBuffer* frozen);
 inline int Batch_MaxVertices() { return kBatchMaxVertices; }
 inline int Batch_MaxBytes() { return kBatchMaxBytes; }

@@ -182,4 +182,52 @@ TEST_F(BatchTest, BuiltInLayoutsPointEachAttribute)
     }
 }
 
+// An opaque texture under opaque vertices with the usual factors draws with blending off, and
+// only that draw: blending would give back the source pixels.
+TEST_F(BatchTest, OpaqueQuadsDrawWithoutBlendingOnlyWhenBlendingKeepsTheSource)
+{
+    struct Case {
+        const char* what;
+        bool blend;
+        int mode;            // bm_* of the normal and additive kinds
+        bool opaquePage;
+        uint8_t vertexAlpha;
+        bool unblended;
+    } cases[] = {
+        {"opaque", true, 0, true, 255, true},
+        {"translucent page", true, 0, false, 255, false},
+        {"translucent vertex", true, 0, true, 254, false},
+        {"additive", true, 1, true, 255, false},
+        {"blending off", false, 0, true, 255, false},
+    };
+    for (const Case& c : cases) {
+        g_GpuState.SetState(RenderState_BlendEnable, c.blend ? 1 : 0);
+        Gfx_SetBlendMode(c.mode);
+        Batch_Flush();
+        FakeGL_Clear();
+        auto* v = static_cast<Vertex24*>(Batch_Alloc(PrimType_TriangleList, c.opaquePage ? m_pageA : m_pageB, 24, 6));
+        ASSERT_NE(v, nullptr);
+        std::memset(v, 0, sizeof(Vertex24) * 6);
+        for (int i = 0; i < 6; ++i)
+            v[i].colour = 0x00FFFFFFu | uint32_t(c.vertexAlpha) << 24;
+        Batch_Flush();
+        ASSERT_EQ(FakeGL_Draws().size(), 1u) << c.what;
+        std::vector<std::string> around;
+        for (const GLCall& call : FakeGL_Calls())
+            if ((call.name == "glEnable" || call.name == "glDisable") && call.args == std::vector<double>{GL_BLEND})
+                around.push_back(call.name);
+        const std::vector<std::string> expected =
+            c.unblended ? std::vector<std::string>{"glDisable", "glEnable"} : std::vector<std::string>{};
+        EXPECT_EQ(around, expected) << c.what;
+        EXPECT_EQ(g_GLBlendEnabled, c.blend) << c.what;
+    }
+
+    // Pixels written into the page take its opaque mark away.
+    GLTexture* page = GLTexture_CreateFromPixels(std::vector<uint8_t>(16, 255).data(), 2, 2, nullptr);
+    EXPECT_TRUE(page->flags & GLTexFlag_Opaque);
+    const uint8_t clear[4] = {};
+    Gfx_WriteTexturePixels(clear, page, 0, 0, 1, 1);
+    EXPECT_FALSE(page->flags & GLTexFlag_Opaque);
+}
+
 } // namespace

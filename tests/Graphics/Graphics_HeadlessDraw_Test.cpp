@@ -64,6 +64,53 @@ TEST_F(HeadlessDrawTest, RegionAndRectangleCoverExactlyTheirPixels)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// With the usual blending, an opaque page (drawn unblended) and a page with a transparent texel or a
+// half-transparent draw (blended) each give the pixels blending asks for.
+TEST_F(HeadlessDrawTest, OpaqueAndTranslucentDrawsGiveTheBlendedPixels)
+{
+    // 2 x 2 pages: red, green, blue and white; the second page's white texel is transparent.
+    const uint8_t opaque[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    uint8_t holed[16];
+    std::memcpy(holed, opaque, sizeof holed);
+    holed[15] = 0;
+    const int opaquePage = Texture_CreateFromPixels(2, 2, opaque, int(sizeof opaque));
+    const int holedPage = Texture_CreateFromPixels(2, 2, holed, int(sizeof holed));
+    constexpr uint32_t kGrey = 0xFF404040u, kBlue = 0xFFFF0000u, kWhite = 0xFFFFFFFFu;
+    struct Case {
+        int page;
+        float alpha;
+        uint32_t top, bottom;   // texel rows 0 and 1 at column 0, row 1 at column 1
+        uint32_t bottomRight;
+    } cases[] = {
+        {opaquePage, 1.0f, kRed, kBlue, kWhite},
+        {holedPage, 1.0f, kRed, kBlue, kGrey},
+        // Half of each over grey: red 0xFF -> 0x9F or 0xA0, and 0x40 -> 0x20 + 0x20.
+        {opaquePage, 0.5f, 0xFF2020A0u, 0xFFA02020u, 0xFFA0A0A0u},
+    };
+    Gfx_SetupLegacyView(0, 0, kSize, kSize, 0);
+    g_GpuState.SetState(RenderState_BlendEnable, 1);
+    Gfx_SetBlendMode(0);
+    for (const Case& c : cases) {
+        Draw_Clear(kGrey);
+        TexturePageRegion region{0, 0, 2, 2, 0, 0, 2, 2, 2, 2, int16_t(c.page)};
+        EXPECT_EQ(TexturePageRegion_DrawExt(&region, 0xFFFFFF, 0, 0, 0, 0, 8, 8, 0, c.alpha), 1);
+        const std::vector<uint32_t> pixels = ReadBack();
+        auto near = [](uint32_t got, uint32_t want) {
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int a = int((got >> shift) & 0xFF), b = int((want >> shift) & 0xFF);
+                if (a - b > 1 || b - a > 1)
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_PRED2(near, pixels[size_t(3) * kSize + 3], c.top) << c.page << " " << c.alpha;
+        EXPECT_PRED2(near, pixels[size_t(12) * kSize + 3], c.bottom) << c.page << " " << c.alpha;
+        EXPECT_PRED2(near, pixels[size_t(12) * kSize + 12], c.bottomRight) << c.page << " " << c.alpha;
+        EXPECT_EQ(pixels[size_t(20) * kSize + 20], kGrey);
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 // The viewport is given to GL from the bottom: a port at the top of the screen draws into the
 // first rows read back.
 TEST_F(HeadlessDrawTest, ViewportAtTheTopDrawsTheTopRows)

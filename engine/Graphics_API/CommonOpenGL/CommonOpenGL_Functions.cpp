@@ -194,6 +194,7 @@ void Gfx_WriteTexturePixels(const uint8_t* block, GLTexture* texture, int x, int
     if (!block || !texture)
         return;
     Batch_Flush();
+    texture->flags &= ~GLTexFlag_Opaque;
     const int visibleW = x + width > texture->width ? texture->width - std::max(x, 0) : width + std::min(x, 0);
     const int visibleH = y + height > texture->height ? texture->height - std::max(y, 0) : height + std::min(y, 0);
     if (visibleW <= 0 || visibleH <= 0)

@@ -10,6 +10,7 @@
 
 bool g_GLAlphaTestEnabled = false;
 bool g_GLDepthTestEnabled = false;
+bool g_GLBlendEnabled = false;
 bool g_GLStencilTestEnabled = false;
 int g_GLAlphaTestRef = 0;
 bool g_GLFogEnabled = false;
@@ -113,7 +114,10 @@ void GL_ApplyRenderState(int index, uint32_t value)
         break;
     case RenderState_ZFunc: g_GL.DepthFunc(GL_CompareFunc(value)); break;
     case RenderState_AlphaTestRef: g_GLAlphaTestRef = int(value); break;
-    case RenderState_BlendEnable: EnableIf(GL_BLEND, value); break;
+    case RenderState_BlendEnable:
+        g_GLBlendEnabled = value != 0;
+        EnableIf(GL_BLEND, value);
+        break;
     case RenderState_FogEnable: g_GLFogEnabled = value != 0; break;
     case RenderState_FogColour:
         g_GLFogColour[0] = float(value & 0xFF) / 255.0f;
@@ -158,6 +162,7 @@ void GL_ResetRenderStateCopies()
     g_GLAlphaTestEnabled = false;
     g_GLDepthTestEnabled = false;
     g_GLStencilTestEnabled = false;
+    g_GLBlendEnabled = false;
     g_GLAlphaTestRef = 0;
     g_GLFogEnabled = false;
     std::memset(g_GLFogColour, 0, sizeof g_GLFogColour);

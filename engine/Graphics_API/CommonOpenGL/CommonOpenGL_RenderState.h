@@ -19,6 +19,8 @@ extern bool g_GLLightingEnabled;
 // while one of them is on.
 extern bool g_GLDepthTestEnabled;
 extern bool g_GLStencilTestEnabled;
+// Blending as last given to GL.
+extern bool g_GLBlendEnabled;
 
 // Copies from which the combined GL calls (blend function, front face, stencil) are formed.
 extern GLenum g_GLBlendSrc;

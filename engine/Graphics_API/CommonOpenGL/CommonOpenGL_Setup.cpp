@@ -15,6 +15,7 @@
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Entry.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Functions.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_RenderTarget.h"
+#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_RenderState.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Shader.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Textures.h"
 #include "engine/Platform/Platform_MemoryManager.h"
@@ -71,6 +72,7 @@ int Gfx_InitDevice(void*, int, int, uint32_t infoFlags)
     g_GL.DepthRangef(0.0f, 1.0f);
     g_GL.Enable(GL_SCISSOR_TEST);
     g_GL.Disable(GL_BLEND);
+    g_GLBlendEnabled = false;
     g_GL.Disable(GL_CULL_FACE);
     g_GL.Disable(GL_STENCIL_TEST);
     g_GL.Disable(GL_DITHER);

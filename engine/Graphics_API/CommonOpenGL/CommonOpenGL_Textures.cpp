@@ -193,6 +193,14 @@ bool WantsMips(const GLTexture* t, int mipMode)
     return mipMode == 1 || (mipMode == 2 && (t->flags & GLTexFlag_MarkedForMips));
 }
 
+bool AllOpaque(const uint8_t* rgba, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (rgba[i * 4 + 3] != 0xFF)
+            return false;
+    return true;
+}
+
 void UploadRGBA8(GLTexture* t, const uint8_t* pixels, int mipMode)
 {
     const int name = GenTexture();
@@ -204,6 +212,8 @@ void UploadRGBA8(GLTexture* t, const uint8_t* pixels, int mipMode)
                     GLTexture_InStorageOrder(t, pixels, size_t(t->width) * size_t(t->height), copy));
     t->glTexture = name;
     t->flags |= GLTexFlag_FromPixels;
+    if (pixels && AllOpaque(pixels, size_t(t->width) * size_t(t->height)))
+        t->flags |= GLTexFlag_Opaque;
     if (WantsMips(t, mipMode))
         GLTexture_BuildMipmaps(t, pixels, t->width, t->height);
 }
@@ -426,6 +436,7 @@ void GLTexture_Upload(GLTexture* texture, bool rebind, int mipMode)
         return;
     if (rebind)
         SwitchActiveUnitToBlank();
+    t->flags &= ~GLTexFlag_Opaque;
 
     const BlobHeader header = ReadBlobHeader(t->blob, t->blobSize);
     switch (header.kind) {
@@ -574,6 +585,7 @@ int GLTexture_WritePixels(GLTexture* texture, int x, int y, int width, int heigh
     g_UnitRebind[g_ActiveTextureUnit] = true;
     if (texture->flags & GLTexFlag_Bgra)
         SwapRedBlue(block, size_t(w) * size_t(h));
+    texture->flags &= ~GLTexFlag_Opaque;
     g_GL.TexSubImage2D(GL_TEXTURE_2D, 0, GLint(x0), GLint(y0), w, h, GLTexture_StorageFormat(texture),
                        GL_UNSIGNED_BYTE, block);
     MEM_FREE(block);

@@ -16,6 +16,7 @@ enum : uint32_t {
     GLTexFlag_FromPixels = 1u << 6,     // uploaded from 32-bit pixels, so mip levels can be built
     GLTexFlag_Logged = 1u << 7,         // upload reported to the texture debug log
     GLTexFlag_Bgra = 1u << 8,           // stored blue first; RGBA pixels are swizzled on the way in
+    GLTexFlag_Opaque = 1u << 9,         // uploaded from pixels whose alpha is all 255, unchanged since
 };
 
 // Pixel format codes.
