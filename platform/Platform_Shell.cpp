@@ -29,12 +29,27 @@
 #include <filesystem>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int kViewWidth = 960;
 constexpr int kViewHeight = 540;
 
 CHostWindow* g_Window = nullptr;
+
+// The software renderer takes and frees buffers of a megabyte and more on every draw. With the
+// allocator's defaults they go back to the system each time, to be faulted in again page by page,
+// and every unmapping stalls all its rasteriser threads; kept in the heap they are simply reused.
+void KeepFreedMemoryInTheHeap()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
+}
 
 void Present()
 {
@@ -100,6 +115,7 @@ int Shell_Run(const CommandLine& commandLine)
         std::fputs(CommandLine_Usage(), stdout);
         return 0;
     }
+    KeepFreedMemoryInTheHeap();
     Host_InitPaths(commandLine.gameFile.empty() ? nullptr : commandLine.gameFile.c_str());
     CHostWindow window;
     HostWindowConfig config;
