@@ -9,6 +9,7 @@
 #include "engine/Platform/Platform_Timing.h"
 #include "engine/Run/Run_Frame.h"
 #include "engine/Run/Run_RoomRequest.h"
+#include "engine/Runner/Runner_Form.h"
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_Helpers.h"
 #include "platform/host/Host_Random.h"
@@ -276,6 +277,18 @@ void Debug_QueueMessage(int32_t kind, const char* format, ...)
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     g_Link.messages[g_Link.messageCount++] = DebugMessage{kind, String_Duplicate(text)};
+}
+
+void Debug_QueueEngineMessage(int32_t kind, const char* format, ...)
+{
+    if (!g_Link.open || !LayerGameFlag || g_DataFile.debuggerOff)
+        return;
+    char text[DEBUG_MESSAGE_TEXT];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    Debug_QueueMessage(kind, "%s", text);
 }
 
 int32_t Debug_QueuedMessageCount()

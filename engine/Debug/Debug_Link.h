@@ -49,6 +49,9 @@ int32_t Debug_WaitWhilePaused();
 bool Debug_IsConnected();
 // Queues a message for the debugger (kept to 511 characters) while a debug server exists.
 void Debug_QueueMessage(int32_t kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The engine's own notices (restarts, errors shown, surface and texture events): queued as above,
+// and only in layer games whose data leaves the debugger in use.
+void Debug_QueueEngineMessage(int32_t kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int32_t Debug_QueuedMessageCount();
 bool Debug_QueueOverflowed();
 // After a game restart: puts the breakpoints back when the debugger asked for the restart.

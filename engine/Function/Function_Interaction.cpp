@@ -3,6 +3,7 @@
 #include "engine/Function/Function_Interaction.h"
 
 #include "engine/Code/Code_Error.h"
+#include "engine/Debug/Debug_Link.h"
 #include "engine/Function/Function_Graphics.h"
 #include "engine/Function/Function_Input.h"
 #include "engine/Graphics/Graphics_Text.h"
@@ -220,7 +221,7 @@ BUILTIN(F_ShowError)
     const char* message = QVGS(args, 0);
     const bool abort = QVGB(args, 1);
     Error_ShowRuntime(message, abort);
-    // The remote debugger's "Show error" notice comes with the debugger link.
+    Debug_QueueEngineMessage(1, "Show error");
 }
 
 NOTICE(F_ShowInfo, "show_info(str) not supported\n")

@@ -2,6 +2,7 @@
 // and world matrices, a stack of matrices, frustum culling of spheres, and the batch flushes.
 // D3D_RegisterFunctions is the 3-D registrar these and the GPU-state names register through.
 #include "engine/Code/Code_Error.h"
+#include "engine/Debug/Debug_Link.h"
 #include "engine/Function/Function_Graphics.h"
 #include "engine/Function/Function_LayerCommon.h"
 #include "engine/Graphics/Graphics_Batch.h"
@@ -227,6 +228,7 @@ BUILTIN(F_DrawTextureFlush)
     Batch_Flush();
     Texture_FlushAll(0);
     Result_SetReal(result, 0.0);
+    Debug_QueueEngineMessage(4, "Flushed all textures");
 }
 
 // ---- the stack

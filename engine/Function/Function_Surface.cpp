@@ -1,6 +1,7 @@
 // Surface built-ins: creating, resizing and freeing surfaces, the target stack, drawing surfaces,
 // reading their pixels, saving them as PNG files and copying between them.
 #include "engine/Code/Code_Error.h"
+#include "engine/Debug/Debug_Link.h"
 #include "engine/Function/Function_Graphics.h"
 #include "engine/Graphics/Graphics_Draw.h"
 #include "engine/Graphics/Graphics_FrameState.h"
@@ -76,8 +77,10 @@ BUILTIN(F_SurfaceResize)
         Error_ShowRuntime("Surface does not exist", false);
         return;
     }
-    if (Surface_Resize(id, w, h))
+    if (Surface_Resize(id, w, h)) {
         Result_SetReal(result, 1.0);
+        Debug_QueueEngineMessage(4, "Resize surface to %ix%i (id %i)", w, h, id);
+    }
 }
 
 BUILTIN(F_SurfaceFree)

@@ -8,6 +8,7 @@
 #include "engine/Room/Room_List.h"
 #include "engine/Run/Run_GameState.h"
 #include "engine/Run/Run_Room.h"
+#include "engine/Debug/Debug_Link.h"
 #include "engine/Runner/Runner_Form.h"
 #include "engine/Variable/Variable_Names.h"
 
@@ -97,6 +98,7 @@ void Command_GameEnd()
 void Command_GameRestart()
 {
     Run_RoomRequest = ROOM_REQUEST_RESTART;
+    Debug_QueueEngineMessage(2, "Game restarted");
 }
 
 void Game_End(int32_t argc, DynValue* args)

@@ -7,6 +7,8 @@
 #include "engine/Debug/Debug_Link.h"
 #include "engine/Debug/Debug_Profiler.h"
 #include "engine/Run/Run_Frame.h"
+#include "engine/Run/Run_RoomRequest.h"
+#include "engine/Runner/Runner_Form.h"
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_Helpers.h"
 
@@ -345,4 +347,32 @@ TEST_F(DebugLinkTest, BreakpointsOnlyLandOnInstructionsOfLoadedCode)
     Send(Packet(9, {1, uint32_t(handle), uint32_t(handle >> 32), 1}));
     for (const BreakpointSlot& slot : VM_Breakpoints)
         EXPECT_EQ(slot.address, 0xFFFFFFFFu);
+}
+
+TEST_F(DebugLinkTest, EngineNoticesNeedALayerGameThatLeavesTheDebuggerOn)
+{
+    ASSERT_TRUE(Debug_OpenServer(kTransport));
+    const bool off = g_DataFile.debuggerOff;
+    struct Case {
+        bool layer;
+        bool debuggerOff;
+        int queued;
+    };
+    for (const Case& c : {Case{true, false, 1}, Case{false, false, 0}, Case{true, true, 0}}) {
+        LayerGameFlag = c.layer;
+        g_DataFile.debuggerOff = c.debuggerOff;
+        const int before = Debug_QueuedMessageCount();
+        Command_GameRestart();
+        EXPECT_EQ(Debug_QueuedMessageCount() - before, c.queued) << c.layer << c.debuggerOff;
+    }
+    Run_RoomRequest = ROOM_REQUEST_NONE;
+    g_DataFile.debuggerOff = off;
+    LayerGameFlag = true;
+    Reply r = Send(Packet(1, {0, 0}));
+    r.at = 12 + 8;
+    const uint32_t samples = r.U32();
+    r.at += 4 * samples + 4 + 4 + 8;   // the frame times, the frame rate, memory, long 0
+    ASSERT_EQ(r.U16(), 1);
+    EXPECT_EQ(r.U16(), 2);
+    EXPECT_EQ(r.String(), "Game restarted");
 }
