@@ -109,6 +109,11 @@ CCode* Debug_CodeFromHandle(uint64_t handle, int32_t* offset);
 // Writers shared by the replies.
 void Debug_WriteValue(DebugWriter& w, const DynValue& value);
 
+// A window onto a data structure (kind 0 list, 1 map, 2 stack, 3 queue, 4 priority, 5 grid), and
+// the setter of one of its elements (row: the grid's second coordinate); false when nothing changed.
+void Debug_WriteDsWindow(DebugWriter& w, int32_t kind, int32_t handle, int32_t start);
+bool Debug_SetDsItem(int32_t kind, int32_t handle, int32_t index, int32_t row, const DynValue& value);
+
 // Replies of the data requests, the game-structure packet and the debug-information packet.
 int32_t Debug_AnswerRequest(IBuffer* reply, uint32_t command, DebugReader& request);
 int32_t Debug_SendGameStructure(IBuffer* reply);

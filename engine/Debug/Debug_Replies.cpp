@@ -20,6 +20,7 @@
 #include "engine/Variable/Variable_Names.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -306,6 +307,44 @@ void WriteBuffers(DebugWriter& w, DebugReader& r)
     }
 }
 
+void WriteDataStructures(DebugWriter& w, DebugReader& r)
+{
+    const int32_t n = r.Count(kListMax, 12);
+    w.U32(uint32_t(n));
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t kind = r.S32();
+        const int32_t handle = r.S32();
+        const int32_t start = r.S32();
+        w.U32(uint32_t(kind));
+        w.U32(uint32_t(handle));
+        w.U32(uint32_t(std::max(start, 0)));
+        Debug_WriteDsWindow(w, kind, handle, start);
+    }
+}
+
+void SetDsItem(DebugWriter& w, DebugReader& r)
+{
+    const int32_t kind = r.S32();
+    const int32_t handle = r.S32();
+    const int32_t item = r.S32();
+    const int32_t row = r.S32();
+    const uint32_t form = r.U32();
+    DynValue value = DynValue_Undefined();
+    if (form == 1) {
+        const int32_t length = r.S32();
+        const uint8_t* bytes = length >= 0 ? r.Take(length) : nullptr;
+        if (!bytes)
+            r.ok = false;
+        else
+            Value_SetString(value, std::string(reinterpret_cast<const char*>(bytes), size_t(length)).c_str());
+    } else {
+        value = DynValue_Real(r.F64());
+    }
+    if (r.ok)
+        w.U32(Debug_SetDsItem(kind, handle, item, row, value) ? 1 : 0);
+    value.Destroy();
+}
+
 // Requests whose subjects this link cannot name (arrays, script objects, watch code, images) are
 // answered with their "nothing there" forms.
 void WriteUnavailable(DebugWriter& w, uint32_t command, DebugReader& r)
@@ -332,20 +371,6 @@ void WriteUnavailable(DebugWriter& w, uint32_t command, DebugReader& r)
         }
         break;
     }
-    case 13: {
-        const int32_t n = r.Count(kListMax, 12);
-        w.U32(uint32_t(n));
-        for (int32_t i = 0; i < n; ++i) {
-            w.U32(r.U32());
-            w.U32(r.U32());
-            w.U32(uint32_t(std::max(r.S32(), 0)));
-            w.U32(0xFFFFFFFFu);
-        }
-        break;
-    }
-    case 17:
-        w.U32(0);
-        break;
     case 18: {
         const int32_t n = r.Count(kListMax, 8);
         w.U32(uint32_t(n));
@@ -434,10 +459,14 @@ bool WriteRequest(DebugWriter& w, uint32_t command, DebugReader& r, const IBuffe
     case 16:
         WriteBuffers(w, r);
         break;
+    case 13:
+        WriteDataStructures(w, r);
+        break;
+    case 17:
+        SetDsItem(w, r);
+        break;
     case 8:
     case 12:
-    case 13:
-    case 17:
     case 18:
         WriteUnavailable(w, command, r);
         break;

@@ -6,6 +6,10 @@
 #include "engine/Code/Code_VM.h"
 #include "engine/Debug/Debug_Link.h"
 #include "engine/Debug/Debug_Profiler.h"
+#include "engine/Function/Function_Data_Structures/Ds_Grid.h"
+#include "engine/Function/Function_Data_Structures/Ds_List.h"
+#include "engine/Function/Function_Data_Structures/Ds_Sequence.h"
+#include "engine/Function/Function_Data_Structures/Ds_Table.h"
 #include "engine/Run/Run_Frame.h"
 #include "engine/Run/Run_RoomRequest.h"
 #include "engine/Runner/Runner_Form.h"
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -375,4 +380,107 @@ TEST_F(DebugLinkTest, EngineNoticesNeedALayerGameThatLeavesTheDebuggerOn)
     ASSERT_EQ(r.U16(), 1);
     EXPECT_EQ(r.U16(), 2);
     EXPECT_EQ(r.String(), "Game restarted");
+}
+
+namespace {
+
+// Structures made straight into the handle tables, filled with reals 0, 1, 2 ...
+template <typename T>
+int32_t Insert(DsTable<T>& table, T* structure)
+{
+    return table.Insert(structure);
+}
+
+} // namespace
+
+TEST_F(DebugLinkTest, DataStructureWindowsSendAtMostFiftyElements)
+{
+    ASSERT_TRUE(Debug_OpenServer(kTransport));
+    auto* list = new CDsList;
+    for (int i = 0; i < 60; ++i)
+        list->Add(DynValue_Real(i));
+    const int32_t l = Insert(g_DsListTable, list);
+    auto* stack = new CDsStack;
+    for (int i = 0; i < 3; ++i)
+        stack->Push(DynValue_Real(i));
+    const int32_t s = Insert(g_DsStackTable, stack);
+    auto* small = new CDsGrid(20, 20);
+    auto* wide = new CDsGrid(21, 20);
+    small->Cell(3, 7) = DynValue_Real(37);
+    const int32_t g1 = Insert(g_DsGridTable, small);
+    const int32_t g2 = Insert(g_DsGridTable, wide);
+
+    // Per entry: kind, handle, start as sent, then the window's size and count (or columns).
+    struct Case {
+        uint32_t kind;
+        int32_t handle;
+        int32_t start;
+        std::vector<uint32_t> head;   // the window's first words
+        uint32_t values;              // value records that follow
+    };
+    const std::vector<Case> cases = {
+        {0, l, -1, {60, 0}, 0},
+        {0, l, 5, {60, 50}, 50},
+        {0, l, 58, {60, 2}, 2},
+        {0, l, 70, {60, uint32_t(-10)}, 0},
+        {2, s, 0, {3, 3}, 3},
+        {5, g1, -1, {20, 20, 20}, 400},
+        {5, g2, -1, {21, 20, 0}, 0},
+        {5, g1, 3, {20, 20, 1}, 20},
+        {0, 999, 0, {0xFFFFFFFF}, 0},
+        {4, -1, 0, {0xFFFFFFFF}, 0},
+    };
+    for (const Case& c : cases) {
+        Reply r = Send(Packet(13, {1, c.kind, uint32_t(c.handle), uint32_t(c.start)}));
+        r.at = 12;
+        EXPECT_EQ(r.U32(), 1u);
+        EXPECT_EQ(r.U32(), c.kind);
+        EXPECT_EQ(r.U32(), uint32_t(c.handle));
+        EXPECT_EQ(r.U32(), uint32_t(std::max(c.start, 0)));
+        for (uint32_t word : c.head)
+            EXPECT_EQ(r.U32(), word) << c.kind << " " << c.start;
+        std::vector<double> reals;
+        for (uint32_t i = 0; i < c.values; ++i) {
+            EXPECT_EQ(r.U32(), uint32_t(KIND_REAL));
+            double d = 0;
+            std::memcpy(&d, r.bytes.data() + r.at, 8);
+            r.at += 8;
+            reals.push_back(d);
+        }
+        EXPECT_TRUE(r.AtEnd()) << c.kind << " " << c.start;
+        if (c.kind == 0 && c.start == 5) {
+            EXPECT_EQ(reals.front(), 5);
+            EXPECT_EQ(reals.back(), 54);
+        }
+        if (c.kind == 2)
+            EXPECT_EQ(reals, (std::vector<double>{2, 1, 0}));   // from the top
+        if (c.kind == 5 && c.start == 3)
+            EXPECT_EQ(reals[7], 37);
+    }
+
+    // Setters: a string into the stack's second element from the top, and out-of-range items.
+    auto set = [&](uint32_t kind, int32_t handle, int32_t item, int32_t row, double value) {
+        std::vector<uint32_t> words = {kind, uint32_t(handle), uint32_t(item), uint32_t(row), 0, 0, 0};
+        std::memcpy(&words[5], &value, 8);
+        Reply r = Send(Packet(17, words));
+        r.at = 12;
+        return r.U32();
+    };
+    EXPECT_EQ(set(2, s, 1, 0, 42), 1u);
+    EXPECT_EQ(stack->m_elements[1].real, 42);
+    EXPECT_EQ(set(2, s, 3, 0, 1), 0u);
+    EXPECT_EQ(set(5, g1, 19, 19, 9), 1u);
+    EXPECT_EQ(small->Cell(19, 19).real, 9);
+    EXPECT_EQ(set(5, g1, 20, 0, 9), 0u);
+    EXPECT_EQ(set(0, l, 60, 0, 9), 0u);
+    EXPECT_EQ(set(0, 999, 0, 0, 9), 0u);
+    const std::string text = "hi";
+    std::vector<uint32_t> words = {0, uint32_t(l), 2, 0, 1, 2, 0};
+    std::memcpy(&words[6], text.data(), 2);
+    Reply r = Send(Packet(17, words));
+    r.at = 12;
+    EXPECT_EQ(r.U32(), 1u);
+    EXPECT_STREQ(list->m_elements[2].str->text, "hi");
+
+    Ds_DestroyAll();
 }
