@@ -247,6 +247,12 @@ void Async_DispatchEvent(int32_t event)
         g_Performer(event);
 }
 
+void Async_PerformEvent(int32_t event)
+{
+    if (g_Performer)
+        g_Performer(event);
+}
+
 void Async_SetEventPerformer(AsyncEventPerformer performer)
 {
     g_Performer = performer;

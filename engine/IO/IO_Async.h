@@ -73,6 +73,8 @@ void LoadSave_ParseResponseHeaders(HTTP_REQ_CONTEXT* entry, const char* headers)
 void Async_Pass();
 // Performs other event n (60 to 75, not 65 or 68) through the installed performer.
 void Async_DispatchEvent(int32_t event);
+// Performs other event n at once, outside the queue (networking's event 68 runs inside its poll).
+void Async_PerformEvent(int32_t event);
 // The event module's performer of asynchronous events: other event n on every instance that has
 // it (none until one is installed).
 typedef void (*AsyncEventPerformer)(int32_t event);

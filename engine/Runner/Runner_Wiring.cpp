@@ -46,6 +46,7 @@
 #include "engine/IO/IO_Input.h"
 #include "engine/IO/IO_VirtualKeys.h"
 #include "engine/Motion/Motion_Grid.h"
+#include "engine/Networking/Networking_Main.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Object/Object_Event.h"
 #include "engine/Object/Object_EventLists.h"
@@ -203,7 +204,7 @@ const RunnerModuleCall kFreeSequence[] = {
     {"Ds_DestroyAll", Ds_DestroyAll},
     {"GC_FlushDisposals", GC_FlushDisposals},
     {"Runner_SaveAchievementCache", AchievementCache_Save},
-    {"Network_DestroyAll", nullptr},
+    {"Network_DestroyAll", Network_DestroyAll},
     {"HighScore_Save", HighScore_Save},
     {"HighScore_Free", HighScore_Free},
     {"Code_Constant_Clear", Code_Constant_Clear},
@@ -270,7 +271,7 @@ const BuiltinRegistrar kRegistrars[] = {
     {"Gamepad..", "Gamepad_RegisterBuiltins", Gamepad_RegisterBuiltins},
     {"Buffers..", "Buffer_RegisterFunctions", Buffer_RegisterFunctions},
     {"", "Vertex_RegisterFunctions", Vertex_RegisterFunctions},
-    {"Networking..", "Network_RegisterBuiltins", nullptr},
+    {"Networking..", "Network_RegisterBuiltins", Network_RegisterBuiltins},
     {"Shaders..", "Shader_RegisterFunctions", Shader_RegisterFunctions},
     {"", "VertexFormat_RegisterFunctions", VertexFormat_RegisterFunctions},
     {"", "Builtins_RegisterSteam", Builtins_RegisterSteam},
@@ -385,4 +386,5 @@ void Runner_InstallModules()
     Run_Services.platformEvents = PlatformEvents;
     Run_Services.debugUpdate = Debug_Update;
     Run_Services.debugEndRestart = Debug_EndRestart;
+    Run_Services.networkPoll = Network_Poll;
 }

@@ -156,8 +156,8 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
         "HighScore..@0",  "Game..@0",    "Math..@101",    "Graphic..@220",     "Action..@545",
         "File..@681",     "Resource..@756", "Interaction..@953", "3D..@1061", "Particle..@1164",
         "Misc..@1225",     "DS..@1323",   "Sound..@1453",  "Physics..@1590",     "Gamepad..@1688",
-        "Buffers..@1717",  "Networking..@1779", "Shaders..@1779", "InitPushFunctions...@1888",
-        "Quill..@1894", "Fini\n@2605"};
+        "Buffers..@1717",  "Networking..@1779", "Shaders..@1796", "InitPushFunctions...@1905",
+        "Quill..@1911", "Fini\n@2622"};
     EXPECT_EQ(g_Console, expected);
     EXPECT_EQ(HighScore_Value(1), 70);
     EXPECT_STREQ(HighScore_Name(1), "ada");
@@ -183,15 +183,16 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
                   {1688, 1716, "gamepad_is_supported", "gamepad_get_option"},
                   {1717, 1755, "buffer_create", "buffer_decompress"},
                   {1756, 1778, "vertex_create_buffer", "vertex_create_buffer_from_buffer_ext"},
-                  {1779, 1806, "shader_set", "vertex_format_add_custom"},
-                  {1807, 1887, "steam_activate_overlay", "steam_ugc_start_item_update"},
-                  {1888, 1893, "push_local_notification", "push_set_application_badge_number"},
-                  {1894, 1901, "virtual_key_add", "Quill_HideVirtualKey"},
-                  {1902, 2027, "achievement_login", "window_has_focus"},
-                  {2028, 2035, "base64_encode", "sha1_file"},
-                  {2036, 2394, "os_is_network_connected", "switch_error_set_language_code"},
-                  {2395, 2448, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
-                  {2449, 2604, "layer_get_id", "layer_instance_get_instance"}};
+                  {1779, 1795, "network_create_socket", "network_set_config"},
+                  {1796, 1823, "shader_set", "vertex_format_add_custom"},
+                  {1824, 1904, "steam_activate_overlay", "steam_ugc_start_item_update"},
+                  {1905, 1910, "push_local_notification", "push_set_application_badge_number"},
+                  {1911, 1918, "virtual_key_add", "Quill_HideVirtualKey"},
+                  {1919, 2044, "achievement_login", "window_has_focus"},
+                  {2045, 2052, "base64_encode", "sha1_file"},
+                  {2053, 2411, "os_is_network_connected", "switch_error_set_language_code"},
+                  {2412, 2465, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
+                  {2466, 2621, "layer_get_id", "layer_instance_get_instance"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;
@@ -226,7 +227,7 @@ TEST_F(RunnerMainTest, AWholeStartEndAndRelaunchOfTheSameGame)
         freed.emplace_back(Runner_FreeStepName(i));
     const std::vector<std::string> expected = {
         "Gesture_FreeAll", "GC_FlushDisposalsPass", "Async_Free", "Ds_DestroyAll", "GC_FlushDisposals",
-        "Runner_SaveAchievementCache", "HighScore_Save",
+        "Runner_SaveAchievementCache", "Network_DestroyAll", "HighScore_Save",
         "HighScore_Free", "Code_Constant_Clear",
         "Code_Function_Clear", "Code_Main_Free", "Code_Variable_Free", "MotionGrid_FreeAll", "Room_FreeAll",
         "Instance_FreeAll",

@@ -7,6 +7,7 @@
 #include "engine/Function/Function_Data_Structures/Ds_Map.h"
 #include "engine/Function/Function_Data_Structures/Ds_Sequence.h"
 #include "engine/IO/IO_Async.h"
+#include "engine/Networking/Networking_Main.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 
 DsTable<CDsStack> g_DsStackTable;
@@ -193,8 +194,9 @@ void Ds_DestroyAll()
         delete g_DsPriorityTable.slots[i];
         g_DsPriorityTable.Release(i);
     }
-    // The current asynchronous event's map is gone with the rest.
+    // The current asynchronous event's map and the networking events' map are gone with the rest.
     g_AsyncLoad = -1;
+    g_NetworkEventMap = -1;
 }
 
 namespace {
