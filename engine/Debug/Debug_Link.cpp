@@ -5,6 +5,8 @@
 #include "engine/Code/Code_VM.h"
 #include "engine/Debug/Debug_Packet.h"
 #include "engine/Debug/Debug_Profiler.h"
+#include "engine/Debug/Debug_Server.h"
+#include "engine/Networking/Networking_Framing.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Platform/Platform_Timing.h"
 #include "engine/Run/Run_Frame.h"
@@ -12,7 +14,7 @@
 #include "engine/Runner/Runner_Form.h"
 #include "engine/Support/Support_Console.h"
 #include "engine/Support/Support_Helpers.h"
-#include "platform/host/Host_Random.h"
+#include "platform/host/Host_Socket.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -22,9 +24,6 @@ DebugStepState Debug_StepState = {-1, nullptr, -1, 0, false};
 
 namespace {
 
-// The protocol's login words; a debugger's login carries the run's token after them.
-constexpr uint32_t kLoginA = 0xCAFEBABEu;
-constexpr uint32_t kLoginB = 0xDEADB00Bu;
 constexpr int32_t kFrameSamples = 128;
 constexpr int32_t kBreakpointsPerPacket = 255;
 constexpr int32_t kConditionMax = 65536;
@@ -140,7 +139,14 @@ int32_t DebugWriter::Finish()
     return length;
 }
 
-void Debug_Init() {}
+int32_t Debug_RequestedPort = -1;
+
+void Debug_Init()
+{
+    // Only on request; a server opened for an earlier game of this run stays with its token.
+    if (Debug_RequestedPort >= 0 && !g_Link.open)
+        Debug_StartServer(Debug_RequestedPort);
+}
 
 bool Debug_OpenServer(const DebugServerTransport& transport)
 {
@@ -188,7 +194,8 @@ const char* Debug_LoginToken()
 
 void Debug_MakeLogin(uint8_t login[DEBUG_LOGIN_BYTES], const uint8_t token[DEBUG_TOKEN_BYTES])
 {
-    const uint32_t words[4] = {kLoginA, kLoginB, uint32_t(DEBUG_LOGIN_BYTES), 0};
+    // The protocol's login words, then the run's token.
+    const uint32_t words[4] = {NET_LOGIN_A, NET_LOGIN_B, uint32_t(DEBUG_LOGIN_BYTES), 0};
     std::memcpy(login, words, 16);
     std::memcpy(login + 16, token, DEBUG_TOKEN_BYTES);
 }

@@ -25,7 +25,9 @@ struct DebugServerTransport {
     void* context;
 };
 
-// Start-up step: nothing is opened.
+// The command line's request for a debug server ("-debugserver port"; -1: none, 0: a free port).
+extern int32_t Debug_RequestedPort;
+// Start-up step: opens the debug server when the command line asked for one.
 void Debug_Init();
 // Opens the debug server over the transport and makes this run's login token (false when no
 // random token can be made: the server then stays closed).

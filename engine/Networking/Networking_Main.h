@@ -46,6 +46,8 @@ struct NetworkDebuggerHooks {
     void (*packet)(qvSocket* socket, const uint8_t* bytes, size_t n);
     void (*connected)(qvSocket* socket);
     void (*disconnected)(qvSocket* socket);
+    // Checks a debugger client's login in place of the plain one (it carries the link's token).
+    bool (*login)(const uint8_t* bytes, size_t n);
 };
 void Network_SetDebuggerHooks(const NetworkDebuggerHooks* hooks);
 const NetworkDebuggerHooks* Network_DebuggerHooks();

@@ -283,7 +283,8 @@ void qvServer::HandleData(qvSocket* socket, const uint8_t* bytes, size_t n)
     const NetworkDebuggerHooks* hooks = Network_DebuggerHooks();
     switch (state) {
     case NET_STATE_AWAIT_LOGIN: {
-        if (!Net_IsLogin(bytes, n)) {
+        const bool accepted = socket->debugger ? (hooks && hooks->login && hooks->login(bytes, n)) : Net_IsLogin(bytes, n);
+        if (!accepted) {
             g_DebugConsole.Output("ERROR: login failed\n");
             RemoveClient(socket);
             if (socket->debugger)

@@ -2,6 +2,7 @@
 #include "engine/Runner/Runner_Main.h"
 
 #include "engine/Code/Code_Error.h"
+#include "engine/Debug/Debug_Link.h"
 #include "engine/Debug/Debug_Overlay.h"
 #include "engine/Function/Function_Vertex.h"
 #include "engine/IO/IO_Input.h"
@@ -173,6 +174,12 @@ void Runner_ParseCommandLine(const char* commandLine)
             std::string count;
             value(count);
             s.profileCount = std::atoi(count.c_str());
+        } else if (t == "-debugserver") {
+            std::string port;
+            value(port);
+            s.debugServerPort = std::atoi(port.c_str());
+            if (s.debugServerPort < 0 || s.debugServerPort > 65535)
+                s.debugServerPort = -1;
         } else if (t == "-sleepmargin") {
             std::string margin;
             value(margin);
@@ -193,6 +200,7 @@ void Runner_ParseCommandLine(const char* commandLine)
     }
     g_RunnerInAWindow = s.inAWindow;
     g_Audio.audioOff = s.noAudio;
+    Debug_RequestedPort = s.debugServerPort;
     IO_RecordSettings = IORecordSettings{s.recording, s.playingBack, s.recordFile.c_str(), s.playbackFile.c_str()};
 }
 

@@ -11,6 +11,7 @@ struct RunnerSettings {
     std::string exitGame;           // "-exit": the game to run when this one ends
     std::string dir, debugPath, output, debugOutput, profileDump;
     int32_t profileCount = 0;
+    int32_t debugServerPort = -1;   // "-debugserver": -1 none, 0 a free port
     int32_t sleepMargin = 0;
     std::string recordFile, playbackFile, playerAddress;
     bool debugMode = false;

@@ -188,6 +188,7 @@ const RunnerModuleCall kInitSequence[] = {
     {"Graphics_Init", Graphics_Init},
     {"Run_Init", Run_Init},
     {"Runner_InstallModules", Runner_InstallModules},
+    {"Debug_Init", Debug_Init},
 };
 
 const RunnerModuleCall kShutdownIOSequence[] = {

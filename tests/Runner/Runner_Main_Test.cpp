@@ -3,6 +3,7 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Link.h"
+#include "engine/Debug/Debug_Link.h"
 #include "engine/Debug/Debug_Profiler.h"
 #include "engine/IO/IO_Async.h"
 #include "engine/IO/IO_Input.h"
@@ -119,6 +120,15 @@ TEST_F(RunnerMainTest, TheCommandLine)
     Runner_ParseCommandLine("-game a -debug -unknown");
     EXPECT_FALSE(g_RunnerSettings.debugMode);
     EXPECT_FALSE(g_RunnerSettings.recording);
+    // No debug server unless asked for, and only on a port that exists.
+    EXPECT_EQ(Debug_RequestedPort, -1);
+    for (const auto& [line, port] : {std::pair{"-debugserver 6502", 6502}, {"-debugserver 0", 0},
+                                     {"-debugserver 70000", -1}, {"-debugserver -3", -1}}) {
+        Runner_ParseCommandLine(line);
+        EXPECT_EQ(Debug_RequestedPort, port) << line;
+    }
+    Runner_ParseCommandLine("");
+    EXPECT_EQ(Debug_RequestedPort, -1);
 
     // More tokens than the list holds: the first 100 are kept.
     std::string many;
