@@ -200,16 +200,74 @@ void WriteGlobalVars(DebugWriter& w, bool asked)
     w.Patch(at, n);
 }
 
+uint64_t HandleOfBuffer(const VMBuffer* buffer)
+{
+    for (const CCode* c = Code_ListHead(); buffer && c; c = c->next)
+        if (c->bytecode == buffer)
+            return Debug_CodeHandle(c);
+    return 0;
+}
+
+void WriteArguments(DebugWriter& w, const DynValue* arguments, int32_t count)
+{
+    count = arguments ? std::max(count, 0) : 0;
+    w.U32(uint32_t(count));
+    for (int32_t i = 0; i < count; ++i)
+        Debug_WriteValue(w, arguments[i]);
+}
+
+void WriteCallEntry(DebugWriter& w, const VMBuffer* buffer, int32_t pc, const CGameInstance* self,
+                    const CGameInstance* other, const DynValue* arguments, int32_t argCount,
+                    const CScriptObject* locals)
+{
+    w.U64(HandleOfBuffer(buffer));
+    w.U32(uint32_t(pc));
+    w.U32(self ? uint32_t(self->id) : 0);
+    w.U32(other ? uint32_t(other->id) : 0);
+    WriteArguments(w, arguments, argCount);
+    WriteSlotMap(w, locals, 0);
+}
+
+// The bytecode calls under the current frame: each older frame's own state, and per frame the
+// state each of its calls saved, newest first (at most 100 a frame).
+void WriteCallFrames(DebugWriter& w, const VMExecFrame* frame, bool asked, bool withLocals)
+{
+    if (!asked) {
+        w.U32(0xFFFFFFFFu);
+        return;
+    }
+    WriteArguments(w, frame->arguments, frame->argCount);
+    const int32_t at = w.Reserve();
+    uint32_t n = 0;
+    for (const VMExecFrame* f = frame; f; f = f->older) {
+        if (f != frame) {
+            WriteCallEntry(w, f->buffer, f->currentOffset, f->self, f->other, f->arguments, f->argCount,
+                           withLocals ? f->locals : nullptr);
+            ++n;
+        }
+        const uint8_t* record = f->callRecord;
+        for (int32_t k = 0; record && k < std::min(f->callDepth, 100); ++k) {
+            VMCallRecord r;
+            std::memcpy(&r, record, sizeof r);
+            if (!r.buffer)
+                break;
+            const uint8_t* top = f->StackTop();
+            WriteCallEntry(w, r.buffer, r.savedPc, r.self, r.other,
+                           reinterpret_cast<const DynValue*>(top - r.argumentsDistance), r.savedArgCount,
+                           withLocals ? r.locals : nullptr);
+            ++n;
+            record = r.previousRecord < 0 ? nullptr : top - r.previousRecord;
+        }
+    }
+    w.Patch(at, n);
+}
+
 // The paused state: the running bytecode frame, globals, data structures and instances, the call
 // stack of compiled code and the last error.
 void WriteFrame(DebugWriter& w, int32_t flags)
 {
     if (const VMExecFrame* frame = VM_CurrentFrame) {
-        CCode* code = nullptr;
-        for (CCode* c = Code_ListHead(); c; c = c->next)
-            if (c->bytecode && c->bytecode->words == frame->code)
-                code = c;
-        w.U64(code ? Debug_CodeHandle(code) : 0);
+        w.U64(HandleOfBuffer(frame->buffer));
         w.U32(uint32_t(frame->currentOffset));
         w.U32(frame->self ? uint32_t(frame->self->id) : 0);
         w.U32(frame->other ? uint32_t(frame->other->id) : 0);
@@ -220,8 +278,7 @@ void WriteFrame(DebugWriter& w, int32_t flags)
         } else {
             w.U32(0);
         }
-        // Call frames are not sent: no frame is walked.
-        w.U32(0xFFFFFFFFu);
+        WriteCallFrames(w, frame, (flags & 64) != 0, (flags & 16) != 0);
     } else {
         w.U64(0xFFFFFFFFFFFFFFFFull);
     }

@@ -2,8 +2,11 @@
 // the code, script_execute, and Dup and the stack rotation between calls.
 #include "tests/Interpreter/Interpreter_Assembler.h"
 
+#include "engine/Buffer/Buffer_Binary.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_VM.h"
+#include "engine/Debug/Debug_Link.h"
+#include "engine/Run/Run_Frame.h"
 #include "engine/Script/Script_Main.h"
 
 using namespace vmasm;
@@ -86,6 +89,69 @@ TEST_F(CallsTest, AnErrorInACalleeUnwindsEveryCall)
     EXPECT_TRUE(g_ErrorOccurred);
     EXPECT_EQ(VM_CurrentFrame, nullptr);
     EXPECT_EQ(VMStackPool_InUse(), 0);
+}
+
+TEST_F(CallsTest, ThePausedFrameReportsTheCallsBelowIt)
+{
+    // A breakpoint on the callee's first instruction; paused there, the debugger asks for the frame
+    // with its call frames (flags bit 6).
+    auto* words = reinterpret_cast<uint32_t*>(Script_GetScript(0)->code->bytecode->words);
+    VM_AddBreakpoint(words, 0, nullptr);
+    VM_InstallBreakpoints();
+    VM_DebuggerLinked = true;
+    static std::vector<uint8_t> reply;
+    reply.clear();
+    VM_BreakpointPause = [](VMExecFrame*) {
+        Run_FrameState.pausedByDebugger = true;
+        const uint32_t packet[5] = {DEBUG_PACKET_MARKER, DEBUG_PACKET_TAG, 20, 11, 64};
+        IBuffer buffer(0, buffer_grow, 1);
+        const int32_t n = ProcessDebugPacket(&buffer, reinterpret_cast<const uint8_t*>(packet), sizeof packet);
+        reply.assign(buffer.data, buffer.data + n);
+        Run_FrameState.pausedByDebugger = false;
+    };
+    DynValue result = Run(Asm().Real(1).Conv(R, V).Real(4).Conv(R, V).Call(CODE_SCRIPT_BASE, 1).Binary(VM_OP_ADD, V, V));
+    VM_RemoveBreakpoints();
+    VM_ClearBreakpoints();
+    VM_BreakpointPause = nullptr;
+    VM_DebuggerLinked = false;
+    EXPECT_EQ(result.real, 41);
+
+    size_t at = 12;
+    auto word = [&] {
+        uint32_t v = 0;
+        if (at + 4 <= reply.size())
+            std::memcpy(&v, reply.data() + at, 4);
+        at += 4;
+        return v;
+    };
+    auto real = [&] {
+        EXPECT_EQ(word(), uint32_t(KIND_REAL));
+        double d = 0;
+        if (at + 8 <= reply.size())
+            std::memcpy(&d, reply.data() + at, 8);
+        at += 8;
+        return d;
+    };
+    ASSERT_GT(reply.size(), 12u);
+    EXPECT_EQ(word(), 1u);   // paused
+    word();                  // memory
+    at += 8;                 // long 0
+    at += 8;                 // the code's handle
+    EXPECT_EQ(word(), 0u);   // pc: the callee's first instruction
+    EXPECT_EQ(word(), 0u);   // no self
+    EXPECT_EQ(word(), 0u);   // no other
+    EXPECT_EQ(word(), 0u);   // locals not asked
+    EXPECT_EQ(word(), 0u);   // no instance
+    // The callee's argument, then one call: the caller's state, saved after its Call instruction.
+    EXPECT_EQ(word(), 1u);
+    EXPECT_EQ(real(), 4);
+    EXPECT_EQ(word(), 1u);
+    at += 8;
+    EXPECT_EQ(word(), 40u);  // past two pushes of a real, two conversions and the call with its operand
+    EXPECT_EQ(word(), 0u);
+    EXPECT_EQ(word(), 0u);
+    EXPECT_EQ(word(), 0u);   // the top-level run had no arguments
+    EXPECT_EQ(word(), 0u);
 }
 
 TEST_F(CallsTest, DupCopiesAndSwapsAndPopRotates)
