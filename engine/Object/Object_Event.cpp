@@ -118,7 +118,10 @@ bool CEvent::SetCode(int32_t codeIndex)
     return true;
 }
 
-void Event_RunHandler(CEvent* event, CGameInstance* self, CGameInstance* other)
+namespace {
+
+// Inline in the dispatch, which runs it for every instance of every pass.
+[[gnu::always_inline]] inline void RunHandler(CEvent* event, CGameInstance* self, CGameInstance* other)
 {
     struct RelativeFlagScope {
         uint8_t saved = Action_RelativeFlag;
@@ -131,6 +134,13 @@ void Event_RunHandler(CEvent* event, CGameInstance* self, CGameInstance* other)
         ~Drop() { value.Destroy(); }
     } drop{scratch};
     Code_Execute(self, other, event->code, &scratch, nullptr);
+}
+
+} // namespace
+
+void Event_RunHandler(CEvent* event, CGameInstance* self, CGameInstance* other)
+{
+    RunHandler(event, self, other);
 }
 
 namespace {
@@ -149,7 +159,7 @@ void PerformEventOfType(CGameInstance* self, CGameInstance* other, const CObject
         return;
     }
     EventContextScope context(event->owner, type, number);
-    Event_RunHandler(event, self, other);
+    RunHandler(event, self, other);
 }
 
 // The type of an instance's object index: its bound type, unless the index names another one (an

@@ -289,11 +289,6 @@ CSkeletonAnimation* CGameInstance::GetSkeleton()
     return Skeleton_ForInstance(this);
 }
 
-float CGameInstance::GetImageIndex()
-{
-    return image_index;
-}
-
 float CGameInstance::GetImageNumber()
 {
     InstanceSpriteInfo info;

@@ -103,7 +103,7 @@ public:
     void SetSpriteIndex(int32_t sprite);
     void SetMaskIndex(int32_t sprite);
     CSkeletonAnimation* GetSkeleton();
-    float GetImageIndex();
+    float GetImageIndex() const { return image_index; }
     float GetImageNumber();
     void SetImageXScale(float value);
     void SetImageYScale(float value);
@@ -125,7 +125,15 @@ public:
     bool CollidesWithLine(bool precise, double x1, double y1, double x2, double y2);
 
     // Motion: direction and speed are kept in step with hspeed and vspeed by every setter.
-    void SetPosition(float x, float y);
+    void SetPosition(float newX, float newY)
+    {
+        // A skeleton would be marked moved even in place; skeletons come with the skeletal module.
+        if (newX == x && newY == y)
+            return;
+        x = newX;
+        y = newY;
+        MarkMoved();
+    }
     void SetDirection(float degrees);
     void SetSpeed(float value);
     void SetHSpeed(float value);
@@ -133,13 +141,17 @@ public:
     void ComputeDirectionSpeed();
     void AddMotion(float degrees, float amount);
     // Once per step, from the motion pass.
-    void ApplyFrictionGravity();
+    void ApplyFrictionGravity()
+    {
+        if (friction != 0 || gravity != 0)
+            ApplyFrictionGravityNonZero();
+    }
     // Clamped to 0..1; the record is made when missing.
     void SetPathPosition(float value);
     void SetPathPositionPrevious(float value);
     void StartPath(int32_t path, bool relative, int32_t endAction, float speed, float scale, float orientation);
     // True when an end of the path was reached in this step while the path speed was not 0.
-    bool AdvancePath();
+    bool AdvancePath() { return pathRecord && AdvanceRecordedPath(); }
 
     // The body the object's physics settings describe, in the room's world (none without one).
     void CreatePhysicsBody(CGameRoom* room);
@@ -210,6 +222,9 @@ private:
     void MarkMoved();
     // hspeed and vspeed from direction and speed, snapped.
     void SpeedFromDirection();
+    // The motion pass's halves that have work: friction or gravity set, a path record there.
+    void ApplyFrictionGravityNonZero();
+    bool AdvanceRecordedPath();
 };
 
 // Recomputes the bounding box and the precise bit and clears bbox-dirty; with updateTree the

@@ -50,16 +50,6 @@ void CGameInstance::SpeedFromDirection()
     vspeed = Snap(-speed * std::sin(radians));
 }
 
-void CGameInstance::SetPosition(float newX, float newY)
-{
-    // A skeleton would be marked moved even in place; skeletons come with the skeletal module.
-    if (newX == x && newY == y)
-        return;
-    x = newX;
-    y = newY;
-    MarkMoved();
-}
-
 void CGameInstance::SetDirection(float degrees)
 {
     direction = std::fmod(degrees, 360.0f);
@@ -113,7 +103,7 @@ void CGameInstance::AddMotion(float degrees, float amount)
     ComputeDirectionSpeed();
 }
 
-void CGameInstance::ApplyFrictionGravity()
+void CGameInstance::ApplyFrictionGravityNonZero()
 {
     if (friction != 0) {
         float slowed = speed > 0 ? speed - friction : speed + friction;
@@ -179,7 +169,7 @@ void CGameInstance::StartPath(int32_t pathIndex, bool relative, int32_t endActio
     }
 }
 
-bool CGameInstance::AdvancePath()
+bool CGameInstance::AdvanceRecordedPath()
 {
     const CPath* path = FollowedPath(this);
     if (!path)

@@ -234,6 +234,8 @@ void UnlinkElement(CLayer* layer, CLayerElement* element)
         layer->last = element->previous;
     element->next = element->previous = nullptr;
     --layer->count;
+    if (element->type == LAYER_ELEMENT_INSTANCE)
+        --layer->instanceElementCount;
 }
 
 void LinkElementAfter(CLayer* layer, CLayerElement* element, CLayerElement* after)
@@ -249,6 +251,8 @@ void LinkElementAfter(CLayer* layer, CLayerElement* element, CLayerElement* afte
     else
         layer->first = element;
     ++layer->count;
+    if (element->type == LAYER_ELEMENT_INSTANCE)
+        ++layer->instanceElementCount;
 }
 
 // What the element owns is released and the record goes back to its pool.

@@ -129,6 +129,7 @@ struct CLayer {
     CLayerElement* first = nullptr;
     CLayerElement* last = nullptr;
     int32_t count = 0;
+    int32_t instanceElementCount = 0;   // of count: the instance elements (the step advances only the rest)
     CLayer* next = nullptr;        // greater or equal depth
     CLayer* previous = nullptr;
     int32_t listedDepth = 0;       // the depth the room's depth runs count it under

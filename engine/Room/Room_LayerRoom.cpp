@@ -371,6 +371,9 @@ void Room_UpdateLayers(CGameRoom* room)
     for (CLayer* layer = room->firstLayer; layer; layer = layer->next) {
         layer->x += layer->hspeed;
         layer->y += layer->vspeed;
+        // Instance elements have nothing to advance: a layer of only those is passed over.
+        if (layer->instanceElementCount == layer->count)
+            continue;
         for (CLayerElement* element = layer->first; element; element = element->next) {
             if (Layer_IsDeactivatedInstanceElement(element))
                 break;

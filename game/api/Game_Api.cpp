@@ -214,9 +214,4 @@ WithLoop::~WithLoop()
     WithIterator_End(&m_iterator, &m_frame->self.p, &m_frame->other.p);
 }
 
-void WithLoop::Next()
-{
-    m_more = WithIterator_Next(&m_iterator, &m_frame->self.p);
-}
-
 } // namespace game

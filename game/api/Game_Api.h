@@ -19,6 +19,7 @@
 #include "engine/Code/Code_Value.h"
 #include "engine/Code/Code_With.h"
 #include "engine/Object/Object_Instance.h"
+#include "engine/Support/Support_Convert.h"
 
 #include <cmath>
 #include <cstdint>
@@ -59,13 +60,13 @@ public:
         if (other.v.IsReferenceKind())
             v.MoveFrom(other.v);
         else
-            v = other.v;
+            v.CopyBits(other.v);
     }
     ~Value() { v.Destroy(); }
     Value& operator=(const Value& other)
     {
         if (!v.IsReferenceKind() && !other.v.IsReferenceKind())
-            v = other.v;
+            v.CopyBits(other.v);
         else
             v.Assign(other.v);
         return *this;
@@ -93,7 +94,7 @@ public:
     bool IsUndefined() const { return v.Kind() == KIND_UNDEFINED; }
     // Native forms, with the engine's conversion errors for a wrong kind.
     double real() const { return IsReal() ? v.real : DynValue_ToReal(v); }
-    int32_t i32() const { return DynValue_ToInt32(v); }
+    int32_t i32() const { return IsReal() ? Real_ToInt32(v.real) : DynValue_ToInt32(v); }
     explicit operator bool() const { return IsReal() ? v.real > 0.5 : DynValue_ToBool(v); }
 
     // Element i of an array value (a copy), with the engine's index errors; [row][column] is
@@ -108,13 +109,15 @@ public:
     Value& operator/=(const Value& r);
 
 private:
-    // A value that holds no reference is copied bit for bit, as the engine's copy does.
+    // A value that holds no reference is copied bit for bit, as the engine's copy does, in two
+    // halves: slots and temporaries are written a field at a time, and one 16-byte load of a value
+    // just written so waits for the stores to drain.
     void Copy(const DynValue& d)
     {
         if (d.IsReferenceKind())
             v.InitCopy(d);
         else
-            v = d;
+            v.CopyBits(d);
     }
 };
 
@@ -262,7 +265,7 @@ public:
         if (!m_slot)
             SetBuiltin(value);
         else if (!m_slot->IsReferenceKind() && !value.v.IsReferenceKind())
-            *m_slot = value.v;
+            m_slot->CopyBits(value.v);
         else
             m_slot->Assign(value.v);
         return *this;
@@ -519,7 +522,7 @@ public:
     Cursor end() { return Cursor{this}; }
 
 private:
-    void Next();
+    void Next() { m_more = WithIterator_Next(&m_iterator, &m_frame->self.p); }
 
     GameFrame* m_frame;
     WithIterator m_iterator;

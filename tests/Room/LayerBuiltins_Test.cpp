@@ -247,6 +247,20 @@ TEST_F(LayerBuiltinTest, InstancesOnLayersThroughTheBuiltins)
     EXPECT_EQ(Layer_FindById(&room, int32_t(id)), layer);
     Real("layer_destroy_instances", {"nowhere"});
     EXPECT_TRUE(Noticed("layer_destroy_instances() - can't find specified layer\n"));
+
+    // The step passes over layers holding only instances, but a sprite behind an instance advances.
+    const double mixedId = Real("layer_create", {30, "mixed"});
+    CLayer* mixed = Layer_FindById(&room, int32_t(mixedId));
+    Real("layer_add_instance", {mixedId, Make(world::A)->id});
+    auto* scenery = Layer_AllocSprite();
+    scenery->id = Layer_NextElementId++;
+    scenery->speedType = 1;
+    scenery->imageSpeed = 0.5f;
+    Layer_InsertElement(&room, mixed, scenery, true);
+    EXPECT_EQ(mixed->instanceElementCount, 1);
+    EXPECT_EQ(layer->instanceElementCount, 0);
+    Room_UpdateLayers(&room);
+    EXPECT_EQ(scenery->imageIndex, 0.5f);
 }
 
 TEST_F(LayerBuiltinTest, QueriesMovesAndTheTargetRoom)
