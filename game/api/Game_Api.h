@@ -314,6 +314,39 @@ public:
             SetBuiltin(get() / r);
         return *this;
     }
+    // Another variable on the right: two real slots meet without a copy of the right one.
+    Slot& operator+=(const Slot& r)
+    {
+        if (m_slot && r.m_slot && Game_BothReal(*m_slot, *r.m_slot))
+            m_slot->real += r.m_slot->real;
+        else
+            *this += r.get();
+        return *this;
+    }
+    Slot& operator-=(const Slot& r)
+    {
+        if (m_slot && r.m_slot && Game_BothReal(*m_slot, *r.m_slot))
+            m_slot->real -= r.m_slot->real;
+        else
+            *this -= r.get();
+        return *this;
+    }
+    Slot& operator*=(const Slot& r)
+    {
+        if (m_slot && r.m_slot && Game_BothReal(*m_slot, *r.m_slot))
+            m_slot->real *= r.m_slot->real;
+        else
+            *this *= r.get();
+        return *this;
+    }
+    Slot& operator/=(const Slot& r)
+    {
+        if (m_slot && r.m_slot && Game_BothReal(*m_slot, *r.m_slot))
+            m_slot->real /= r.m_slot->real;
+        else
+            *this /= r.get();
+        return *this;
+    }
 
 private:
     Value GetBuiltin() const;
