@@ -82,11 +82,13 @@ protected:
         GameWorld::SetUp();
         g_Calls = LevelCalls{};
         for (const char* s : {"GetTextureCacheRegion", "DoTextureCacheRegion", "SetOverlaysFromBG", "SetOverlaysFromOverlay",
-                              "GetRegionColor", "init_camera_control", "fgr_set_presence", "SurfaceFree", "SurfaceCreate",
+                              "init_camera_control", "fgr_set_presence", "SurfaceFree", "SurfaceCreate",
                               "SpriteDelete", "draw_set_blend_mode_FGR"})
             StandInScript(s, Nothing);
-        StandInScript("GetWorldRegion", World);
-        StandInScript("GetOverlayBrightness", Brightness);
+        // The game's own tables answer these elsewhere (Game_Tables_Test); here they report the calls.
+        ReplaceScript("GetRegionColor", Nothing);
+        ReplaceScript("GetWorldRegion", World);
+        ReplaceScript("GetOverlayBrightness", Brightness);
         StandInScript("UniversalCID", Key);
         StandInScript("Effect_Simple", Corpse);
         screen = Create(obj_SCREEN, 0, 0);

@@ -122,6 +122,13 @@ const WorldObject kObjects[] = {
 const char* const kLevelRooms[] = {"rm_title", "rm_C_Central", "rm_NX_Cave01", "rm_IN_01_brokenshallows",
                                    "rm_IN_03_Tut_Combat", "rm_EA_FrogBoss", "rm_EB_CleanersHole"};
 
+// Rooms the map tables and the region names are tried on (Game_Tables_Test), after the level rooms.
+const char* const kMapRooms[] = {"rm_BossRush_Hub", "rm_Credits", "rm_ZEZ_arena1", "rm_A_ElevatorShaft", "rm_A_EmberRoom",
+                                 "rm_WA_EntSwitch", "rm_EC_ThePlaza", "rm_NX_MoonCourtyard", "rm_SX_TowerSouth",
+                                 "rm_NX_TowerLock", "rm_EC_TempleIshVault", "rm_S_GauntletTitanFinale", "rm_WA_TowerEnter",
+                                 "rm_CH_CEndHall", "rm_S_GauntletLinkup", "rm_CH_CSpiral", "rm_T_ZEZ_Teleporter",
+                                 "rm_T_TowerBase", "rm_PA_Corridor", "rm_AutoSaveMessage", "rm_EnemyMuseum", "rm_Controller"};
+
 const std::map<std::string, uint32_t> kEventTypes = {
     {"Create", EVENT_CREATE}, {"Destroy", EVENT_DESTROY}, {"Alarm", EVENT_ALARM},  {"Step", EVENT_STEP},
     {"Other", EVENT_OTHER},   {"Mouse", EVENT_MOUSE},   {"Draw", EVENT_DRAW},       {"CleanUp", EVENT_CLEANUP}, {"PreCreate", EVENT_PRECREATE},
@@ -185,6 +192,11 @@ std::vector<uint8_t> WriteWorldFile()
         room.name = name;
         room.width = 640;
         room.height = 360;
+        rooms.push_back(room);
+    }
+    for (const char* name : kMapRooms) {
+        DFRoom room;
+        room.name = name;
         rooms.push_back(room);
     }
     // The scripts game code calls by reference that no game function of ours is yet.
