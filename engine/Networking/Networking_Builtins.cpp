@@ -78,10 +78,10 @@ BUILTIN(F_NetworkCreateSocketExt)
     qvSocket* socket = g_NetworkTable[index].socket;
     socket->CreateDescriptor();
     if (socket->ipv6 || type != NET_STREAM3) {
-        HostAddress any;
-        Host_AddressAny(socket->ipv6, &any);
-        Host_AddressSetPort(&any, uint16_t(QVGI32(args, 1)));
-        if (socket->fd < 0 || socket->Bind(any) != 0) {
+        // A bound port is a listening endpoint: it takes the servers' address.
+        HostAddress where;
+        if (socket->fd < 0 || !Network_ListenAddress(socket->ipv6, QVGI32(args, 1), &where) ||
+            socket->Bind(where) != 0) {
             Network_Destroy(index);
             Result_SetReal(result, -1);
             return;

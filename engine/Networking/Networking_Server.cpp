@@ -61,13 +61,10 @@ int32_t qvServer::Open(int32_t serverType, int32_t serverPort, int32_t maximum, 
     }
     // Servers listen where the configuration says: loopback unless an address is given.
     HostAddress where;
-    if (g_NetworkConfig.bindAddress.empty()) {
-        Host_AddressAny(listener->ipv6, &where);
-    } else if (!qvSocketM_Resolve(g_NetworkConfig.bindAddress.c_str(), listener->ipv6, &where)) {
+    if (!Network_ListenAddress(listener->ipv6, serverPort, &where)) {
         g_DebugConsole.Output("cannot bind port ");
         return -1;
     }
-    Host_AddressSetPort(&where, uint16_t(serverPort));
     int32_t result = listener->Bind(where);
     if (result != 0) {
         g_DebugConsole.Output("cannot bind port ");
@@ -187,6 +184,7 @@ void qvServer::Accept()
     client->fd = descriptor;
     client->ipv6 = listener->ipv6;
     client->server = this;
+    client->accepted = true;
     if (clientCount >= maxClients) {
         Refuse(client, peer);
         return;

@@ -25,6 +25,8 @@ public:
     bool RemoveClient(qvSocket* socket);
     void HandleData(qvSocket* socket, const uint8_t* bytes, size_t n);
     void WebSocketUpgrade(qvSocket* socket, const uint8_t* bytes, size_t n);
+    // Turns away a client whose opening request failed (the reason and the request's bytes are logged).
+    void FailUpgrade(qvSocket* socket, const char* why, const uint8_t* bytes, size_t n);
     // Closes the listening socket now (the server is being destroyed inside a poll).
     void CloseListener();
 
@@ -46,7 +48,6 @@ private:
     void Accept();
     void Refuse(qvSocket* client, const HostAddress& peer);
     void Disconnect(int32_t slot, qvSocket* client);
-    void FailUpgrade(qvSocket* socket, const char* why, const uint8_t* bytes, size_t n);
 };
 
 class NetServerHold {

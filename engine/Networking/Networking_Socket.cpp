@@ -120,6 +120,16 @@ std::string qvSocketM_ResolveText(const char* text)
     return Host_AddressText(address, out, sizeof out) ? std::string(out) : std::string();
 }
 
+bool Network_ListenAddress(bool ipv6, int32_t port, HostAddress* out)
+{
+    if (g_NetworkConfig.bindAddress.empty())
+        Host_AddressAny(ipv6, out);
+    else if (!qvSocketM_Resolve(g_NetworkConfig.bindAddress.c_str(), ipv6, out))
+        return false;
+    Host_AddressSetPort(out, uint16_t(port));
+    return true;
+}
+
 qvSocket::qvSocket(int32_t socketType, int32_t receiveCapacity) : type(socketType), ipv6(qvSocketM_IsIPv6Network())
 {
     if (receiveCapacity > 0)
@@ -428,6 +438,12 @@ int32_t qvSocket::HandshakeStep()
         const int32_t have = std::max(Available(), 0) + int32_t(type == NET_WEBSOCKET ? webSocket.Kept().size() : 0);
         g_DebugConsole.Output("Socket(%d): Waiting for handshake step %d (have %d, need %d)\n", id, step, have, need);
         if (have < need) {
+            // A server that refuses us, or a peer that is gone, will send nothing more.
+            if (const char* why = HandshakeEnded(greeting && type != NET_WEBSOCKET)) {
+                g_DebugConsole.Output("Socket(%d): Handshake step %d failed (%s).\n", id, step, why);
+                Close();
+                return 0;
+            }
             if (!Expired(stepStart))
                 return 1;
             g_DebugConsole.Output("Socket(%d): Handshake step %d timed out (start=%lld, now=%lld).\n", id, step,
@@ -471,6 +487,11 @@ int32_t qvSocket::HandshakeStep()
         if (answer == 0)
             return 0;
         if (answer < 0) {
+            if (const char* why = HandshakeEnded(false)) {
+                g_DebugConsole.Output("Socket(%d): WebSocket handshake failed (%s).\n", id, why);
+                Close();
+                return 0;
+            }
             if (!Expired(stepStart))
                 return 1;
             g_DebugConsole.Output("Socket(%d): WebSocket handshake expired (start=%lld, now=%lld).\n", id,
@@ -493,6 +514,21 @@ int32_t qvSocket::HandshakeStep()
     default:
         return 0;
     }
+}
+
+const char* qvSocket::HandshakeEnded(bool refusalPossible)
+{
+    if (refusalPossible && fd >= 0) {
+        char first[NET_REFUSAL_SIZE];
+        if (Host_SocketPeek(fd, first, sizeof first) == int64_t(NET_REFUSAL_SIZE) &&
+            memcmp(first, NET_REFUSAL, NET_REFUSAL_SIZE) == 0)
+            return "refused";
+    }
+    // Once the peer has sent all it will send, what is missing never comes.
+    HostPollEntry entry{fd, HOST_POLL_READ, 0};
+    if (fd < 0 || (Host_SocketPoll(&entry, 1, 0) > 0 && (entry.ready & (HOST_POLL_HANGUP | HOST_POLL_ERROR))))
+        return "connection closed";
+    return nullptr;
 }
 
 int64_t qvSocket::Send(const uint8_t* bytes, size_t n)
@@ -571,20 +607,24 @@ int64_t qvSocket::SendWebSocketFrame(const uint8_t* bytes, size_t n, bool withHe
 {
     if (g_RunnerSettings.networkDebug)
         Network_HexDump("WRI : ", bytes, n);
-    sendBuffer.clear();
-    uint8_t key[4];
-    // Clients mask every frame with an unpredictable key.
-    const bool mask = server == nullptr && Host_RandomBytes(key, sizeof key);
-    WebSocket_BuildFrame(sendBuffer, WS_FINAL | WS_OP_BINARY, bytes, n, withHeader, mask ? key : nullptr);
-    return Send(sendBuffer.data(), sendBuffer.size());
+    return SendFrame(sendBuffer, WS_FINAL | WS_OP_BINARY, bytes, n, withHeader);
 }
 
 int64_t qvSocket::SendWebSocketControl(uint8_t opcode, const uint8_t* bytes, size_t n)
 {
     std::vector<uint8_t> frame;
+    return SendFrame(frame, uint8_t(WS_FINAL | opcode), bytes, n, false);
+}
+
+int64_t qvSocket::SendFrame(std::vector<uint8_t>& frame, uint8_t first, const uint8_t* bytes, size_t n, bool withHeader)
+{
+    // The connecting side masks every frame with an unpredictable key (and sends nothing without
+    // one); the accepting side sends its frames bare.
     uint8_t key[4];
-    const bool mask = server == nullptr && Host_RandomBytes(key, sizeof key);
-    WebSocket_BuildFrame(frame, uint8_t(WS_FINAL | opcode), bytes, n, false, mask ? key : nullptr);
+    if (!accepted && !Host_RandomBytes(key, sizeof key))
+        return -1;
+    frame.clear();
+    WebSocket_BuildFrame(frame, first, bytes, n, withHeader, accepted ? nullptr : key);
     return Send(frame.data(), frame.size());
 }
 
@@ -676,13 +716,18 @@ int32_t qvSocket::ReceiveStream(qvServer* owner)
         opening.insert(opening.end(), chunk.begin(), chunk.end());
         const size_t end = WebSocket_HeaderEnd(opening.data(), opening.size());
         const bool notHttp = opening.size() >= 4 && memcmp(opening.data(), "GET", 3) != 0;
-        if (end == 0 && !notHttp && opening.size() <= WS_OPENING_LIMIT)
+        const bool tooLong = end > WS_OPENING_LIMIT || (end == 0 && opening.size() > WS_OPENING_LIMIT);
+        if (end == 0 && !notHttp && !tooLong)
             return 1;
+        if (tooLong && !notHttp) {
+            const std::vector<uint8_t> start(opening.begin(), opening.begin() + 64);
+            opening.clear();
+            owner->FailUpgrade(this, "request header over 8192 bytes", start.data(), start.size());
+            return 1;
+        }
         std::vector<uint8_t> request(opening.begin(), opening.begin() + ptrdiff_t(end ? end : opening.size()));
         std::vector<uint8_t> rest(opening.begin() + ptrdiff_t(request.size()), opening.end());
         opening.clear();
-        if (end == 0 && !notHttp)
-            request.resize(0);   // too long: refused as no request
         owner->HandleData(this, request.data(), request.size());
         if (doomed || fd < 0 || state == NET_STATE_AWAIT_UPGRADE)
             return 1;
@@ -714,7 +759,7 @@ int32_t qvSocket::ReceiveStream(qvServer* owner)
     webSocket.Feed(chunk.data(), chunk.size());
     WebSocketItem item;
     for (;;) {
-        webSocket.Next(item, owner != nullptr, limit);
+        webSocket.Next(item, accepted, limit);
         if (item.kind == WebSocketItem::kWaiting)
             return 1;
         if (item.kind == WebSocketItem::kTooBig || item.kind == WebSocketItem::kUnmasked) {
@@ -791,7 +836,7 @@ int32_t qvSocket::ReadSync(int32_t timeoutMs, int32_t count, const uint8_t** byt
         if (frames) {
             WebSocketItem item;
             for (;;) {
-                webSocket.Next(item, server != nullptr, g_NetworkConfig.messageLimit);
+                webSocket.Next(item, accepted, g_NetworkConfig.messageLimit);
                 if (item.kind == WebSocketItem::kWaiting)
                     break;
                 if (HandleWebSocketItem(item)) {

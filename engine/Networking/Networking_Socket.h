@@ -64,6 +64,9 @@ bool qvSocketM_IsIPv6Network();
 bool qvSocketM_Resolve(const char* text, bool ipv6, HostAddress* out);
 // The address as text, or empty when it cannot be resolved.
 std::string qvSocketM_ResolveText(const char* text);
+// Where servers and bound sockets listen: the configured address (loopback unless changed) or,
+// when none is set, the any-address of the family; false when the address does not resolve.
+bool Network_ListenAddress(bool ipv6, int32_t port, HostAddress* out);
 
 class qvSocket {
 public:
@@ -89,6 +92,9 @@ public:
     int32_t Connect(const char* text, int32_t port, bool handshake);
     void PollConnect();
     int32_t HandshakeStep();
+    // Why a handshake waiting for more bytes cannot go on (the server's refusal, when it may come
+    // now, or the peer gone), or null.
+    const char* HandshakeEnded(bool refusalPossible);
 
     // Sending.
     int64_t Send(const uint8_t* bytes, size_t n);
@@ -99,6 +105,8 @@ public:
     int64_t SendWebSocketFrame(const uint8_t* bytes, size_t n, bool withHeader);
     int64_t SendWebSocketControl(uint8_t opcode, const uint8_t* bytes, size_t n);
     int64_t SendWebSocketRequest(const char* host);
+    // One WebSocket frame built into `frame` and sent.
+    int64_t SendFrame(std::vector<uint8_t>& frame, uint8_t first, const uint8_t* bytes, size_t n, bool withHeader);
 
     // Receiving.
     int64_t Receive(uint8_t* bytes, size_t room);
@@ -145,6 +153,9 @@ public:
     int32_t writeTimeout = 120;
     bool ipv6;
     qvServer* server = nullptr;
+    // Taken in by a server: its WebSocket frames go out bare and must come in masked, also after
+    // the server is gone.
+    bool accepted = false;
 
     // Handlers run inside the polls may destroy the socket they are told about: a held socket is
     // only closed then, and deleted when the last hold ends.

@@ -119,7 +119,8 @@ void WebSocketReader::Next(WebSocketItem& item, bool requireMask, uint64_t limit
         const size_t keyAt = head;
         if (masked)
             head += 4;
-        if (n - head < length)
+        // The masking key may not have arrived yet either.
+        if (n < head || n - head < length)
             break;
         uint8_t* payload = m_bytes.data() + at + head;
         if (masked) {

@@ -37,11 +37,6 @@ int64_t Keep64(ssize_t result)
     return int64_t(result);
 }
 
-sockaddr* Raw(HostAddress& address)
-{
-    return reinterpret_cast<sockaddr*>(address.bytes);
-}
-
 const sockaddr* Raw(const HostAddress& address)
 {
     return reinterpret_cast<const sockaddr*>(address.bytes);
@@ -224,6 +219,11 @@ int64_t Host_SocketReceive(int fd, void* bytes, size_t room)
     return Keep64(recv(fd, bytes, room, MSG_DONTWAIT));
 }
 
+int64_t Host_SocketPeek(int fd, void* bytes, size_t room)
+{
+    return Keep64(recv(fd, bytes, room, MSG_DONTWAIT | MSG_PEEK));
+}
+
 int64_t Host_SocketReceiveFrom(int fd, void* bytes, size_t room, HostAddress* from)
 {
     sockaddr_storage storage{};
@@ -239,7 +239,7 @@ int Host_SocketPoll(HostPollEntry* entries, size_t n, int32_t timeoutMs)
     std::vector<pollfd> fds(n);
     for (size_t i = 0; i < n; ++i) {
         fds[i].fd = entries[i].fd;
-        fds[i].events = short(((entries[i].want & HOST_POLL_READ) ? POLLIN : 0) |
+        fds[i].events = short(((entries[i].want & HOST_POLL_READ) ? POLLIN | POLLRDHUP : 0) |
                               ((entries[i].want & HOST_POLL_WRITE) ? POLLOUT : 0));
         fds[i].revents = 0;
     }
@@ -252,7 +252,8 @@ int Host_SocketPoll(HostPollEntry* entries, size_t n, int32_t timeoutMs)
     for (size_t i = 0; i < n; ++i) {
         const short r = fds[i].revents;
         entries[i].ready = uint16_t(((r & POLLIN) ? HOST_POLL_READ : 0) | ((r & POLLOUT) ? HOST_POLL_WRITE : 0) |
-                                    ((r & (POLLERR | POLLHUP | POLLNVAL)) ? HOST_POLL_ERROR : 0));
+                                    ((r & (POLLERR | POLLHUP | POLLNVAL)) ? HOST_POLL_ERROR : 0) |
+                                    ((r & (POLLRDHUP | POLLHUP)) ? HOST_POLL_HANGUP : 0));
     }
     return result;
 }

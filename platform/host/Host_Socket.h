@@ -52,13 +52,16 @@ int64_t Host_SocketSend(int fd, const void* bytes, size_t n);
 int64_t Host_SocketSendTo(int fd, const void* bytes, size_t n, const HostAddress& to);
 int64_t Host_SocketReceive(int fd, void* bytes, size_t room);
 int64_t Host_SocketReceiveFrom(int fd, void* bytes, size_t room, HostAddress* from);
+// The first bytes waiting, left in place for the next receive.
+int64_t Host_SocketPeek(int fd, void* bytes, size_t room);
 
 // Readiness of several descriptors at once; the count that are ready, or -1.
-enum : uint16_t { HOST_POLL_READ = 1, HOST_POLL_WRITE = 2, HOST_POLL_ERROR = 4 };
+enum : uint16_t { HOST_POLL_READ = 1, HOST_POLL_WRITE = 2, HOST_POLL_ERROR = 4, HOST_POLL_HANGUP = 8 };
 struct HostPollEntry {
     int fd;
     uint16_t want;     // HOST_POLL_READ and/or HOST_POLL_WRITE
-    uint16_t ready;    // filled: what was asked and is ready, and HOST_POLL_ERROR for an error or hang-up
+    uint16_t ready;    // filled: what was asked and is ready, HOST_POLL_ERROR for an error or hang-up, and
+                       // HOST_POLL_HANGUP once the peer has sent all it will send (asked with HOST_POLL_READ)
 };
 int Host_SocketPoll(HostPollEntry* entries, size_t n, int32_t timeoutMs);
 

@@ -103,6 +103,85 @@ TEST(WebSocket, AcceptKeyOfTheStandardsExample)
     EXPECT_EQ(WebSocket_AcceptKey("dGhlIHNhbXBsZSBub25jZQ=="), "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=");
 }
 
+std::vector<uint8_t> Bytes(std::initializer_list<int> list)
+{
+    std::vector<uint8_t> out;
+    for (int b : list)
+        out.push_back(uint8_t(b));
+    return out;
+}
+
+// The example frames of the WebSocket standard, read as they stand.
+TEST(WebSocket, StandardsExampleFrames)
+{
+    std::vector<uint8_t> binary256 = Bytes({0x82, 0x7E, 0x01, 0x00});
+    binary256.resize(4 + 256, 0x42);
+    std::vector<uint8_t> binary64k = Bytes({0x82, 0x7F, 0, 0, 0, 0, 0, 1, 0, 0});
+    binary64k.resize(10 + 65536, 0x43);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool requireMask;
+        WebSocketItem::Kind kind;
+        std::string data;
+    } cases[] = {
+        {"unmasked text", Bytes({0x81, 0x05, 0x48, 0x65, 0x6c, 0x6c, 0x6f}), false, WebSocketItem::kMessage, "Hello"},
+        {"masked text", Bytes({0x81, 0x85, 0x37, 0xfa, 0x21, 0x3d, 0x7f, 0x9f, 0x4d, 0x51, 0x58}), true,
+         WebSocketItem::kMessage, "Hello"},
+        {"fragmented text", Bytes({0x01, 0x03, 0x48, 0x65, 0x6c, 0x80, 0x02, 0x6c, 0x6f}), false,
+         WebSocketItem::kMessage, "Hello"},
+        {"unmasked ping", Bytes({0x89, 0x05, 0x48, 0x65, 0x6c, 0x6c, 0x6f}), false, WebSocketItem::kPing, "Hello"},
+        // A masked pong answers our ping: it is consumed and nothing comes of it.
+        {"masked pong", Bytes({0x8a, 0x85, 0x37, 0xfa, 0x21, 0x3d, 0x7f, 0x9f, 0x4d, 0x51, 0x58}), true,
+         WebSocketItem::kWaiting, ""},
+        {"256 bytes binary", binary256, false, WebSocketItem::kMessage, std::string(256, 0x42)},
+        {"64 KiB binary", binary64k, false, WebSocketItem::kMessage, std::string(65536, 0x43)},
+    };
+    for (const auto& c : cases) {
+        WebSocketReader reader;
+        reader.Feed(c.bytes.data(), c.bytes.size());
+        WebSocketItem item;
+        reader.Next(item, c.requireMask, 1u << 20);
+        EXPECT_EQ(item.kind, c.kind) << c.what;
+        EXPECT_EQ(std::string(item.data.begin(), item.data.end()), c.data) << c.what;
+        EXPECT_TRUE(reader.Kept().empty()) << c.what;
+    }
+    // The writer makes the masked example from its key.
+    const uint8_t key[4] = {0x37, 0xfa, 0x21, 0x3d};
+    std::vector<uint8_t> frame;
+    WebSocket_BuildFrame(frame, 0x81, reinterpret_cast<const uint8_t*>("Hello"), 5, false, key);
+    EXPECT_EQ(frame, cases[1].bytes);
+}
+
+// Frames that arrive one byte at a time, masked or not, at every length form: nothing comes until
+// the last byte, then the whole payload once.
+TEST(WebSocket, FramesFedOneByteAtATime)
+{
+    const uint8_t key[4] = {0xA1, 0xB2, 0xC3, 0xD4};
+    for (const size_t n : {size_t(0), size_t(5), size_t(125), size_t(126), size_t(300), size_t(65536)}) {
+        for (const bool mask : {false, true}) {
+            std::vector<uint8_t> payload(n);
+            for (size_t i = 0; i < n; ++i)
+                payload[i] = uint8_t(i * 13 + 1);
+            std::vector<uint8_t> frame;
+            WebSocket_BuildFrame(frame, 0x82, payload.data(), n, false, mask ? key : nullptr);
+            WebSocketReader reader;
+            WebSocketItem item;
+            size_t early = 0;
+            for (size_t i = 0; i + 1 < frame.size(); ++i) {
+                reader.Feed(&frame[i], 1);
+                reader.Next(item, mask, 1u << 20);
+                early += item.kind != WebSocketItem::kWaiting;
+            }
+            EXPECT_EQ(early, 0u) << n << " masked " << mask;
+            reader.Feed(&frame.back(), 1);
+            reader.Next(item, mask, 1u << 20);
+            ASSERT_EQ(item.kind, WebSocketItem::kMessage) << n << " masked " << mask;
+            EXPECT_EQ(item.data, payload) << n << " masked " << mask;
+        }
+    }
+}
+
 TEST(WebSocket, LengthEncodingsAndMaskedRoundTrip)
 {
     const uint8_t key[4] = {0x11, 0x22, 0x33, 0x44};

@@ -26,7 +26,7 @@ protected:
         const int fd = Network_GetSocket(int32_t(receiver))->fd;
         int n = 0;
         HostPollEntry e{fd, HOST_POLL_READ, 0};
-        while (Host_SocketPoll(&e, 1, n == 0 ? waitMs : 0) > 0) {
+        while (n < 64 && Host_SocketPoll(&e, 1, n == 0 ? waitMs : 0) > 0) {
             char bytes[2048];
             if (Host_SocketReceive(fd, bytes, sizeof bytes) < 0)
                 break;

@@ -11,7 +11,33 @@ class NetworkSockets : public NetworkHarness {};
 
 class NetworkSocketsBothFamilies : public NetworkHarness, public ::testing::WithParamInterface<int32_t> {};
 
-// A raw descriptor that speaks to a server by hand.
+// A listening descriptor on 127.0.0.1 that plays a server by hand; with a negative backlog the
+// port is only bound, so that connections to it are refused (and no one else can take it).
+struct HandListener {
+    int fd = -1;
+    int32_t port = 0;
+    explicit HandListener(int32_t backlog)
+    {
+        fd = Host_SocketOpen(false, HOST_SOCKET_STREAM);
+        HostAddress at;
+        Host_AddressFromNumeric("127.0.0.1", false, &at);
+        EXPECT_EQ(Host_SocketBind(fd, at), 0);
+        if (backlog >= 0) {
+            EXPECT_EQ(Host_SocketListen(fd, backlog), 0);
+        }
+        EXPECT_EQ(Host_SocketLocalAddress(fd, &at), 0);
+        port = Host_AddressPort(at);
+    }
+    ~HandListener() { Host_SocketClose(fd); }
+    // Whether a connection waits to be accepted, waiting a bounded time.
+    bool Waiting(int32_t ms = 2000)
+    {
+        HostPollEntry e{fd, HOST_POLL_READ, 0};
+        return Host_SocketPoll(&e, 1, ms) > 0;
+    }
+};
+
+// A raw descriptor that speaks to a server by hand, or is a hand listener's accepted connection.
 struct RawPeer {
     int fd = -1;
     explicit RawPeer(int32_t port)
@@ -21,6 +47,16 @@ struct RawPeer {
         Host_AddressFromNumeric("127.0.0.1", false, &to);
         Host_AddressSetPort(&to, uint16_t(port));
         EXPECT_EQ(Host_SocketConnect(fd, to), HOST_CONNECT_DONE);
+    }
+    // Accepts from the listener, polling the engine meanwhile (bounded).
+    explicit RawPeer(HandListener& listener)
+    {
+        for (int i = 0; i < 100 && fd < 0; ++i) {
+            Network_Poll();
+            if (listener.Waiting(20))
+                fd = Host_SocketAccept(listener.fd, nullptr);
+        }
+        EXPECT_GE(fd, 0);
     }
     ~RawPeer() { Host_SocketClose(fd); }
     void Send(const std::string& bytes) { EXPECT_EQ(Host_SocketSend(fd, bytes.data(), bytes.size()), int64_t(bytes.size())); }
@@ -109,8 +145,9 @@ TEST_F(NetworkSockets, NonBlockingConnectsReportThroughThePoll)
     // A port nobody listens on: the refusal is read from the socket's pending error.
     Call("network_destroy", {server});
     ClearEvents();
+    HandListener bound(-1);
     const double lost = Real("network_create_socket", {0});
-    EXPECT_EQ(Real("network_connect_async", {lost, "127.0.0.1", port}), lost);
+    EXPECT_EQ(Real("network_connect_async", {lost, "127.0.0.1", bound.port}), lost);
     ASSERT_TRUE(PollUntil([] { return HasEvent("4"); }));
     EXPECT_EQ(EventsOfType("4")[0].values.at("succeeded"), "0");
     EXPECT_EQ(Network_GetSocket(int32_t(lost))->fd, -1);
@@ -123,6 +160,66 @@ TEST_F(NetworkSockets, NonBlockingConnectsReportThroughThePoll)
     EXPECT_EQ(Real("network_connect_raw_async", {direct, "127.0.0.1", ServerPort(again)}), direct);
     ASSERT_EQ(EventsOfType("4").size(), 1u);
     EXPECT_EQ(EventsOfType("4")[0].values.at("succeeded"), "1");
+}
+
+TEST_F(NetworkSockets, NonBlockingConnectGivesUpAfterTheConnectTimeOut)
+{
+    // A listener whose queue is full: the system drops further connection requests unanswered,
+    // so a connect to it stays pending.
+    HandListener full(0);
+    RawPeer first(full.port);
+    ASSERT_TRUE(full.Waiting());
+    EXPECT_EQ(Real("network_set_config", {0, 2000}), 0);
+    EXPECT_EQ(Real("network_set_config", {1, 1}), 0);
+    const double client = Real("network_create_socket", {0});
+    EXPECT_EQ(Real("network_connect_async", {client, "127.0.0.1", full.port}), client);
+    Wait(1999 * 1000);
+    PollRounds(3);
+    EXPECT_FALSE(HasEvent("4"));
+    Wait(2 * 1000);
+    Network_Poll();
+    ASSERT_EQ(EventsOfType("4").size(), 1u);
+    EXPECT_EQ(EventsOfType("4")[0].values.at("succeeded"), "0");
+    EXPECT_EQ(EventsOfType("4")[0].values.at("ip"), "127.0.0.1");
+    EXPECT_EQ(Network_GetSocket(int32_t(client))->fd, -1);
+    PollRounds(2);
+    EXPECT_EQ(EventsOfType("4").size(), 1u);
+}
+
+TEST_F(NetworkSockets, NonBlockingHandshakeStepByStep)
+{
+    Real("network_set_config", {1, 1});
+    HandListener hand(4);
+    const double client = Real("network_create_socket", {0});
+    EXPECT_EQ(Real("network_connect_async", {client, "127.0.0.1", hand.port}), client);
+    RawPeer server(hand);
+    // The greeting in two parts: the client waits for all 18 bytes.
+    const std::string greeting(NET_GREETING, NET_GREETING_SIZE);
+    server.Send(greeting.substr(0, 10));
+    PollRounds(3);
+    EXPECT_TRUE(Logged("Waiting for handshake step 1 (have 10, need 18)"));
+    server.Send(greeting.substr(10));
+    uint8_t login[NET_LOGIN_SIZE], answer[NET_ANSWER_SIZE];
+    Net_WriteLogin(login);
+    Net_WriteAnswer(answer);
+    EXPECT_EQ(server.Read(16), std::string(reinterpret_cast<char*>(login), 16));
+    EXPECT_FALSE(HasEvent("4"));
+    server.Send(std::string(reinterpret_cast<char*>(answer), 12));
+    ASSERT_TRUE(PollUntil([] { return HasEvent("4"); }));
+    EXPECT_EQ(EventsOfType("4")[0].values.at("succeeded"), "1");
+
+    // A peer that sends part of the greeting and goes away fails the handshake at once, not at the
+    // time-out.
+    ClearEvents();
+    const double second = Real("network_create_socket", {0});
+    EXPECT_EQ(Real("network_connect_async", {second, "127.0.0.1", hand.port}), second);
+    {
+        RawPeer gone(hand);
+        gone.Send(greeting.substr(0, 5));
+    }
+    ASSERT_TRUE(PollUntil([] { return HasEvent("4"); }));
+    EXPECT_EQ(EventsOfType("4")[0].values.at("succeeded"), "0");
+    EXPECT_TRUE(Logged("Handshake step 1 failed (connection closed)"));
 }
 
 TEST_F(NetworkSockets, AServerOfOneClientRefusesTheSecond)
@@ -142,6 +239,16 @@ TEST_F(NetworkSockets, AServerOfOneClientRefusesTheSecond)
     Real("network_send_packet", {first, Buffer("still here"), 10});
     ASSERT_TRUE(PollUntil([] { return !s_Payloads.empty(); }));
     EXPECT_EQ(s_Payloads, std::vector<std::string>{"still here"});
+
+    // A refused client without blocking learns it from the refusal, with no time passing.
+    ClearEvents();
+    Real("network_set_config", {1, 1});
+    const double third = Real("network_create_socket", {0});
+    EXPECT_EQ(Real("network_connect_async", {third, "127.0.0.1", port}), third);
+    ASSERT_TRUE(PollUntil([] { return HasEvent("4"); }));
+    EXPECT_EQ(EventsOfType("4")[0].values.at("succeeded"), "0");
+    EXPECT_TRUE(Logged("Handshake step 1 failed (refused)"));
+    EXPECT_EQ(Network_GetServer(int32_t(server))->clientCount, 1);
 }
 
 TEST_F(NetworkSockets, OnePeerAddressHoldsALimitedNumberOfClients)

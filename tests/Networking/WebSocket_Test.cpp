@@ -52,6 +52,8 @@ struct HandPeer {
         const std::string head = Read(2);
         if (head.size() < 2)
             return {-1, ""};
+        // The accepting side never masks.
+        EXPECT_EQ(uint8_t(head[1]) & 0x80, 0);
         size_t length = uint8_t(head[1]) & 0x7F;
         if (length == 126) {
             const std::string ext = Read(2);
@@ -65,8 +67,12 @@ struct HandPeer {
         Send("GET /chat HTTP/1.1\r\nhost: localhost\r\nupgrade: websocket\r\nconnection: Upgrade\r\n"
              "sec-websocket-key: dGhlIHNhbXBsZSBub25jZQ==\r\nsec-websocket-version: 13\r\n\r\n");
         std::string answer;
-        for (int i = 0; i < 1000 && answer.find("\r\n\r\n") == std::string::npos; ++i)
-            answer += Read(1);
+        for (int i = 0; i < 1000 && answer.find("\r\n\r\n") == std::string::npos; ++i) {
+            const std::string more = Read(1);
+            if (more.empty())
+                break;
+            answer += more;
+        }
         return answer;
     }
 };
@@ -170,6 +176,40 @@ TEST_F(NetworkWebSocket, OpeningRequestsThatFail)
         EXPECT_EQ(peer.Read(1), "") << c.request;
         EXPECT_TRUE(Logged(c.log)) << c.log;
     }
+    EXPECT_FALSE(HasEvent("1"));
+    EXPECT_EQ(Network_GetServer(int32_t(server))->clientCount, 0);
+}
+
+TEST_F(NetworkWebSocket, AcceptedClientsKeepTheirSideWhenTheirServerGoes)
+{
+    const double server = Real("network_create_server_raw", {6, 0, 4});
+    HandPeer peer(ServerPort(server));
+    peer.Open();
+    ASSERT_TRUE(PollUntil([] { return HasEvent("1"); }));
+    const int32_t accepted = std::stoi(EventsOfType("1")[0].values.at("socket"));
+    Call("network_destroy", {server});
+    // Still bare frames out (2 bytes of frame header, no mask) and masked ones in.
+    EXPECT_EQ(Real("network_send_raw", {accepted, Buffer("bare"), 4}), 6);
+    EXPECT_EQ(peer.ReadFrame(), (std::pair<int, std::string>{0x82, "bare"}));
+    peer.SendFrame(0x82, "masked");
+    ASSERT_TRUE(PollUntil([] { return !s_Payloads.empty(); }));
+    EXPECT_EQ(s_Payloads, std::vector<std::string>{"masked"});
+    EXPECT_EQ(EventsOfType("3")[0].values.at("id"), std::to_string(accepted));
+    peer.SendFrame(0x82, "unmasked", false);
+    ASSERT_TRUE(PollUntil([] { return Logged("unmasked WebSocket frame from a client"); }));
+    EXPECT_EQ(Network_GetSocket(accepted)->fd, -1);
+}
+
+TEST_F(NetworkWebSocket, AnOpeningRequestOverItsLimitIsTurnedAway)
+{
+    const double server = Real("network_create_server_raw", {6, 0, 4});
+    // Without its blank line, and with it but too long: both are refused once past 8 KiB.
+    for (const std::string& tail : {std::string(), std::string("\r\n\r\n")}) {
+        HandPeer peer(ServerPort(server));
+        peer.Send("GET / HTTP/1.1\r\nX-Filler: " + std::string(9000, 'x') + tail);
+        EXPECT_EQ(peer.Read(1), "");
+    }
+    EXPECT_TRUE(Logged("WS handshake failed (request header over 8192 bytes)"));
     EXPECT_FALSE(HasEvent("1"));
     EXPECT_EQ(Network_GetServer(int32_t(server))->clientCount, 0);
 }
