@@ -144,6 +144,12 @@ bool Rely_NoteReceived(int32_t socketId, const char* sender, int32_t senderPort,
 {
     RelyPeer* peer = FindPeer(socketId, sender, senderPort);
     if (!peer) {
+        // Every sender seen would otherwise be kept for good: anyone can send from new ports.
+        if (g_Peers.size() >= size_t(RELY_MAX_PEERS)) {
+            if (g_Peers.front().head != g_Peers.front().tail)
+                SendAck(g_Peers.front());
+            g_Peers.pop_front();
+        }
         g_Peers.emplace_back();
         peer = &g_Peers.back();
         peer->sender = sender;

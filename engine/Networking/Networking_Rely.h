@@ -9,6 +9,8 @@ constexpr size_t RELY_HEADER_SIZE = 12;
 enum RelyPacketType : uint32_t { RELY_PLAIN = 0, RELY_DATA = 1, RELY_ACK = 2 };
 // A packet nobody acknowledges is sent this many times again, then given up.
 constexpr int32_t RELY_MAX_RESENDS = 10;
+// Senders remembered at once; a new one beyond them makes the layer forget the oldest.
+constexpr int32_t RELY_MAX_PEERS = 256;
 
 // Sends length bytes of the game buffer reliably; the bytes sent without the header, or negative.
 int32_t Rely_Send(int32_t socketId, const char* text, int32_t port, int32_t bufferIndex, int32_t length);

@@ -19,14 +19,16 @@ protected:
         Real("network_set_config", {2, sender});
         Real("network_set_config", {2, receiver});
     }
-    // Takes every datagram waiting on the receiver off its descriptor (waiting a bounded time for
-    // the first); how many there were.
-    int Drop(int32_t waitMs = 200)
+    // Takes the datagrams on their way to the receiver off its descriptor: waits (a bounded time)
+    // until `expected` have come, then takes whatever else is there at once; how many there were.
+    int Drop(int expected = 1)
     {
         const int fd = Network_GetSocket(int32_t(receiver))->fd;
         int n = 0;
-        HostPollEntry e{fd, HOST_POLL_READ, 0};
-        while (n < 64 && Host_SocketPoll(&e, 1, n == 0 ? waitMs : 0) > 0) {
+        for (int i = 0; i < 64; ++i) {
+            HostPollEntry e{fd, HOST_POLL_READ, 0};
+            if (Host_SocketPoll(&e, 1, n < expected ? 2000 : 0) <= 0)
+                break;
             char bytes[2048];
             if (Host_SocketReceive(fd, bytes, sizeof bytes) < 0)
                 break;
@@ -89,7 +91,7 @@ TEST_F(NetworkRely, OnePollResendsOneOverduePacket)
 {
     Real("network_send_udp", {sender, "127.0.0.1", port, Buffer("first"), 5});
     Real("network_send_udp", {sender, "127.0.0.1", port, Buffer("second"), 6});
-    ASSERT_EQ(Drop(), 2);
+    ASSERT_EQ(Drop(2), 2);
     Advance(3.1);
     Network_Poll();
     EXPECT_EQ(Drop(), 1);
@@ -109,9 +111,25 @@ TEST_F(NetworkRely, ResendsEndAfterTheirLimit)
     }
     Advance(3.1);
     Network_Poll();
-    EXPECT_EQ(Drop(20), 0);
+    EXPECT_EQ(Drop(0), 0);
     EXPECT_EQ(Rely_PendingCount(), 0);
     EXPECT_TRUE(Logged("was never acknowledged"));
+}
+
+TEST_F(NetworkRely, TheOldestSenderIsForgottenBeyondThePeerLimit)
+{
+    // Senders through an entry that holds no socket: their acknowledgements go nowhere.
+    const int32_t none = 50;
+    const char* host = "192.0.2.1";
+    EXPECT_TRUE(Rely_NoteReceived(none, host, 1, 5));
+    EXPECT_FALSE(Rely_NoteReceived(none, host, 1, 5));
+    for (int32_t p = 2; p <= RELY_MAX_PEERS; ++p)
+        EXPECT_TRUE(Rely_NoteReceived(none, host, p, 5));
+    // The table is full and the first sender still known; one more makes it forget the first.
+    EXPECT_FALSE(Rely_NoteReceived(none, host, 1, 5));
+    EXPECT_TRUE(Rely_NoteReceived(none, host, RELY_MAX_PEERS + 1, 5));
+    EXPECT_TRUE(Rely_NoteReceived(none, host, 1, 5));
+    EXPECT_FALSE(Rely_NoteReceived(none, host, RELY_MAX_PEERS + 1, 5));
 }
 
 } // namespace

@@ -196,8 +196,7 @@ TEST_F(NetworkSockets, NonBlockingHandshakeStepByStep)
     // The greeting in two parts: the client waits for all 18 bytes.
     const std::string greeting(NET_GREETING, NET_GREETING_SIZE);
     server.Send(greeting.substr(0, 10));
-    PollRounds(3);
-    EXPECT_TRUE(Logged("Waiting for handshake step 1 (have 10, need 18)"));
+    ASSERT_TRUE(PollUntil([] { return Logged("Waiting for handshake step 1 (have 10, need 18)"); }));
     server.Send(greeting.substr(10));
     uint8_t login[NET_LOGIN_SIZE], answer[NET_ANSWER_SIZE];
     Net_WriteLogin(login);
@@ -282,8 +281,7 @@ TEST_F(NetworkSockets, RawAndUnfinishedClients)
         EXPECT_EQ(peer.Read(18), std::string(NET_GREETING, NET_GREETING_SIZE));
         PollRounds(3);
     }
-    PollRounds(5);
-    EXPECT_TRUE(Logged("Disconnected"));
+    ASSERT_TRUE(PollUntil([] { return Logged("Disconnected"); }));
     EXPECT_FALSE(HasEvent("1"));
     EXPECT_FALSE(HasEvent("2"));
 
@@ -301,9 +299,26 @@ TEST_F(NetworkSockets, RawAndUnfinishedClients)
         RawPeer bad(ServerPort(server));
         bad.Read(18);
         bad.Send("not a login at all");
-        PollRounds(3);
-        EXPECT_TRUE(Logged("ERROR: login failed"));
+        EXPECT_TRUE(PollUntil([] { return Logged("ERROR: login failed"); }));
     }
+}
+
+TEST_F(NetworkSockets, AcceptedClientsKeepTheirWholeAddress)
+{
+    // A peer from a loopback address of 15 characters.
+    const double server = Real("network_create_server_raw", {0, 0, 4});
+    const int fd = Host_SocketOpen(false, HOST_SOCKET_STREAM);
+    HostAddress from, to;
+    ASSERT_TRUE(Host_AddressFromNumeric("127.100.100.100", false, &from));
+    ASSERT_EQ(Host_SocketBind(fd, from), 0);
+    Host_AddressFromNumeric("127.0.0.1", false, &to);
+    Host_AddressSetPort(&to, uint16_t(ServerPort(server)));
+    ASSERT_EQ(Host_SocketConnect(fd, to), HOST_CONNECT_DONE);
+    const bool connected = PollUntil([] { return HasEvent("1"); });
+    Host_SocketClose(fd);
+    ASSERT_TRUE(connected);
+    EXPECT_EQ(EventsOfType("1")[0].values.at("ip"), "127.100.100.100");
+    EXPECT_TRUE(Logged("Connected: 127.100.100.100"));
 }
 
 TEST_F(NetworkSockets, FramesAcrossReadsAndOverTheLimit)
