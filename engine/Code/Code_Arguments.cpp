@@ -3,6 +3,7 @@
 
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
+#include "engine/Javascript/Javascript_NumberFromText.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Support/Support_Convert.h"
 
@@ -35,92 +36,31 @@ inline bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-inline bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// The script runtime's reading of a numeric text that starts with a digit: the whole text, blanks
-// aside, must be a decimal literal (digits, fraction, exponent) or a 0x hexadecimal one, else NaN.
-// In integer mode a plain run of digits is read exactly as a 64-bit integer.
-struct ScriptNumber {
-    double real;
-    int64_t integer;
-    bool isInteger;  // integer holds the exact value
-};
-
-ScriptNumber ParseScriptNumber(const char* text, bool integerMode)
-{
-    ScriptNumber out = {std::numeric_limits<double>::quiet_NaN(), 0, false};
-    const char* begin = text;
-    while (IsBlank(*begin))
-        ++begin;
-    const char* end = begin + strlen(begin);
-    while (end > begin && IsBlank(end[-1]))
-        --end;
-    if (begin == end)
-        return out;
-
-    if (end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X')) {
-        double real = 0;
-        uint64_t bits = 0;
-        for (const char* p = begin + 2; p < end; ++p) {
-            int d = Hex_DigitValue(*p);
-            if (d < 0)
-                return out;
-            real = real * 16 + d;
-            bits = bits * 16 + uint64_t(d);
-        }
-        out.real = real;
-        out.integer = int64_t(bits);
-        out.isInteger = integerMode;
-        return out;
-    }
-
-    const char* p = begin;
-    while (p < end && IsDigit(*p))
-        ++p;
-    const bool digitsOnly = p == end;
-    if (p < end && *p == '.') {
-        ++p;
-        while (p < end && IsDigit(*p))
-            ++p;
-    }
-    if (p < end && (*p == 'e' || *p == 'E')) {
-        ++p;
-        if (p < end && (*p == '+' || *p == '-'))
-            ++p;
-        if (p == end || !IsDigit(*p))
-            return out;
-        while (p < end && IsDigit(*p))
-            ++p;
-    }
-    if (p != end)
-        return out;
-    out.real = strtod(begin, nullptr);  // stops where the literal ends: trailing blanks only
-    if (integerMode && digitsOnly) {
-        errno = 0;
-        long long exact = strtoll(begin, nullptr, 10);
-        if (errno == 0) {
-            out.integer = exact;
-            out.isInteger = true;
-        }
-    }
-    return out;
-}
-
-// A string argument as a number: only a text that starts with a digit is one.
-bool StringNumber(const DynValue& value, bool integerMode, ScriptNumber* number)
+// A string argument as a number: only a text that starts with a digit is one, read by the script
+// runtime's number grammar (hexadecimal texts kept as 64-bit integers in integer mode). In integer
+// mode a plain run of decimal digits that fits is read exactly, not through a double.
+bool StringNumber(const DynValue& value, bool integerMode, DynValue* number)
 {
     const char* text = TextOf(value);
     if (!IsDigit(text[0]))
         return false;
-    *number = ParseScriptNumber(text, integerMode);
+    *number = JS_StringToNumber(text, integerMode);
+    if (integerMode && number->Kind() == KIND_REAL && !std::isnan(number->real)) {
+        const char* end = text;
+        while (IsDigit(*end))
+            ++end;
+        if (*end == '\0') {
+            errno = 0;
+            const long long exact = strtoll(text, nullptr, 10);
+            if (errno == 0)
+                *number = DynValue_Int64(exact);
+        }
+    }
     return true;
 }
 
-// How a numeric getter reads a numeric text: as a real; as an exact 64-bit integer where the text
-// is a plain run of digits (or hexadecimal); or as a real that is a fatal error when NaN.
+// How a numeric getter reads a numeric text: as the grammar gives it; in integer mode (hexadecimal
+// and plain digit runs exact); or as the grammar gives it with NaN a fatal error.
 enum TextReading { TEXT_REAL, TEXT_EXACT, TEXT_NOT_NAN };
 
 // The shape every numeric getter shares: a real or bool, a 32- or 64-bit integer and a numeric
@@ -131,7 +71,7 @@ inline auto NumberArgument(const DynValue* args, int32_t n, const char* expectin
     -> decltype(convert(0.0))
 {
     const DynValue& value = args[n];
-    ScriptNumber number;
+    DynValue number;
     switch (value.Kind()) {
     case KIND_REAL:
     case KIND_BOOL:
@@ -143,16 +83,14 @@ inline auto NumberArgument(const DynValue* args, int32_t n, const char* expectin
     case KIND_STRING:
         if (!StringNumber(value, Reading == TEXT_EXACT, &number))
             break;
+        if (number.Kind() == KIND_INT64)
+            return convert(number.i64);
         if constexpr (Reading == TEXT_NOT_NAN) {
             if (std::isnan(number.real)) {
                 Error_Fatal("%s argument %d unable to convert to integer from provided string (%s), result is nan",
                             CurrentName(), n + 1, TextOf(value));
                 return 0;
             }
-        }
-        if constexpr (Reading == TEXT_EXACT) {
-            if (number.isInteger)
-                return convert(number.integer);
         }
         return convert(number.real);
     default:

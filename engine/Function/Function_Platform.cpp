@@ -8,6 +8,7 @@
 #include "engine/Function/Function_Data_Structures/Ds_Common.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Device.h"
 #include "engine/IO/IO_VirtualKeys.h"
+#include "engine/Javascript/Javascript_OperatorHelpers.h"
 #include "engine/Option/Option_Main.h"
 #include "engine/Platform/Platform_AchievementCache.h"
 #include "engine/Platform/Platform_Device.h"
@@ -207,6 +208,7 @@ void Builtins_RegisterPlatform()
               {"Quill_OSPauseEvent", F_OsIsPaused, 0},
               {"os_is_paused", F_OsIsPaused, 0},
               {"window_has_focus", F_One, 0}});
+    JS_RegisterOperatorHelpers();
 }
 
 void Builtins_RegisterPlatformAfterDigests()

@@ -1,0 +1,141 @@
+// Registration of the reserved built-ins and the bodies that need no script objects: the test
+// hooks, typeof, delete, the instance and global object values and the engine's array literal.
+#include "engine/Javascript/Javascript_OperatorHelpers.h"
+
+#include "engine/Code/Code_Arguments.h"
+#include "engine/Code/Code_Error.h"
+#include "engine/Object/Object_Collector.h"
+#include "engine/Object/Object_Instance.h"
+#include "engine/Object/Object_ScriptObject.h"
+#include "engine/Support/Support_Console.h"
+#include "engine/Variable/Variable_Names.h"
+
+namespace {
+
+void ObjectValue(DynValue* result, CScriptObject* object)
+{
+    result->obj = object;
+    result->flags = 0;
+    result->kind = KIND_OBJECT;
+}
+
+// The text is printed as it stands, never as a format.
+void F_Print(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    g_DebugConsole.Output("%s", QVGS(args, 0));
+}
+
+void F_Fail(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    Error_Fatal("%s", QVGS(args, 0));
+}
+
+void F_TypeOf(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
+{
+    Value_SetString(*result, JS_TypeOfText(argc > 0 ? args[0] : DynValue_Undefined()));
+}
+
+// The argument is a borrowed copy whose reference belongs to the caller: releasing it here would
+// release the caller's value a second time, so the result alone says that it is gone.
+void F_Delete(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+}
+
+void F_This(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue*)
+{
+    ObjectValue(result, self);
+}
+
+void F_Other(DynValue* result, CGameInstance*, CGameInstance* other, int32_t, DynValue*)
+{
+    ObjectValue(result, other);
+}
+
+void F_Null(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    result->i64 = 0;
+    result->flags = 0;
+    result->kind = KIND_NULL;
+}
+
+void F_GlobalScope(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    ObjectValue(result, Variable_GlobalObject);
+}
+
+// The helpers of compiled script-object code whose runtime this program does not carry: reaching
+// one is a fatal error naming it rather than a silently wrong result.
+void F_NeedsScriptObjects(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    Error_Fatal("%s: script objects are not available",
+                Code_CurrentBuiltinName ? Code_CurrentBuiltinName->name : "");
+}
+
+} // namespace
+
+const char* JS_TypeOfText(const DynValue& value)
+{
+    switch (value.Kind()) {
+    case KIND_REAL:
+    case KIND_INT32:
+    case KIND_INT64:
+        return "number";
+    case KIND_STRING:
+        return "string";
+    case KIND_UNDEFINED:
+    case KIND_UNSET:
+        return "undefined";
+    case KIND_OBJECT:
+        return value.obj && value.obj->objectClass == OBJECT_CLASS_FUNCTION ? "function" : "object";
+    case KIND_NULL:
+        return "object";
+    case KIND_BOOL:
+        return "boolean";
+    default:
+        return "[[unknown]]";
+    }
+}
+
+void Builtin_NewQXSArray(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
+{
+    // The caller preset undefined: there is no old payload to release.
+    result->arr = SharedArray_Create(result);
+    result->flags = 0;
+    result->kind = KIND_ARRAY;
+    GC_PushOwner(nullptr);
+    for (int32_t i = 0; i < argc; ++i)
+        DynValue::SetArrayElement(*result, args[i], i);
+    GC_PopOwner();
+}
+
+void JS_RegisterOperatorHelpers()
+{
+    Code_Function_AddTable({
+        {"$PRINT", F_Print, 1},
+        {"$FAIL", F_Fail, 1},
+        {"$ERROR", F_Fail, 1},
+        {"ERROR", F_Fail, 1},
+        {"testFailed", F_Fail, 1},
+        {"@@typeof@@", F_TypeOf, 1},
+        {"@@new@@", F_NeedsScriptObjects, 1},
+        {"@@delete@@", F_Delete, 1},
+        {"@@try_hook@@", F_NeedsScriptObjects, 2},
+        {"@@try_unhook@@", F_NeedsScriptObjects, 0},
+        {"@@throw@@", F_NeedsScriptObjects, 1},
+        {"@@finish_catch@@", F_NeedsScriptObjects, 0},
+        {"@@finish_finally@@", F_NeedsScriptObjects, 0},
+        {"@@script_ref@@", F_NeedsScriptObjects, 0},
+        {"@@instanceof@@", F_NeedsScriptObjects, 2},
+        {"@@This@@", F_This, 0},
+        {"@@Null@@", F_Null, 0},
+        {"@@Other@@", F_Other, 0},
+        {"@@GlobalScope@@", F_GlobalScope, 0},
+        {"@@NewQXSArray@@", Builtin_NewQXSArray, 0},
+        {"@@NewArray@@", F_NeedsScriptObjects, 0},
+        {"@@NewObject@@", F_NeedsScriptObjects, 0},
+        {"@@NewProperty@@", F_NeedsScriptObjects, 0},
+        {"@@ForInIterator@@", F_NeedsScriptObjects, 0},
+        {"@@ForInIteratorGetNext@@", F_NeedsScriptObjects, 0},
+        {"@@ForInIteratorDelete@@", F_NeedsScriptObjects, 0},
+    });
+}
