@@ -3,6 +3,7 @@
 
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
+#include "engine/Javascript/Javascript_Convert.h"
 #include "engine/Javascript/Javascript_NumberFromText.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Support/Support_Convert.h"
@@ -59,6 +60,20 @@ bool StringNumber(const DynValue& value, bool integerMode, DynValue* number)
     return true;
 }
 
+// An object argument as a number, through its valueOf or toString; one that gives no number reads
+// as NaN. A null object is no number at all (the type error).
+bool ObjectNumber(const DynValue& value, bool integerMode, DynValue* number)
+{
+    if (!value.obj)
+        return false;
+    *number = DynValue_Undefined();
+    if (JS_ToNumber(number, &value, integerMode) != 0 || (number->Kind() != KIND_REAL && number->Kind() != KIND_INT64)) {
+        number->Destroy();
+        *number = DynValue_Real(JS_NaN());
+    }
+    return true;
+}
+
 // How a numeric getter reads a numeric text: as the grammar gives it; in integer mode (hexadecimal
 // and plain digit runs exact); or as the grammar gives it with NaN a fatal error.
 enum TextReading { TEXT_REAL, TEXT_EXACT, TEXT_NOT_NAN };
@@ -80,6 +95,18 @@ inline auto NumberArgument(const DynValue* args, int32_t n, const char* expectin
         return convert(value.i32);
     case KIND_INT64:
         return convert(value.i64);
+    case KIND_OBJECT:
+        if (!ObjectNumber(value, Reading == TEXT_EXACT, &number))
+            break;
+        if (number.Kind() == KIND_INT64)
+            return convert(number.i64);
+        if constexpr (Reading == TEXT_NOT_NAN) {
+            if (std::isnan(number.real)) {
+                Error_Fatal("%s argument %d unable to convert to integer, result is nan", CurrentName(), n + 1);
+                return 0;
+            }
+        }
+        return convert(number.real);
     case KIND_STRING:
         if (!StringNumber(value, Reading == TEXT_EXACT, &number))
             break;
@@ -265,7 +292,8 @@ const char* QVGS(const DynValue* args, int32_t n)
     case KIND_REAL:
     case KIND_BOOL:
     case KIND_INT32:
-    case KIND_INT64: {
+    case KIND_INT64:
+    case KIND_OBJECT: {
         int32_t capacity = 16;
         char* start = static_cast<char*>(MEM_ALLOC(size_t(capacity)));
         char* end = start;

@@ -1,12 +1,15 @@
 // The text form of a value: what printing, concatenation and string arguments see.
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Value.h"
+#include "engine/Javascript/Javascript_Call.h"
+#include "engine/Javascript/Javascript_Object.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Support/Support_Convert.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -61,6 +64,29 @@ void AppendReal(char** writePosition, char** start, int32_t* capacity, double x)
     AppendText(writePosition, start, capacity, text);
 }
 
+// Objects printed in the running conversion (an object reached again prints nothing).
+std::vector<const CScriptObject*> g_TextObjects;
+
+// A live object prints what its "toString" method gives when that is a text.
+void AppendObjectText(char** writePosition, char** start, int32_t* capacity, CScriptObject* object)
+{
+    if (g_TextDepth == 1)
+        g_TextObjects.clear();
+    for (const CScriptObject* seen : g_TextObjects)
+        if (seen == object)
+            return;
+    g_TextObjects.push_back(object);
+    DynValue method;
+    JS_GetProperty(object, &method, "toString");
+    if (!JS_IsCallable(method))
+        return;
+    DynValue result = DynValue_Undefined();
+    JS_Call(object, &result, &method, 0, nullptr);
+    if (result.Kind() == KIND_STRING && result.str && result.str->text)
+        AppendText(writePosition, start, capacity, result.str->text);
+    result.Destroy();
+}
+
 } // namespace
 
 void DynValue_ToText(char** writePosition, char** start, int32_t* capacity, const DynValue& value)
@@ -103,9 +129,10 @@ void DynValue_ToText(char** writePosition, char** start, int32_t* capacity, cons
         AppendText(writePosition, start, capacity, "undefined");
         break;
     case KIND_OBJECT:
-        // A live object prints through its own "toString"; this program runs no script objects.
         if (!value.obj)
             AppendText(writePosition, start, capacity, "null");
+        else
+            AppendObjectText(writePosition, start, capacity, value.obj);
         break;
     case KIND_INT32:
         snprintf(text, sizeof text, "%d", value.i32);

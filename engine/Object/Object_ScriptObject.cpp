@@ -514,11 +514,15 @@ DynValue CScriptObject::CallDispose()
     if (objectClass != OBJECT_CLASS_PLAIN || slots || (objectFlags & SCRIPT_OBJECT_DISPOSED))
         return none;
     objectFlags |= SCRIPT_OBJECT_DISPOSED;
-    int32_t n = Variable_FindForObject(this, "dispose");
-    DynValue* slot = (n >= 0 && slotMap) ? slotMap->Find(n) : nullptr;
-    if (!slot || !ScriptObject_IsCallable(*slot))
-        return none;
-    return *slot;
+    // The method may be the object's own or inherited along its prototypes.
+    for (CScriptObject* object = this; object; object = object->prototype) {
+        int32_t n = Variable_FindForObject(object, "dispose");
+        DynValue* slot = (n >= 0 && object->slotMap) ? object->slotMap->Find(n) : nullptr;
+        if (!slot || slot->Kind() == KIND_UNSET)
+            continue;
+        return ScriptObject_IsCallable(*slot) ? *slot : none;
+    }
+    return none;
 }
 
 DynValue* CScriptObject::PropertySlot(int32_t n)

@@ -1,0 +1,8 @@
+// Errors the object runtime raises from native code.
+#pragma once
+
+// Throws a TypeError with the message. This program carries no try handlers for script objects,
+// so every throw is unhandled: it stops the program with the unhandled-exception report.
+void JS_ThrowTypeError(const char* message);
+// The same for a RangeError.
+void JS_ThrowRangeError(const char* message);
