@@ -1,9 +1,10 @@
-// Registration of the reserved built-ins and the bodies that need no script objects: the test
-// hooks, typeof, delete, the instance and global object values and the engine's array literal.
+// Registration of the reserved built-ins, and the bodies of the test hooks, typeof, delete, the
+// instance and global object values and the engine's array literal.
 #include "engine/Javascript/Javascript_OperatorHelpers.h"
 
 #include "engine/Code/Code_Arguments.h"
 #include "engine/Code/Code_Error.h"
+#include "engine/Javascript/Javascript_Array.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Object/Object_Instance.h"
 #include "engine/Object/Object_ScriptObject.h"
@@ -131,7 +132,7 @@ void JS_RegisterOperatorHelpers()
         {"@@Other@@", F_Other, 0},
         {"@@GlobalScope@@", F_GlobalScope, 0},
         {"@@NewQXSArray@@", Builtin_NewQXSArray, 0},
-        {"@@NewArray@@", F_NeedsScriptObjects, 0},
+        {"@@NewArray@@", Builtin_NewArray, 0},
         {"@@NewObject@@", F_NeedsScriptObjects, 0},
         {"@@NewProperty@@", F_NeedsScriptObjects, 0},
         {"@@ForInIterator@@", F_NeedsScriptObjects, 0},
