@@ -8,6 +8,7 @@
 #include "engine/Javascript/Javascript_Convert.h"
 #include "engine/Javascript/Javascript_Exception.h"
 #include "engine/Javascript/Javascript_Object.h"
+#include "engine/Javascript/Javascript_Operators.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 
@@ -123,6 +124,7 @@ CScriptFunctionObject* NativeFunction(BuiltinFunction body, int32_t length)
     f->objectFlags |= SCRIPT_OBJECT_EXTENSIBLE;
     JS_SetCallbacks(f, JS_ObjectGetOwnProperty, JS_ObjectDeleteProperty, JS_ObjectDefineOwnProperty);
     f->callHook = body;
+    JS_SetHasInstance(f, JS_FunctionHasInstance);
     f->AddPropertyReal("length", length, 0);
     return f;
 }

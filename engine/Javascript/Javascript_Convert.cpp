@@ -6,6 +6,8 @@
 #include "engine/Javascript/Javascript_NumberFromText.h"
 #include "engine/Javascript/Javascript_NumberToText.h"
 #include "engine/Javascript/Javascript_Object.h"
+#include "engine/Javascript/Javascript_String.h"
+#include "engine/Object/Object_Collector.h"
 
 #include <cmath>
 #include <cstdint>
@@ -269,4 +271,100 @@ int JS_ToInt32(DynValue* out, const DynValue* value)
 int JS_ToUint32(DynValue* out, const DynValue* value)
 {
     return ToInteger32(out, value, false);
+}
+
+// ---- wrapper objects
+
+CScriptObject* JS_BooleanPrototype = nullptr;
+CScriptObject* JS_NumberPrototype = nullptr;
+
+void JS_NewBooleanObject(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
+{
+    const bool b = argc > 0 && JS_ToBoolean(&args[0]);
+    CScriptObject* object = JS_NewOrdinaryObject("Boolean", JS_BooleanPrototype);
+    object->AddPropertyBool("[[PrimitiveValue]]", b ? 1 : 0, 0);
+    // Slot 0 holds an object whose "constructor" is the wrapper itself.
+    CScriptObject* holder = JS_NewOrdinaryObject("Object", JS_ObjectPrototype);
+    holder->AddPropertyObject("constructor", object, PROP_CONFIGURABLE | PROP_WRITABLE);
+    DynValue* slot = object->GetSlot(JS_SLOT_PROTOTYPE);
+    slot->obj = holder;
+    slot->flags = PROP_CONFIGURABLE | PROP_WRITABLE;
+    slot->kind = KIND_OBJECT;
+    GC_RecordReference(object, holder);
+    result->Destroy();
+    result->obj = object;
+    result->flags = 0;
+    result->kind = KIND_OBJECT;
+}
+
+void JS_NewNumberObject(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
+{
+    DynValue v = DynValue_Real(0);
+    if (argc > 0 && JS_ToNumber(&v, &args[0], false) != JS_OK)
+        v = DynValue_Real(0);
+    CScriptObject* object = JS_NewOrdinaryObject("Number", JS_NumberPrototype);
+    object->AddPropertyReal("[[PrimitiveValue]]", v.Kind() == KIND_INT64 ? double(v.i64) : v.real, 0);
+    result->Destroy();
+    result->obj = object;
+    result->flags = 0;
+    result->kind = KIND_OBJECT;
+}
+
+int F_JS_ToObject(DynValue* out, const DynValue* value)
+{
+    DynValue argument = *value;
+    switch (value->Kind()) {
+    case KIND_REAL:
+    case KIND_INT32:
+    case KIND_INT64:
+        JS_NewNumberObject(out, nullptr, nullptr, 1, &argument);
+        return JS_OK;
+    case KIND_STRING:
+        JS_NewStringObject(out, nullptr, nullptr, 1, &argument);
+        return out->Kind() == KIND_OBJECT ? JS_OK : JS_FAILED;
+    case KIND_OBJECT: {
+        DynValue copy = DynValue_Undefined();
+        copy.InitCopy(*value);
+        Replace(out, copy);
+        return JS_OK;
+    }
+    case KIND_BOOL:
+        JS_NewBooleanObject(out, nullptr, nullptr, 1, &argument);
+        return JS_OK;
+    case KIND_UNDEFINED:
+    case KIND_NULL:
+        return JS_FAILED;
+    default:
+        Error_Fatal("unhandled type (%d) for F_JS_ToObject", int(value->Kind()));
+        return JS_FAILED;
+    }
+}
+
+int JS_ToObjectChecked(DynValue* out, CGameInstance*, CGameInstance*, int32_t argc, const DynValue* value)
+{
+    DynValue argument = *value;
+    switch (value->Kind()) {
+    case KIND_REAL:
+    case KIND_INT32:
+        JS_NewNumberObject(out, nullptr, nullptr, argc, &argument);
+        return JS_OK;
+    case KIND_STRING:
+        JS_NewStringObject(out, nullptr, nullptr, argc, &argument);
+        return JS_OK;
+    case KIND_BOOL:
+        JS_NewBooleanObject(out, nullptr, nullptr, argc, &argument);
+        return JS_OK;
+    case KIND_OBJECT: {
+        DynValue copy = DynValue_Undefined();
+        copy.InitCopy(*value);
+        Replace(out, copy);
+        return JS_OK;
+    }
+    case KIND_UNDEFINED:
+    case KIND_NULL:
+        return JS_FAILED;
+    default:
+        Error_Fatal("Calling ToObject on an unhandled type %d", int(value->Kind()));
+        return JS_FAILED;
+    }
 }

@@ -3,6 +3,9 @@
 
 #include "engine/Code/Code_Value.h"
 
+class CGameInstance;
+class CScriptObject;
+
 // Numbers: false for ±0 and NaN; undefined and null false; a text when non-empty; objects true;
 // bool by value. Any other kind is a fatal error (then false).
 bool JS_ToBoolean(const DynValue* value);
@@ -30,3 +33,16 @@ int JS_ToString(DynValue* out, const DynValue* value);
 // Reals holding the 32-bit integer (signed or unsigned) of the number, modulo 2^32.
 int JS_ToInt32(DynValue* out, const DynValue* value);
 int JS_ToUint32(DynValue* out, const DynValue* value);
+
+// Boolean.prototype and Number.prototype once the runtime has started (null before).
+extern CScriptObject* JS_BooleanPrototype;
+extern CScriptObject* JS_NumberPrototype;
+
+// A value as an object: numbers, texts and booleans in wrapper objects, objects as they are;
+// 1 for undefined and null.
+int F_JS_ToObject(DynValue* out, const DynValue* value);
+// Object called as a function: the same, with the caller's argument count for the wrappers.
+int JS_ToObjectChecked(DynValue* out, CGameInstance* self, CGameInstance* other, int32_t argc, const DynValue* value);
+// Wrapper constructors (native bodies).
+void JS_NewBooleanObject(DynValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, DynValue* args);
+void JS_NewNumberObject(DynValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, DynValue* args);

@@ -27,3 +27,8 @@ void JS_ThrowRangeError(const char* message)
 {
     Unhandled("RangeError", message);
 }
+
+void JS_ThrowReferenceError(const char* message)
+{
+    Unhandled("ReferenceError", message);
+}

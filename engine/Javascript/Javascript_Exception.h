@@ -6,3 +6,5 @@
 void JS_ThrowTypeError(const char* message);
 // The same for a RangeError.
 void JS_ThrowRangeError(const char* message);
+// The same for a ReferenceError.
+void JS_ThrowReferenceError(const char* message);

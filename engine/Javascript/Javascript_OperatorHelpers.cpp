@@ -5,6 +5,7 @@
 #include "engine/Code/Code_Arguments.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Javascript/Javascript_Array.h"
+#include "engine/Javascript/Javascript_Operators.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Object/Object_Instance.h"
 #include "engine/Object/Object_ScriptObject.h"
@@ -64,8 +65,9 @@ void F_GlobalScope(DynValue* result, CGameInstance*, CGameInstance*, int32_t, Dy
     ObjectValue(result, Variable_GlobalObject);
 }
 
-// The helpers of compiled script-object code whose runtime this program does not carry: reaching
-// one is a fatal error naming it rather than a silently wrong result.
+// The helpers of compiled script-object code that need the interpreter's try handlers and script
+// functions, which this program does not carry: reaching one is a fatal error naming it rather
+// than a silently wrong result.
 void F_NeedsScriptObjects(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue*)
 {
     Error_Fatal("%s: script objects are not available",
@@ -118,25 +120,25 @@ void JS_RegisterOperatorHelpers()
         {"ERROR", F_Fail, 1},
         {"testFailed", F_Fail, 1},
         {"@@typeof@@", F_TypeOf, 1},
-        {"@@new@@", F_NeedsScriptObjects, 1},
+        {"@@new@@", JS_OperatorNew, 1},
         {"@@delete@@", F_Delete, 1},
         {"@@try_hook@@", F_NeedsScriptObjects, 2},
         {"@@try_unhook@@", F_NeedsScriptObjects, 0},
-        {"@@throw@@", F_NeedsScriptObjects, 1},
+        {"@@throw@@", JS_Throw, 1},
         {"@@finish_catch@@", F_NeedsScriptObjects, 0},
         {"@@finish_finally@@", F_NeedsScriptObjects, 0},
         {"@@script_ref@@", F_NeedsScriptObjects, 0},
-        {"@@instanceof@@", F_NeedsScriptObjects, 2},
+        {"@@instanceof@@", JS_OperatorInstanceOf, 2},
         {"@@This@@", F_This, 0},
         {"@@Null@@", F_Null, 0},
         {"@@Other@@", F_Other, 0},
         {"@@GlobalScope@@", F_GlobalScope, 0},
         {"@@NewQXSArray@@", Builtin_NewQXSArray, 0},
         {"@@NewArray@@", Builtin_NewArray, 0},
-        {"@@NewObject@@", F_NeedsScriptObjects, 0},
-        {"@@NewProperty@@", F_NeedsScriptObjects, 0},
-        {"@@ForInIterator@@", F_NeedsScriptObjects, 0},
-        {"@@ForInIteratorGetNext@@", F_NeedsScriptObjects, 0},
-        {"@@ForInIteratorDelete@@", F_NeedsScriptObjects, 0},
+        {"@@NewObject@@", JS_NewObjectLiteral, 0},
+        {"@@NewProperty@@", JS_NewPropertyLiteral, 0},
+        {"@@ForInIterator@@", JS_ForInIterator, 0},
+        {"@@ForInIteratorGetNext@@", JS_ForInIteratorGetNext, 0},
+        {"@@ForInIteratorDelete@@", JS_ForInIteratorDelete, 0},
     });
 }

@@ -189,8 +189,9 @@ TEST_F(ConvertTest, IntegersAndBooleans)
         DynValue in = DynValue_Real(c.in), out = Kind(KIND_UNSET);
         ASSERT_EQ(JS_ToInt32(&out, &in), JS_OK);
         EXPECT_EQ(out.real, c.int32) << c.in;
-        if (c.int32 == 0)
+        if (c.int32 == 0) {
             EXPECT_FALSE(std::signbit(out.real)) << c.in << " gives +0";
+        }
         ASSERT_EQ(JS_ToUint32(&out, &in), JS_OK);
         EXPECT_EQ(out.real, c.uint32) << c.in;
     }

@@ -135,11 +135,25 @@ TEST_F(OperatorHelpers, InstanceAndGlobalValues)
     Value deleted = Call("@@delete@@", {"text"});
     EXPECT_EQ(deleted.v.Kind(), KIND_UNDEFINED);
 
-    // The helpers of the script-object runtime say so when reached.
-    Call("@@new@@", {1});
-    const std::vector<std::string> errors = TakeErrors();
+    // The helpers that need the interpreter's handlers say so when reached.
+    Call("@@try_hook@@", {1, 2});
+    std::vector<std::string> errors = TakeErrors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "@@new@@: script objects are not available");
+    EXPECT_EQ(errors[0], "@@try_hook@@: script objects are not available");
+    Call("@@new@@", {1});
+    errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Unable to find a handler for exception TypeError: Trying to construct something which "
+                         "isn't an object\n\n");
+    Call("@@new@@");
+    errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Unable to find a handler for exception ReferenceError: Trying to find a constructor "
+                         "which does not exist\n\n");
+    Call("@@throw@@", {"boom"});
+    errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Unable to find a handler for exception boom\nNO CALLSTACK\n");
 }
 
 } // namespace
