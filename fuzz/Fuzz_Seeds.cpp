@@ -1,5 +1,6 @@
 // Writes the seed corpus of every fuzz target, made by the project's own writers:
-//   fuzz_seeds DIR   fills DIR/DataFile, DIR/DsText, DIR/Json, DIR/Ini, DIR/Inflate, DIR/Images.
+//   fuzz_seeds DIR   fills DIR/DataFile, DIR/DsText, DIR/Json, DIR/NumberText, DIR/Ini, DIR/Inflate,
+//                    DIR/Images.
 #include "engine/Buffer/Buffer_Binary.h"
 #include "engine/Code/Code_Value.h"
 #include "engine/Function/Function_Data_Structures/Ds_AsyncMap.h"
@@ -175,6 +176,15 @@ void JsonTexts()
     Save("Json", "words", std::string("plain words"));
 }
 
+void NumberTexts()
+{
+    const char* texts[] = {" 12 ", "0x1F", "0xFFFFFFFFFFFFFFFF", "-Infinity", ".5e-3", "1e999", "5e-324",
+                           "\xC2\xA0" "7\xE3\x80\x80", "-0x1p3", "1_000"};
+    int n = 0;
+    for (const char* text : texts)
+        Save("NumberText", std::to_string(n++), std::string(text));
+}
+
 void IniTexts()
 {
     Save("Ini", "sections", std::string("[game]\nname=Orrery\nlevel = 3\n; comment\n[empty]\n[audio]\nvolume=0.5\r\n"));
@@ -222,6 +232,7 @@ int main(int argc, char** argv)
     DataFiles();
     DsTexts();
     JsonTexts();
+    NumberTexts();
     IniTexts();
     Compressed();
     Images();
