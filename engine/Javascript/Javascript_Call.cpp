@@ -20,9 +20,9 @@ CGameInstance* AsSelf(CScriptObject* object)
 // The engine accessor behind a function object, when it has one.
 void* EngineAccessor(CScriptObject* function)
 {
-    DynValue held;
-    JS_GetOwnProperty(function, &held, "[[Call_Cpp_Builtin]]");
-    return held.Kind() == KIND_PTR ? held.ptr : nullptr;
+    // Engine accessors carry no property callbacks: the slot is read directly.
+    DynValue* held = function->FindProperty("[[Call_Cpp_Builtin]]");
+    return held && held->Kind() == KIND_PTR ? held->ptr : nullptr;
 }
 
 // Slot n (0 getter, 1 setter) of an accessor pair: 0 none, 1 an entry without a function, 2 a function.

@@ -5,6 +5,7 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Javascript/Javascript_Convert.h"
 #include "engine/Javascript/Javascript_Exception.h"
+#include "engine/Javascript/Javascript_Operators.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Variable/Variable_Names.h"
@@ -313,6 +314,27 @@ CScriptObject* JS_NewAccessorPair()
 {
     CScriptObject* pair = CScriptObject::Create(2, KIND_UNSET, false);
     pair->objectClass = OBJECT_CLASS_ACCESSOR;
+    return pair;
+}
+
+CScriptObject* JS_NewAccessor(BuiltinGetter getter, BuiltinSetter setter)
+{
+    CScriptObject* pair = JS_NewAccessorPair();
+    void* const accessors[2] = {reinterpret_cast<void*>(getter), reinterpret_cast<void*>(setter)};
+    for (int32_t i = 0; i < 2; ++i) {
+        if (!accessors[i])
+            continue;
+        CScriptFunctionObject* f = CScriptFunctionObject::Construct(0, KIND_UNSET);
+        f->objectFlags |= SCRIPT_OBJECT_EXTENSIBLE;
+        f->AddPropertyPointer("[[Call_Cpp_Builtin]]", accessors[i], 0);
+        f->pointer = reinterpret_cast<void*>(&JS_FunctionHasInstance);
+        f->AddPropertyReal("length", i, 0);
+        DynValue* slot = pair->GetSlot(i);
+        slot->obj = f;
+        slot->flags = 0;
+        slot->kind = KIND_ACCESSOR;
+        GC_RecordReference(pair, f);
+    }
     return pair;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/Code/Code_Value.h"
 #include "engine/Object/Object_ScriptObject.h"
+#include "engine/Variable/Variable_BuiltIn.h"
 
 #include <cstdint>
 
@@ -65,6 +66,9 @@ void JS_GetOwnProperty(CScriptObject* object, DynValue* out, const char* name);
 bool JS_IsAccessorProperty(const DynValue& value);
 // A new accessor pair with neither getter nor setter.
 CScriptObject* JS_NewAccessorPair();
+// An accessor pair for an engine variable: function objects reaching the getter and setter through
+// their "[[Call_Cpp_Builtin]]" pointer (either may be null: that slot stays unset).
+CScriptObject* JS_NewAccessor(BuiltinGetter getter, BuiltinSetter setter);
 // Whether a value is an object value whose object is a function object.
 bool JS_IsCallable(const DynValue& value);
 

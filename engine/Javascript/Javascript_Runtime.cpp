@@ -1,0 +1,227 @@
+// Runtime start: the constructors, their prototypes and methods with their attributes, the
+// global values and functions, and "qx".
+#include "engine/Javascript/Javascript_Runtime.h"
+
+#include "engine/Javascript/Javascript_Array.h"
+#include "engine/Javascript/Javascript_ArrayMethods.h"
+#include "engine/Javascript/Javascript_Convert.h"
+#include "engine/Javascript/Javascript_Global.h"
+#include "engine/Javascript/Javascript_NumberFromText.h"
+#include "engine/Javascript/Javascript_Object.h"
+#include "engine/Javascript/Javascript_Operators.h"
+#include "engine/Javascript/Javascript_String.h"
+#include "engine/Object/Object_Collector.h"
+#include "engine/Variable/Variable_BuiltIn.h"
+#include "engine/Variable/Variable_Names.h"
+
+#include <cstring>
+#include <limits>
+
+CScriptObject* JS_QxObject = nullptr;
+
+namespace {
+
+constexpr uint32_t kMethodBits = PROP_CONFIGURABLE | PROP_WRITABLE;
+
+DynValue ObjectValue(CScriptObject* object)
+{
+    DynValue v = DynValue_Undefined();
+    v.obj = object;
+    v.kind = KIND_OBJECT;
+    return v;
+}
+
+void Put(CScriptObject* holder, const char* name, const DynValue& value, uint32_t bits)
+{
+    holder->AddPropertyValue(name, value, bits);
+    if (value.Kind() == KIND_OBJECT && value.obj)
+        GC_RecordReference(holder, value.obj);
+}
+
+struct Method {
+    const char* name;
+    BuiltinFunction body;
+    int32_t length;
+};
+
+void AddMethods(CScriptObject* holder, std::initializer_list<Method> methods, uint32_t bits = kMethodBits)
+{
+    for (const Method& m : methods)
+        Put(holder, m.name, ObjectValue(JS_NewBuiltinFunction(m.body ? m.body : JS_Unimplemented, m.length)), bits);
+}
+
+CScriptObject* NewPrototype(const char* className)
+{
+    return JS_NewOrdinaryObject(className, JS_ObjectPrototype);
+}
+
+// A constructor: slot 0 its prototype, the prototype's "constructor" back to it, a global name.
+CScriptFunctionObject* AddConstructor(const char* name, BuiltinFunction body, BuiltinFunction construct, int32_t length,
+                                      CScriptObject* prototype, uint32_t slotBits, uint32_t constructorBits)
+{
+    CScriptFunctionObject* f = JS_NewBuiltinFunction(body, length);
+    f->constructHook = construct;
+    DynValue* slot = f->GetSlot(JS_SLOT_PROTOTYPE);
+    *slot = ObjectValue(prototype);
+    slot->flags = slotBits;
+    GC_RecordReference(f, prototype);
+    Put(prototype, "constructor", ObjectValue(f), constructorBits);
+    Put(Variable_GlobalObject, name, ObjectValue(f), 0);
+    return f;
+}
+
+// The bodies of Function.prototype and the Function constructor: they give undefined.
+void GivesUndefined(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+}
+
+void InitFunction()
+{
+    CScriptFunctionObject* prototype = CScriptFunctionObject::Construct(Code_Variable_InstanceCount(), KIND_UNSET);
+    prototype->className = "[[Function]]";
+    prototype->objectFlags |= SCRIPT_OBJECT_EXTENSIBLE;
+    JS_SetCallbacks(prototype, JS_ObjectGetOwnProperty, JS_ObjectDeleteProperty, JS_ObjectDefineOwnProperty);
+    prototype->callHook = GivesUndefined;
+    prototype->AddPropertyReal("length", 0, 0);
+    JS_FunctionPrototype = prototype;
+    AddMethods(prototype, {{"toString", nullptr, 0}, {"apply", nullptr, 1}, {"call", nullptr, 1}, {"bind", nullptr, 1}});
+    AddConstructor("Function", GivesUndefined, GivesUndefined, 0, prototype, kMethodBits, 0);
+}
+
+void InitGlobal()
+{
+    CScriptObject* global = Variable_GlobalObject;
+    const double infinity = std::numeric_limits<double>::infinity();
+    Put(global, "undefined", DynValue_Undefined(), 0);
+    Put(global, "NaN", DynValue_Real(JS_NaN()), 0);
+    Put(global, "Infinity", DynValue_Real(infinity), 0);
+    AddMethods(global, {{"isNaN", JS_Global_isNaN, 0}, {"isFinite", JS_Global_isFinite, 0},
+                        {"parseInt", JS_Global_parseInt, 0}, {"parseFloat", JS_Global_parseFloat, 0},
+                        {"decodeURI", nullptr, 0}, {"decodeURIComponent", nullptr, 0},
+                        {"encodeURI", nullptr, 0}, {"encodeURIComponent", nullptr, 0}});
+    global->objectFlags |= SCRIPT_OBJECT_EXTENSIBLE;
+    global->className = "Object";
+    global->prototype = nullptr;
+    JS_SetCallbacks(global, JS_ObjectGetOwnProperty, JS_ObjectDeleteProperty, JS_ObjectDefineOwnProperty);
+
+    // "qx": the engine's built-in functions and game-wide variables.
+    CScriptObject* qx = JS_NewOrdinaryObject("Object", nullptr);
+    JS_QxObject = qx;
+    for (int32_t n = 0; n < Code_Function_Count(); ++n) {
+        const char* name = nullptr;
+        BuiltinFunction body = nullptr;
+        int32_t argCount = 0;
+        Code_Function_GetInfo(n, &name, &body, &argCount);
+        if (name && body)
+            Put(qx, name, ObjectValue(JS_NewBuiltinFunction(body, argCount)), PROP_ENUMERABLE);
+    }
+    for (int32_t n = 0; n < Variable_BuiltInCount; ++n) {
+        const BuiltinVariable& v = Variable_BuiltIns[n];
+        if (v.name && JS_IsBuiltinVariableName(v.name))
+            Put(qx, v.name, ObjectValue(JS_NewAccessor(v.getter, v.setter)), PROP_ENUMERABLE);
+    }
+    Put(global, "qx", ObjectValue(qx), PROP_ENUMERABLE);
+    Put(global, "global", ObjectValue(global), PROP_ENUMERABLE);
+}
+
+void InitObject()
+{
+    CScriptObject* prototype = JS_NewOrdinaryObject("[[Object]]", nullptr);
+    JS_ObjectPrototype = prototype;
+    AddConstructor("Object", nullptr, nullptr, 1, prototype, kMethodBits, kMethodBits);
+    AddMethods(prototype, {{"toString", nullptr, 0}, {"toLocaleString", nullptr, 0}, {"valueOf", nullptr, 0},
+                           {"hasOwnProperty", nullptr, 0}, {"isPrototypeOf", nullptr, 0},
+                           {"propertyIsEnumerable", nullptr, 0}});
+    JS_FunctionPrototype->prototype = prototype;
+}
+
+void InitArray()
+{
+    CScriptObject* prototype = NewPrototype("[[Array]]");
+    JS_ArrayPrototype = prototype;
+    AddMethods(prototype, {{"toString", nullptr, 0}, {"toLocaleString", nullptr, 0}, {"concat", nullptr, 1},
+                           {"join", nullptr, 0}, {"pop", nullptr, 0}, {"push", nullptr, 1},
+                           {"reverse", nullptr, 0}, {"shift", nullptr, 0}, {"slice", nullptr, 2},
+                           {"sort", JS_ArraySort, 1}, {"splice", nullptr, 2}, {"unshift", JS_ArrayUnshift, 1},
+                           {"indexOf", JS_ArrayIndexOf, 1}, {"lastIndexOf", JS_ArrayLastIndexOf, 1},
+                           {"every", JS_ArrayEvery, 1}, {"some", JS_ArraySome, 1}, {"forEach", JS_ArrayForEach, 1},
+                           {"map", JS_ArrayMap, 1}, {"filter", JS_ArrayFilter, 1}, {"reduce", JS_ArrayReduce, 1},
+                           {"reduceRight", JS_ArrayReduceRight, 1}});
+    CScriptFunctionObject* array = AddConstructor("Array", JS_ArrayConstructor, JS_ArrayConstructor, 0, prototype, 0, 0);
+    AddMethods(array, {{"isArray", JS_ArrayIsArray, 0}}, 0);
+}
+
+void InitString()
+{
+    CScriptObject* prototype = NewPrototype("[[String]]");
+    JS_StringPrototype = prototype;
+    AddMethods(prototype, {{"toString", JS_StringToString, 0}, {"valueOf", JS_StringToString, 0},
+                           {"charAt", JS_StringCharAt, 1}, {"charCodeAt", JS_StringCharCodeAt, 1},
+                           {"concat", JS_StringConcat, 1}, {"indexOf", JS_StringIndexOf, 1},
+                           {"lastIndexOf", JS_StringLastIndexOf, 1}, {"localeCompare", JS_StringLocaleCompare, 1},
+                           {"match", nullptr, 1}, {"replace", JS_StringReplace, 2}, {"search", nullptr, 1},
+                           {"slice", JS_StringSlice, 2}, {"split", JS_StringSplit, 2},
+                           {"substring", JS_StringSubstring, 2}, {"toLowerCase", nullptr, 0},
+                           {"toLocaleLowerCase", nullptr, 0}, {"toUpperCase", nullptr, 0},
+                           {"toLocaleUpperCase", nullptr, 0}, {"trim", JS_StringTrim, 0}});
+    prototype->AddPropertyReal("length", 0, 0);
+    prototype->AddPropertyString("[[PrimitiveValue]]", "", 0);
+    CScriptFunctionObject* string = AddConstructor("String", JS_StringCall, JS_NewStringObject, 1, prototype, 0, 0);
+    AddMethods(string, {{"fromCharCode", JS_StringFromCharCode, 1}}, 0);
+}
+
+void InitBoolean()
+{
+    CScriptObject* prototype = NewPrototype("Boolean");
+    JS_BooleanPrototype = prototype;
+    prototype->AddPropertyBool("[[PrimitiveValue]]", 0, 0);
+    AddMethods(prototype, {{"toString", nullptr, 0}, {"valueOf", nullptr, 0}}, 0);
+    AddConstructor("Boolean", nullptr, JS_NewBooleanObject, 0, prototype, kMethodBits, 0);
+}
+
+void InitNumber()
+{
+    CScriptObject* prototype = NewPrototype("Number");
+    JS_NumberPrototype = prototype;
+    prototype->AddPropertyReal("[[PrimitiveValue]]", 0, 0);
+    AddMethods(prototype, {{"toString", nullptr, 0}, {"toLocaleString", nullptr, 0}, {"valueOf", nullptr, 0},
+                           {"toFixed", nullptr, 1}, {"toExponential", nullptr, 1}, {"toPrecision", nullptr, 1}});
+    CScriptFunctionObject* number = AddConstructor("Number", nullptr, JS_NewNumberObject, 0, prototype, kMethodBits, 0);
+    number->prototype = JS_ObjectPrototype;
+    const double infinity = std::numeric_limits<double>::infinity();
+    number->AddPropertyReal("MAX_VALUE", std::numeric_limits<double>::max(), 0);
+    number->AddPropertyReal("MIN_VALUE", std::numeric_limits<double>::denorm_min(), 0);
+    number->AddPropertyReal("NaN", JS_NaN(), 0);
+    number->AddPropertyReal("NEGATIVE_INFINITY", -infinity, 0);
+    number->AddPropertyReal("POSITIVE_INFINITY", infinity, 0);
+}
+
+} // namespace
+
+CScriptFunctionObject* JS_NewBuiltinFunction(BuiltinFunction body, int32_t length)
+{
+    CScriptFunctionObject* f = CScriptFunctionObject::Construct(Code_Variable_InstanceCount(), KIND_UNSET);
+    f->className = "Function";
+    f->prototype = JS_FunctionPrototype;
+    f->objectFlags |= SCRIPT_OBJECT_EXTENSIBLE;
+    JS_SetCallbacks(f, JS_ObjectGetOwnProperty, JS_ObjectDeleteProperty, JS_ObjectDefineOwnProperty);
+    f->callHook = body ? body : JS_Unimplemented;
+    JS_SetHasInstance(f, JS_FunctionHasInstance);
+    f->AddPropertyReal("length", length, 0);
+    return f;
+}
+
+void JS_InitRuntime()
+{
+    if (!Variable_GlobalObject)
+        return;
+    GC_PushOwner(Variable_GlobalObject);
+    InitFunction();
+    InitGlobal();
+    InitObject();
+    InitArray();
+    InitString();
+    InitBoolean();
+    InitNumber();
+    GC_PopOwner();
+}

@@ -1,0 +1,17 @@
+// The object runtime's world: the built-in constructors and prototypes, the global functions and
+// values, and the "qx" object through which script objects reach the engine's built-ins.
+#pragma once
+
+#include "engine/Code/Code_Function.h"
+#include "engine/Object/Object_ScriptObject.h"
+
+// "qx", the global object's scope link: the engine's built-in functions and game-wide variables.
+extern CScriptObject* JS_QxObject;
+
+// Builds the world on the global object (Variable_GlobalObject), which must exist. Constructors
+// and prototypes whose methods this program does not carry are left out.
+void JS_InitRuntime();
+
+// A built-in function object: prototype Function.prototype, class "Function", the ordinary
+// callbacks, the native body, hasInstance, "length".
+CScriptFunctionObject* JS_NewBuiltinFunction(BuiltinFunction body, int32_t length);
