@@ -32,3 +32,8 @@ void JS_ThrowReferenceError(const char* message)
 {
     Unhandled("ReferenceError", message);
 }
+
+void JS_ThrowSyntaxError(const char* message)
+{
+    Unhandled("SyntaxError", message);
+}

@@ -8,3 +8,5 @@ void JS_ThrowTypeError(const char* message);
 void JS_ThrowRangeError(const char* message);
 // The same for a ReferenceError.
 void JS_ThrowReferenceError(const char* message);
+// The same for a SyntaxError.
+void JS_ThrowSyntaxError(const char* message);

@@ -9,6 +9,7 @@
 #include "engine/Javascript/Javascript_NumberFromText.h"
 #include "engine/Javascript/Javascript_Object.h"
 #include "engine/Javascript/Javascript_Operators.h"
+#include "engine/Javascript/Javascript_RegExp.h"
 #include "engine/Javascript/Javascript_String.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Variable/Variable_BuiltIn.h"
@@ -159,7 +160,7 @@ void InitString()
                            {"charAt", JS_StringCharAt, 1}, {"charCodeAt", JS_StringCharCodeAt, 1},
                            {"concat", JS_StringConcat, 1}, {"indexOf", JS_StringIndexOf, 1},
                            {"lastIndexOf", JS_StringLastIndexOf, 1}, {"localeCompare", JS_StringLocaleCompare, 1},
-                           {"match", nullptr, 1}, {"replace", JS_StringReplace, 2}, {"search", nullptr, 1},
+                           {"match", JS_StringMatch, 1}, {"replace", JS_StringReplace, 2}, {"search", JS_StringSearch, 1},
                            {"slice", JS_StringSlice, 2}, {"split", JS_StringSplit, 2},
                            {"substring", JS_StringSubstring, 2}, {"toLowerCase", nullptr, 0},
                            {"toLocaleLowerCase", nullptr, 0}, {"toUpperCase", nullptr, 0},
@@ -196,6 +197,14 @@ void InitNumber()
     number->AddPropertyReal("POSITIVE_INFINITY", infinity, 0);
 }
 
+void InitRegExp()
+{
+    CScriptObject* prototype = NewPrototype("RegExp");
+    JS_RegExpPrototype = prototype;
+    AddMethods(prototype, {{"toString", JS_RegExpToString, 0}, {"exec", JS_RegExpExec, 1}, {"test", JS_RegExpTest, 1}});
+    AddConstructor("RegExp", JS_RegExpCall, JS_RegExpConstruct, 2, prototype, kMethodBits, 0);
+}
+
 } // namespace
 
 CScriptFunctionObject* JS_NewBuiltinFunction(BuiltinFunction body, int32_t length)
@@ -223,5 +232,6 @@ void JS_InitRuntime()
     InitString();
     InitBoolean();
     InitNumber();
+    InitRegExp();
     GC_PopOwner();
 }

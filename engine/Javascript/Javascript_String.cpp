@@ -8,6 +8,7 @@
 #include "engine/Javascript/Javascript_Exception.h"
 #include "engine/Javascript/Javascript_NumberFromText.h"
 #include "engine/Javascript/Javascript_Object.h"
+#include "engine/Javascript/Javascript_RegExp.h"
 #include "engine/Object/Object_ScriptObject.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Support/Support_UTF8.h"
@@ -519,6 +520,11 @@ void JS_StringSplit(DynValue* result, CGameInstance* self, CGameInstance*, int32
         append(s);
         return;
     }
+    if (JS_IsRegExpObject(args[0])) {
+        if (limit != 0)
+            JS_RegExpSplit(array, args[0].obj, s, limit);
+        return;
+    }
     std::string separator;
     if (!ArgumentText(argc, args, 0, &separator)) {
         JS_ThrowTypeError("NoMessage");
@@ -553,6 +559,10 @@ void JS_StringReplace(DynValue* result, CGameInstance* self, CGameInstance*, int
     std::string s, search;
     if (!ThisText(self, &s))
         return;
+    if (argc > 0 && JS_IsRegExpObject(args[0])) {
+        JS_RegExpReplace(result, args[0].obj, s, argc >= 2 ? args[1] : DynValue_Undefined());
+        return;
+    }
     if (!ArgumentText(argc, args, 0, &search)) {
         JS_ThrowTypeError("NoMessage");
         return;

@@ -11,6 +11,8 @@
 
 ObjectTableState ObjectTable = {nullptr, 0, 0, 0};
 
+void (*ScriptObject_FreeRegexHook)(void* code, void* extra) = nullptr;
+
 namespace {
 
 constexpr int32_t kObjectTableStart = 128;
@@ -87,9 +89,15 @@ void WriteKinds(DynValue* slots, int32_t n, uint32_t kind)
 
 void FreeRegex(CScriptObject& object)
 {
-    // The pattern blocks come from the regular-expression library, which allocates with malloc.
-    std::free(object.regexCode);
-    std::free(object.regexExtra);
+    // The pattern blocks belong to the regular-expression library, which frees them itself.
+    if (object.regexCode || object.regexExtra) {
+        if (ScriptObject_FreeRegexHook) {
+            ScriptObject_FreeRegexHook(object.regexCode, object.regexExtra);
+        } else {
+            std::free(object.regexCode);
+            std::free(object.regexExtra);
+        }
+    }
     object.regexCode = nullptr;
     object.regexExtra = nullptr;
 }

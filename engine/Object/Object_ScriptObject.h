@@ -174,6 +174,10 @@ private:
     CScriptFunctionObject(int32_t n, uint32_t kind);
 };
 
+// Frees a regular-expression object's blocks (set by the runtime that compiles them); without
+// one they are taken as malloc blocks.
+extern void (*ScriptObject_FreeRegexHook)(void* code, void* extra);
+
 // Whether a value is an object value whose object can be called.
 bool ScriptObject_IsCallable(const DynValue& value);
 
