@@ -5,6 +5,7 @@
 #include "engine/Function/Function_Data_Structures/Ds_List.h"
 #include "engine/Function/Function_Data_Structures/Ds_Map.h"
 #include "engine/Function/Function_Data_Structures/Ds_Table.h"
+#include "engine/Javascript/Javascript_Json.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 
 #include <json-c/json.h>
@@ -171,8 +172,9 @@ json_object* Json_ValueToObject(const DynValue& value)
         return json_object_new_int64(value.i64);
     case KIND_BOOL:
         return json_object_new_boolean(value.real != 0.0);
+    case KIND_OBJECT:
+        return JS_ObjectToJsonObject(value);
     default:
-        // Undefined, and script objects: this program runs no script-object runtime to ask.
         return nullptr;
     }
 }

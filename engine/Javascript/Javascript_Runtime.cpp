@@ -8,6 +8,7 @@
 #include "engine/Javascript/Javascript_Global.h"
 #include "engine/Javascript/Javascript_NumberFromText.h"
 #include "engine/Javascript/Javascript_Object.h"
+#include "engine/Javascript/Javascript_Json.h"
 #include "engine/Javascript/Javascript_Operators.h"
 #include "engine/Javascript/Javascript_RegExp.h"
 #include "engine/Javascript/Javascript_String.h"
@@ -205,6 +206,13 @@ void InitRegExp()
     AddConstructor("RegExp", JS_RegExpCall, JS_RegExpConstruct, 2, prototype, kMethodBits, 0);
 }
 
+void InitJSON()
+{
+    CScriptObject* json = JS_NewOrdinaryObject("JSON", JS_ObjectPrototype);
+    AddMethods(json, {{"parse", JS_JsonParse, 0}, {"stringify", JS_JsonStringify, 0}});
+    Put(Variable_GlobalObject, "JSON", ObjectValue(json), 0);
+}
+
 } // namespace
 
 CScriptFunctionObject* JS_NewBuiltinFunction(BuiltinFunction body, int32_t length)
@@ -233,5 +241,6 @@ void JS_InitRuntime()
     InitBoolean();
     InitNumber();
     InitRegExp();
+    InitJSON();
     GC_PopOwner();
 }
