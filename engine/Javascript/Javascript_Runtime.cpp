@@ -5,6 +5,7 @@
 #include "engine/Javascript/Javascript_Array.h"
 #include "engine/Javascript/Javascript_ArrayMethods.h"
 #include "engine/Javascript/Javascript_Convert.h"
+#include "engine/Javascript/Javascript_Date.h"
 #include "engine/Javascript/Javascript_Global.h"
 #include "engine/Javascript/Javascript_NumberFromText.h"
 #include "engine/Javascript/Javascript_Object.h"
@@ -198,6 +199,30 @@ void InitNumber()
     number->AddPropertyReal("POSITIVE_INFINITY", infinity, 0);
 }
 
+void InitDate()
+{
+    CScriptObject* prototype = NewPrototype("Date");
+    JS_DatePrototype = prototype;
+    AddMethods(prototype,
+               {{"toString", nullptr, 0}, {"toDateString", nullptr, 0}, {"toTimeString", nullptr, 0},
+                {"toLocaleString", nullptr, 0}, {"toLocaleDateString", nullptr, 0}, {"toLocaleTimeString", nullptr, 0},
+                {"valueOf", nullptr, 0}, {"getTime", nullptr, 0}, {"getFullYear", nullptr, 0},
+                {"getUTCFullYear", nullptr, 0}, {"getMonth", nullptr, 0}, {"getUTCMonth", nullptr, 0},
+                {"getDate", nullptr, 0}, {"getUTCDate", nullptr, 0}, {"getDay", nullptr, 0}, {"getUTCDay", nullptr, 0},
+                {"getHours", nullptr, 0}, {"getUTCHours", nullptr, 0}, {"getMinutes", nullptr, 0},
+                {"getUTCMinutes", nullptr, 0}, {"getSeconds", nullptr, 0}, {"getUTCSeconds", nullptr, 0},
+                {"getMilliseconds", nullptr, 0}, {"getUTCMilliseconds", nullptr, 0},
+                {"getTimezoneOffset", nullptr, 0}, {"setTime", nullptr, 0}, {"setMilliseconds", nullptr, 0},
+                {"setUTCMilliseconds", nullptr, 0}, {"setSeconds", nullptr, 0}, {"setUTCSeconds", nullptr, 0},
+                {"setMinutes", nullptr, 0}, {"setUTCMinutes", nullptr, 0}, {"setHours", nullptr, 0},
+                {"setUTCHours", nullptr, 0}, {"setDate", nullptr, 0}, {"setUTCDate", nullptr, 0},
+                {"setMonth", nullptr, 0}, {"setUTCMonth", nullptr, 0}, {"setFullYear", nullptr, 0},
+                {"setUTCFullYear", nullptr, 0}, {"toUTCString", nullptr, 0}, {"toISOString", JS_DateToISOString, 0},
+                {"toJSON", nullptr, 0}});
+    CScriptFunctionObject* date = AddConstructor("Date", JS_DateCall, JS_DateConstruct, 7, prototype, kMethodBits, 0);
+    AddMethods(date, {{"now", JS_DateNow, 0}, {"UTC", JS_DateUTC, 7}, {"parse", JS_DateParse, 0}}, 0);
+}
+
 void InitRegExp()
 {
     CScriptObject* prototype = NewPrototype("RegExp");
@@ -240,6 +265,7 @@ void JS_InitRuntime()
     InitString();
     InitBoolean();
     InitNumber();
+    InitDate();
     InitRegExp();
     InitJSON();
     GC_PopOwner();

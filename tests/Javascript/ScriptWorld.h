@@ -6,6 +6,7 @@
 #include "engine/Javascript/Javascript_Array.h"
 #include "engine/Javascript/Javascript_Call.h"
 #include "engine/Javascript/Javascript_Convert.h"
+#include "engine/Javascript/Javascript_Date.h"
 #include "engine/Javascript/Javascript_Object.h"
 #include "engine/Javascript/Javascript_RegExp.h"
 #include "engine/Javascript/Javascript_Runtime.h"
@@ -37,7 +38,7 @@ protected:
         for (DynValue& v : m_held)
             v.Destroy();
         for (CScriptObject** p : {&JS_ObjectPrototype, &JS_FunctionPrototype, &JS_ArrayPrototype, &JS_StringPrototype,
-                                  &JS_BooleanPrototype, &JS_NumberPrototype, &JS_QxObject, &JS_RegExpPrototype})
+                                  &JS_BooleanPrototype, &JS_NumberPrototype, &JS_QxObject, &JS_RegExpPrototype, &JS_DatePrototype})
             *p = nullptr;
         CScriptObject* global = Variable_GlobalObject;
         for (int32_t i = 0; i < ObjectTable.capacity; ++i)
