@@ -1,6 +1,6 @@
 // Writes the seed corpus of every fuzz target, made by the project's own writers:
-//   fuzz_seeds DIR   fills DIR/DataFile, DIR/DsText, DIR/Json, DIR/NumberText, DIR/Ini, DIR/Inflate,
-//                    DIR/Images.
+//   fuzz_seeds DIR   fills DIR/DataFile, DIR/DsText, DIR/Json, DIR/NumberText, DIR/RegExp, DIR/JsonParse,
+//                    DIR/Ini, DIR/Inflate, DIR/Images.
 #include "engine/Buffer/Buffer_Binary.h"
 #include "engine/Code/Code_Value.h"
 #include "engine/Function/Function_Data_Structures/Ds_AsyncMap.h"
@@ -185,6 +185,30 @@ void NumberTexts()
         Save("NumberText", std::to_string(n++), std::string(text));
 }
 
+void RegExpTexts()
+{
+    // pattern, zero byte, flags, zero byte, subject
+    const std::string seeds[] = {
+        std::string("a") + '\0' + "g" + '\0' + "banana",
+        std::string("([0-9])") + '\0' + "" + '\0' + "a1b2c",
+        std::string("(a)|(b)") + '\0' + "gi" + '\0' + "AbBa",
+        std::string("^x*$") + '\0' + "m" + '\0' + "xx\n\nx",
+        std::string("\\u00e9+") + '\0' + "g" + '\0' + "\xC3\xA9\xC3\xA9" "b",
+        std::string("") + '\0' + "g" + '\0' + "ab",
+    };
+    int n = 0;
+    for (const std::string& seed : seeds)
+        Save("RegExp", std::to_string(n++), seed);
+}
+
+void ScriptJsonTexts()
+{
+    Save("JsonParse", "array", std::string(R"([1, "a", {"b": null}, [true, false]])"));
+    Save("JsonParse", "object", std::string(R"({"a": 1.5, "": "\u00e9", "c": {"d": [1e300, -0]}})"));
+    Save("JsonParse", "trailing", std::string("[1] x"));
+    Save("JsonParse", "open", std::string("{\"a\": [1, 2"));
+}
+
 void IniTexts()
 {
     Save("Ini", "sections", std::string("[game]\nname=Orrery\nlevel = 3\n; comment\n[empty]\n[audio]\nvolume=0.5\r\n"));
@@ -233,6 +257,8 @@ int main(int argc, char** argv)
     DsTexts();
     JsonTexts();
     NumberTexts();
+    RegExpTexts();
+    ScriptJsonTexts();
     IniTexts();
     Compressed();
     Images();

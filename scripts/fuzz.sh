@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (build/fuzz), writes their seed corpora and fuzzes one:
-#   ./scripts/fuzz.sh TARGET [libFuzzer options]    TARGET: DataFile DsText Json Ini Inflate Images
+#   ./scripts/fuzz.sh TARGET [libFuzzer options]    TARGET: DataFile DsText Json NumberText RegExp
+#                                                   JsonParse Ini Inflate Images
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:?usage: scripts/fuzz.sh TARGET [libFuzzer options]}
