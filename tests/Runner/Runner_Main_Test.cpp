@@ -167,7 +167,7 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
         "File..@681",     "Resource..@756", "Interaction..@953", "3D..@1061", "Particle..@1164",
         "Misc..@1225",     "DS..@1323",   "Sound..@1453",  "Physics..@1590",     "Gamepad..@1688",
         "Buffers..@1717",  "Networking..@1779", "Shaders..@1796", "InitPushFunctions...@1905",
-        "Quill..@1911", "Fini\n@2622"};
+        "Quill..@1911", "Fini\n@2648"};
     EXPECT_EQ(g_Console, expected);
     EXPECT_EQ(HighScore_Value(1), 70);
     EXPECT_STREQ(HighScore_Name(1), "ada");
@@ -199,10 +199,11 @@ TEST_F(RunnerMainTest, EveryRegistrarRunsOnceInItsOrder)
                   {1905, 1910, "push_local_notification", "push_set_application_badge_number"},
                   {1911, 1918, "virtual_key_add", "Quill_HideVirtualKey"},
                   {1919, 2044, "achievement_login", "window_has_focus"},
-                  {2045, 2052, "base64_encode", "sha1_file"},
-                  {2053, 2411, "os_is_network_connected", "switch_error_set_language_code"},
-                  {2412, 2465, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
-                  {2466, 2621, "layer_get_id", "layer_instance_get_instance"}};
+                  {2045, 2070, "$PRINT", "@@ForInIteratorDelete@@"},
+                  {2071, 2078, "base64_encode", "sha1_file"},
+                  {2079, 2437, "os_is_network_connected", "switch_error_set_language_code"},
+                  {2438, 2491, "win8_livetile_tile_notification", "uwp_device_touchscreen_available"},
+                  {2492, 2647, "layer_get_id", "layer_instance_get_instance"}};
     for (const auto& r : ranges) {
         EXPECT_STREQ(Code_Function_Entry(r.first)->name, r.firstName) << r.first;
         EXPECT_STREQ(Code_Function_Entry(r.last)->name, r.lastName) << r.last;
