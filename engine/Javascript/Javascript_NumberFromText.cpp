@@ -1,5 +1,5 @@
 // The script runtime's number grammar: white space, hexadecimal integers, signed infinities and
-// the C library's decimal reading in the "C" locale.
+// the C library's decimal reading in the "C" locale; and the lookups of the Unicode tables.
 #include "engine/Javascript/Javascript_NumberFromText.h"
 
 #include "engine/Javascript/Javascript_Unicode.h"
@@ -31,6 +31,35 @@ bool JS_IsWhiteSpace(uint32_t code)
             return true;
     }
     return false;
+}
+
+namespace {
+
+uint32_t MapCase(const JSCasePair* pairs, int32_t count, uint32_t code)
+{
+    int32_t low = 0, high = count - 1;
+    while (low <= high) {
+        const int32_t middle = (low + high) / 2;
+        if (pairs[middle].code < code)
+            low = middle + 1;
+        else if (pairs[middle].code > code)
+            high = middle - 1;
+        else
+            return pairs[middle].mapped;
+    }
+    return code;
+}
+
+} // namespace
+
+uint32_t JS_ToLowerCase(uint32_t code)
+{
+    return MapCase(JS_LowerCasePairs, JS_LowerCasePairsCount, code);
+}
+
+uint32_t JS_ToUpperCase(uint32_t code)
+{
+    return MapCase(JS_UpperCasePairs, JS_UpperCasePairsCount, code);
 }
 
 double JS_NaN()

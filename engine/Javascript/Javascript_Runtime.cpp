@@ -3,13 +3,16 @@
 #include "engine/Javascript/Javascript_Runtime.h"
 
 #include "engine/Javascript/Javascript_Array.h"
+#include "engine/Javascript/Javascript_ArrayGeneric.h"
 #include "engine/Javascript/Javascript_ArrayMethods.h"
 #include "engine/Javascript/Javascript_Convert.h"
 #include "engine/Javascript/Javascript_Date.h"
 #include "engine/Javascript/Javascript_Global.h"
+#include "engine/Javascript/Javascript_Json.h"
+#include "engine/Javascript/Javascript_MathNumber.h"
 #include "engine/Javascript/Javascript_NumberFromText.h"
 #include "engine/Javascript/Javascript_Object.h"
-#include "engine/Javascript/Javascript_Json.h"
+#include "engine/Javascript/Javascript_ObjectMethods.h"
 #include "engine/Javascript/Javascript_Operators.h"
 #include "engine/Javascript/Javascript_RegExp.h"
 #include "engine/Javascript/Javascript_String.h"
@@ -19,6 +22,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 
 CScriptObject* JS_QxObject = nullptr;
 
@@ -87,7 +91,8 @@ void InitFunction()
     prototype->callHook = GivesUndefined;
     prototype->AddPropertyReal("length", 0, 0);
     JS_FunctionPrototype = prototype;
-    AddMethods(prototype, {{"toString", nullptr, 0}, {"apply", nullptr, 1}, {"call", nullptr, 1}, {"bind", nullptr, 1}});
+    AddMethods(prototype, {{"toString", JS_FunctionToString, 0}, {"apply", JS_FunctionApply, 1},
+                           {"call", JS_FunctionCall, 1}, {"bind", JS_FunctionBind, 1}});
     AddConstructor("Function", GivesUndefined, GivesUndefined, 0, prototype, kMethodBits, 0);
 }
 
@@ -131,10 +136,20 @@ void InitObject()
 {
     CScriptObject* prototype = JS_NewOrdinaryObject("[[Object]]", nullptr);
     JS_ObjectPrototype = prototype;
-    AddConstructor("Object", nullptr, nullptr, 1, prototype, kMethodBits, kMethodBits);
-    AddMethods(prototype, {{"toString", nullptr, 0}, {"toLocaleString", nullptr, 0}, {"valueOf", nullptr, 0},
-                           {"hasOwnProperty", nullptr, 0}, {"isPrototypeOf", nullptr, 0},
-                           {"propertyIsEnumerable", nullptr, 0}});
+    CScriptFunctionObject* object = AddConstructor("Object", JS_ObjectCall, JS_ObjectConstruct, 1, prototype,
+                                                   kMethodBits, kMethodBits);
+    AddMethods(prototype, {{"toString", JS_ObjectProto_toString, 0}, {"toLocaleString", JS_ObjectProto_toLocaleString, 0},
+                           {"valueOf", JS_ObjectProto_valueOf, 0}, {"hasOwnProperty", JS_ObjectProto_hasOwnProperty, 0},
+                           {"isPrototypeOf", JS_ObjectProto_isPrototypeOf, 0},
+                           {"propertyIsEnumerable", JS_ObjectProto_propertyIsEnumerable, 0}});
+    AddMethods(object, {{"getPrototypeOf", JS_Object_getPrototypeOf, 1},
+                        {"getOwnPropertyDescriptor", JS_Object_getOwnPropertyDescriptor, 2},
+                        {"getOwnPropertyNames", JS_Object_keys, 1}, {"create", JS_Object_create, 2},
+                        {"defineProperty", JS_Object_defineProperty, 3},
+                        {"defineProperties", JS_Object_defineProperties, 2}, {"seal", JS_Object_seal, 1},
+                        {"freeze", JS_Object_freeze, 1}, {"preventExtensions", JS_Object_preventExtensions, 1},
+                        {"isSealed", JS_Object_isSealed, 1}, {"isFrozen", JS_Object_isFrozen, 1},
+                        {"isExtensible", JS_Object_isExtensible, 1}, {"keys", JS_Object_keys, 1}});
     JS_FunctionPrototype->prototype = prototype;
 }
 
@@ -142,10 +157,11 @@ void InitArray()
 {
     CScriptObject* prototype = NewPrototype("[[Array]]");
     JS_ArrayPrototype = prototype;
-    AddMethods(prototype, {{"toString", nullptr, 0}, {"toLocaleString", nullptr, 0}, {"concat", nullptr, 1},
-                           {"join", nullptr, 0}, {"pop", nullptr, 0}, {"push", nullptr, 1},
-                           {"reverse", nullptr, 0}, {"shift", nullptr, 0}, {"slice", nullptr, 2},
-                           {"sort", JS_ArraySort, 1}, {"splice", nullptr, 2}, {"unshift", JS_ArrayUnshift, 1},
+    AddMethods(prototype, {{"toString", JS_ArrayToString, 0}, {"toLocaleString", JS_ArrayToLocaleString, 0},
+                           {"concat", JS_ArrayConcat, 1}, {"join", JS_ArrayJoin, 0}, {"pop", JS_ArrayPop, 0},
+                           {"push", JS_ArrayPush, 1}, {"reverse", JS_ArrayReverse, 0}, {"shift", JS_ArrayShift, 0},
+                           {"slice", JS_ArraySlice, 2}, {"sort", JS_ArraySort, 1}, {"splice", JS_ArraySplice, 2},
+                           {"unshift", JS_ArrayUnshift, 1},
                            {"indexOf", JS_ArrayIndexOf, 1}, {"lastIndexOf", JS_ArrayLastIndexOf, 1},
                            {"every", JS_ArrayEvery, 1}, {"some", JS_ArraySome, 1}, {"forEach", JS_ArrayForEach, 1},
                            {"map", JS_ArrayMap, 1}, {"filter", JS_ArrayFilter, 1}, {"reduce", JS_ArrayReduce, 1},
@@ -164,8 +180,8 @@ void InitString()
                            {"lastIndexOf", JS_StringLastIndexOf, 1}, {"localeCompare", JS_StringLocaleCompare, 1},
                            {"match", JS_StringMatch, 1}, {"replace", JS_StringReplace, 2}, {"search", JS_StringSearch, 1},
                            {"slice", JS_StringSlice, 2}, {"split", JS_StringSplit, 2},
-                           {"substring", JS_StringSubstring, 2}, {"toLowerCase", nullptr, 0},
-                           {"toLocaleLowerCase", nullptr, 0}, {"toUpperCase", nullptr, 0},
+                           {"substring", JS_StringSubstring, 2}, {"toLowerCase", JS_StringToLowerCase, 0},
+                           {"toLocaleLowerCase", nullptr, 0}, {"toUpperCase", JS_StringToUpperCase, 0},
                            {"toLocaleUpperCase", nullptr, 0}, {"trim", JS_StringTrim, 0}});
     prototype->AddPropertyReal("length", 0, 0);
     prototype->AddPropertyString("[[PrimitiveValue]]", "", 0);
@@ -173,13 +189,48 @@ void InitString()
     AddMethods(string, {{"fromCharCode", JS_StringFromCharCode, 1}}, 0);
 }
 
+void InitMath()
+{
+    CScriptObject* math = JS_NewOrdinaryObject("Math", JS_ObjectPrototype);
+    const std::pair<const char*, double> constants[] = {
+        {"E", 2.718281828459045},       {"LN10", 2.302585092994046},    {"LN2", 0.6931471805599453},
+        {"LOG2E", 1.4426950408889634},  {"LOG10E", 0.4342944819032518}, {"PI", 3.141592653589793},
+        {"SQRT1_2", 0.7071067811865476}, {"SQRT2", 1.4142135623730951}};
+    for (const auto& c : constants)
+        math->AddPropertyReal(c.first, c.second, 0);
+    AddMethods(math, {{"abs", JS_Math_abs, 0}, {"acos", JS_Math_acos, 0}, {"asin", JS_Math_asin, 0},
+                      {"atan", JS_Math_atan, 0}, {"atan2", JS_Math_atan2, 0}, {"ceil", JS_Math_ceil, 0},
+                      {"cos", JS_Math_cos, 0}, {"exp", JS_Math_exp, 0}, {"floor", JS_Math_floor, 0},
+                      {"log", JS_Math_log, 0}, {"max", JS_Math_max, 0}, {"min", JS_Math_min, 0},
+                      {"pow", JS_Math_pow, 0}, {"random", JS_Math_random, 0}, {"round", JS_Math_round, 0},
+                      {"sin", JS_Math_sin, 0}, {"sqrt", JS_Math_sqrt, 0}, {"tan", JS_Math_tan, 0}},
+               0);
+    Put(Variable_GlobalObject, "Math", ObjectValue(math), 0);
+}
+
 void InitBoolean()
 {
     CScriptObject* prototype = NewPrototype("Boolean");
     JS_BooleanPrototype = prototype;
     prototype->AddPropertyBool("[[PrimitiveValue]]", 0, 0);
-    AddMethods(prototype, {{"toString", nullptr, 0}, {"valueOf", nullptr, 0}}, 0);
-    AddConstructor("Boolean", nullptr, JS_NewBooleanObject, 0, prototype, kMethodBits, 0);
+    AddMethods(prototype, {{"toString", JS_BooleanToString, 0}, {"valueOf", JS_BooleanValueOf, 0}}, 0);
+    AddConstructor("Boolean", JS_BooleanCall, JS_NewBooleanObject, 0, prototype, kMethodBits, 0);
+}
+
+void InitErrors()
+{
+    const struct {
+        const char* name;
+        BuiltinFunction body;
+    } kinds[7] = {{"Error", JS_NewError},         {"EvalError", JS_NewEvalError},     {"RangeError", JS_NewRangeError},
+                  {"ReferenceError", JS_NewReferenceError}, {"SyntaxError", JS_NewSyntaxError},
+                  {"TypeError", JS_NewTypeError}, {"URIError", JS_NewURIError}};
+    for (int i = 0; i < 7; ++i) {
+        CScriptObject* parent = i == 0 ? JS_ObjectPrototype : JS_ErrorPrototypes[0];
+        CScriptFunctionObject* constructor =
+            JS_MakeErrorConstructor(kinds[i].name, kinds[i].body, &JS_ErrorPrototypes[i], parent);
+        Put(Variable_GlobalObject, kinds[i].name, ObjectValue(constructor), 0);
+    }
 }
 
 void InitNumber()
@@ -187,9 +238,11 @@ void InitNumber()
     CScriptObject* prototype = NewPrototype("Number");
     JS_NumberPrototype = prototype;
     prototype->AddPropertyReal("[[PrimitiveValue]]", 0, 0);
-    AddMethods(prototype, {{"toString", nullptr, 0}, {"toLocaleString", nullptr, 0}, {"valueOf", nullptr, 0},
-                           {"toFixed", nullptr, 1}, {"toExponential", nullptr, 1}, {"toPrecision", nullptr, 1}});
-    CScriptFunctionObject* number = AddConstructor("Number", nullptr, JS_NewNumberObject, 0, prototype, kMethodBits, 0);
+    AddMethods(prototype, {{"toString", JS_NumberToString, 0}, {"toLocaleString", JS_NumberToLocaleString, 0},
+                           {"valueOf", JS_NumberValueOf, 0}, {"toFixed", JS_NumberToFixed, 1},
+                           {"toExponential", JS_NumberToExponential, 1}, {"toPrecision", JS_NumberToPrecision, 1}});
+    CScriptFunctionObject* number =
+        AddConstructor("Number", JS_NumberCall, JS_NewNumberObject, 0, prototype, kMethodBits, 0);
     number->prototype = JS_ObjectPrototype;
     const double infinity = std::numeric_limits<double>::infinity();
     number->AddPropertyReal("MAX_VALUE", std::numeric_limits<double>::max(), 0);
@@ -263,7 +316,9 @@ void JS_InitRuntime()
     InitObject();
     InitArray();
     InitString();
+    InitMath();
     InitBoolean();
+    InitErrors();
     InitNumber();
     InitDate();
     InitRegExp();

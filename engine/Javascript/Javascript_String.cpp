@@ -9,6 +9,7 @@
 #include "engine/Javascript/Javascript_NumberFromText.h"
 #include "engine/Javascript/Javascript_Object.h"
 #include "engine/Javascript/Javascript_RegExp.h"
+#include "engine/Javascript/Javascript_Unicode.h"
 #include "engine/Object/Object_ScriptObject.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Support/Support_UTF8.h"
@@ -461,6 +462,33 @@ void JS_StringSubstring(DynValue* result, CGameInstance* self, CGameInstance*, i
     const double b = IsUndefinedArgument(argc, args, 1) ? len : clamp(IntegerArgument(argc, args, 1));
     const double from = a < b ? a : b;
     SetText(result, JS_Utf16ToText(text.units, int32_t(from), int32_t(std::fabs(b - a))));
+}
+
+namespace {
+
+void MapText(DynValue* result, CGameInstance* self, uint32_t (*map)(uint32_t))
+{
+    std::string s;
+    if (!ThisText(self, &s))
+        return;
+    std::string out;
+    for (const char* p = s.c_str(); *p;) {
+        const uint32_t c = NextCharacter(&p);
+        AppendUtf8(out, c <= 0x10FFFF ? map(c) : c);
+    }
+    SetText(result, out);
+}
+
+} // namespace
+
+void JS_StringToLowerCase(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue*)
+{
+    MapText(result, self, JS_ToLowerCase);
+}
+
+void JS_StringToUpperCase(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue*)
+{
+    MapText(result, self, JS_ToUpperCase);
 }
 
 void JS_StringTrim(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue*)

@@ -49,6 +49,8 @@ void JS_StringLastIndexOf(DynValue* result, CGameInstance* self, CGameInstance* 
 void JS_StringLocaleCompare(DynValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, DynValue* args);
 void JS_StringSlice(DynValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, DynValue* args);
 void JS_StringSubstring(DynValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, DynValue* args);
+void JS_StringToLowerCase(DynValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, DynValue* args);
+void JS_StringToUpperCase(DynValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, DynValue* args);
 void JS_StringTrim(DynValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, DynValue* args);
 void JS_StringSplit(DynValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, DynValue* args);
 void JS_StringReplace(DynValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, DynValue* args);

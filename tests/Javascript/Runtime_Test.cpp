@@ -157,9 +157,9 @@ TEST_F(RuntimeTest, StringsAndArraysReachTheirMethods)
     EXPECT_EQ(Get(array.obj, "length").real, 3.0);
 
     // Methods this program lacks say so.
-    const DynValue join = Get(array.obj, "join");
-    ASSERT_TRUE(JS_IsCallable(join));
-    JS_Call(array.obj, &result, &join, 0, nullptr);
+    const DynValue upper = Get(text.obj, "toLocaleUpperCase");
+    ASSERT_TRUE(JS_IsCallable(upper));
+    JS_Call(text.obj, &result, &upper, 0, nullptr);
     ASSERT_EQ(Test_Errors().size(), 1u);
     EXPECT_EQ(Test_Errors()[0], "Unable to find a handler for exception ReferenceError: unimplemented function\n\n");
 }

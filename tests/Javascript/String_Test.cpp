@@ -181,6 +181,12 @@ TEST_F(StringTest, FromCharCodeAndTrim)
     EXPECT_EQ(FromCharCode({66, 0xD83D}), "B\xED\xA0\xBD");
     EXPECT_EQ(FromCharCode({65 + 65536}), "A");
 
+    // Simple case mappings, one character to one; characters without case stay.
+    EXPECT_EQ(CallText(JS_StringToLowerCase, "\xD0\x96\xD7\x90" "Ab"), "\xD0\xB6\xD7\x90" "ab");
+    EXPECT_EQ(CallText(JS_StringToUpperCase, "\xD0\xB6z\xC3\xA9"), "\xD0\x96Z\xC3\x89");
+    EXPECT_EQ(CallText(JS_StringToUpperCase, "\xC3\x9F"), "\xC3\x9F") << "sharp s has no single-letter uppercase";
+    EXPECT_EQ(CallText(JS_StringToLowerCase, std::string("A") + kSmile), std::string("a") + kSmile);
+
     EXPECT_EQ(CallText(JS_StringTrim, "\t a b \n"), "a b");
     EXPECT_EQ(CallText(JS_StringTrim, " \t\r\n"), "");
     EXPECT_EQ(CallText(JS_StringTrim, "\va\v"), "\va\v");
