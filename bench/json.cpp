@@ -64,10 +64,11 @@ int main(int argc, char** argv)
     MemoryManager_Init();
     CRC32_InitTable();
     Ds_RegisterBuiltins();
-    benchmark::Initialize(&argc, argv);
+    Bench_Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("json_decode of a 1 MB nested map / json_tokener_parse", "BM_JsonDecode", "BM_JsonTokenerParse");
+    reporter.PrintRatio("json_decode of a 1 MB nested map / json_tokener_parse", "BM_JsonDecode", "BM_JsonTokenerParse",
+                        2.0);
     Ds_Free();
     benchmark::Shutdown();
     return 0;

@@ -10,7 +10,8 @@
 
 SharedString* SharedString::Create(const char* text)
 {
-    SharedString* record = new SharedString;
+    // Records are many and small: they come from the memory manager's pools, like their texts.
+    SharedString* record = static_cast<SharedString*>(MEM_ALLOC_UNCLEARED(sizeof(SharedString)));
     record->Init(text);
     return record;
 }
@@ -36,7 +37,7 @@ void SharedString::Release(SharedString* record)
         Code_Free(record->text);
         record->text = nullptr;
         record->length = 0;
-        delete record;
+        MEM_FREE(record);
     }
     RefLock_Unlock();
 }

@@ -85,8 +85,8 @@ void WriteMap(DebugWriter& w, CDsMap* map, int32_t start)
             DebugOutput("GetDSMap ERROR: mapSize=%d startIndex=%d count=%d\n", size, start, count);
             continue;
         }
-        Debug_WriteValue(w, node->entry->key);
-        Debug_WriteValue(w, node->entry->value);
+        Debug_WriteValue(w, node->entry.key);
+        Debug_WriteValue(w, node->entry.value);
         node = map->NextNode(node);
     }
 }
@@ -111,10 +111,10 @@ void WriteGrid(DebugWriter& w, CDsGrid* grid, int32_t start)
 // The index-th entry of a map in its walking order, or null.
 DsMapEntry* MapEntry(CDsMap* map, int32_t index)
 {
-    const DsMapNode* node = map->FirstNode();
+    DsMapNode* node = map->FirstNode();
     for (; node && index > 0; --index)
         node = map->NextNode(node);
-    return node ? node->entry : nullptr;
+    return node ? &node->entry : nullptr;
 }
 
 } // namespace

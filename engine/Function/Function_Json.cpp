@@ -106,11 +106,11 @@ char* KeyText(const DynValue& key)
     return start ? start : String_Duplicate("");
 }
 
-// A new empty map under a fresh handle (the caller holds DsMutex).
-CDsMap* NewMap(int32_t* handle)
+// A new empty map under a fresh handle, with room for the entries to come (the caller holds DsMutex).
+CDsMap* NewMap(int32_t* handle, int32_t entries = 0)
 {
     *handle = DsMap_AllocIndex();
-    CDsMap* map = new CDsMap;
+    CDsMap* map = CDsMap::CreateWithRoom(entries);
     g_DsMapTable.slots[*handle] = map;
     return map;
 }
@@ -122,7 +122,7 @@ DynValue NestedFromObject(json_object* json)
     DsMutexGuard lock;
     if (json_object_is_type(json, json_type_object)) {
         int32_t handle;
-        Json_ObjectToMap(json, NewMap(&handle));
+        Json_ObjectToMap(json, NewMap(&handle, json_object_object_length(json)));
         DynValue value = DynValue_Real(handle);
         value.kind |= DS_MARK_MAP;
         return value;
@@ -248,7 +248,7 @@ void Json_ObjectToMap(json_object* object, CDsMap* map)
         DynValue value = IsContainer(member) ? NestedFromObject(member) : DynValue_Undefined();
         if (!IsContainer(member))
             Json_ObjectToValue(member, value);
-        if (!map->Add(key, value)) {
+        if (!map->AddMoved(key, value)) {
             // The key was there already: a nested structure made for it would be owned by nobody.
             uint32_t marks = value.kind & DS_MARKS;
             if (marks & DS_MARK_MAP)
@@ -358,7 +358,7 @@ int32_t Json_DecodeText(const char* text)
             {
                 DsMutexGuard lock;
                 DecodeKeysScope keys;
-                Json_ObjectToMap(object, NewMap(&handle));
+                Json_ObjectToMap(object, NewMap(&handle, json_object_object_length(object)));
             }
             json_object_put(object);
             return handle;

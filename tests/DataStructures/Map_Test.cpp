@@ -117,6 +117,44 @@ TEST_F(Map, OrderHoldsAcrossTheChainAndTheBucketsAndAfterDeletes)
     }
 }
 
+TEST_F(Map, SlotsFreedByDeletesAreTakenAgainWithoutChangingTheOrder)
+{
+    // Entries share one slot array that grows and takes deleted slots again: whichever slot an
+    // entry lands in, iteration stays bucket, then insertion, and every entry keeps its value.
+    for (int32_t buckets : {1, 256}) {
+        std::unique_ptr<CDsMap> map(CDsMap::CreateSized(buckets));
+        std::vector<std::string> live;   // insertion order
+        uint32_t seed = 12345;
+        for (int32_t step = 0; step < 400; ++step) {
+            seed = seed * 1103515245u + 12345u;
+            if (!live.empty() && (seed >> 16) % 3 == 0) {
+                const size_t at = (seed >> 4) % live.size();
+                ASSERT_EQ(map->Delete(Value(live[at].c_str())), 1) << live[at];
+                live.erase(live.begin() + std::ptrdiff_t(at));
+            } else {
+                live.push_back("key" + std::to_string(step));
+                ASSERT_EQ(map->Add(Value(live.back().c_str()), Value(live.back().c_str())), 1);
+            }
+        }
+        std::vector<std::string> order = live;
+        std::stable_sort(order.begin(), order.end(), [&](const std::string& x, const std::string& y) {
+            return (CRC32_ComputeString(x.c_str()) & uint32_t(buckets - 1)) <
+                   (CRC32_ComputeString(y.c_str()) & uint32_t(buckets - 1));
+        });
+        std::string expected;
+        for (const std::string& key : order)
+            expected += key + ",";
+        EXPECT_EQ(Keys(*map), expected) << buckets;
+        EXPECT_EQ(map->Size(), int32_t(live.size()));
+        for (const std::string& key : live) {
+            const DsMapEntry* entry = map->Find(Value(key.c_str()));
+            ASSERT_NE(entry, nullptr) << key;
+            EXPECT_EQ(TextOf(entry->value), key);
+        }
+        map->Destroy();
+    }
+}
+
 TEST_F(Map, SizedMapsRoundUpToAPowerOfTwo)
 {
     struct Case {

@@ -18,6 +18,16 @@ CDsList::~CDsList()
     MEM_FREE(m_elements);
 }
 
+void* CDsList::operator new(size_t size)
+{
+    return MEM_ALLOC_UNCLEARED(size);
+}
+
+void CDsList::operator delete(void* pointer)
+{
+    MEM_FREE(pointer);
+}
+
 void CDsList::Grow(int32_t capacity)
 {
     Ds_GrowSlots(m_elements, m_capacity, capacity);

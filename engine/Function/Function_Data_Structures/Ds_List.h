@@ -12,6 +12,9 @@ public:
     virtual ~CDsList();
     CDsList(const CDsList&) = delete;
     CDsList& operator=(const CDsList&) = delete;
+    // Lists are many and small: their records come from the memory manager's pools.
+    static void* operator new(size_t size);
+    static void operator delete(void* pointer);
 
     void Add(const DynValue& value);
     // Inserts before position 0 to count; other positions do nothing.

@@ -7,8 +7,10 @@
 #include "engine/Support/Support_Colour.h"
 #include "engine/Support/Support_Digest.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstring>
 
 namespace {
 
@@ -19,20 +21,67 @@ constexpr int32_t kMostBuckets = 1 << 30;
 // Up to this many entries a map keeps its single chain; the next one files them into buckets.
 constexpr int32_t kSmallMost = 16;
 
+// The memory manager's pooled block sizes the first two slot arrays fill: a new map's block, and
+// the one it grows into; past that the array doubles.
+constexpr size_t kFirstBlock = 256;
+constexpr size_t kSecondBlock = 512;
+
+constexpr int32_t SlotsIn(size_t bytes)
+{
+    return int32_t((bytes - sizeof(DsHashTable)) / sizeof(DsMapNode));
+}
+
+constexpr int32_t kFirstSlots = SlotsIn(kFirstBlock);
+constexpr int32_t kSecondSlots = SlotsIn(kSecondBlock);
+static_assert(kFirstSlots >= 4);
+
+// Slots for this many entries, filling the pooled block they need.
+int32_t SlotsFor(int32_t entries)
+{
+    return entries <= kFirstSlots ? kFirstSlots : entries <= kSecondSlots ? kSecondSlots : entries;
+}
+static_assert(alignof(DsHashTable) >= alignof(DsMapNode) && sizeof(DsHashTable) % alignof(DsMapNode) == 0);
+
 uint32_t BucketOf(const DsHashTable* table, int32_t hash)
 {
     return uint32_t(hash) & uint32_t(table->mask);
 }
 
-void AppendToBucket(DsMapBucket& bucket, DsMapNode* node)
+// An empty table with room for `capacity` slots.
+DsHashTable* NewTable(int32_t mask, int32_t capacity)
 {
-    node->previous = bucket.last;
-    node->next = nullptr;
-    if (bucket.last)
-        bucket.last->next = node;
+    auto* table = static_cast<DsHashTable*>(
+        MEM_ALLOC_UNCLEARED(sizeof(DsHashTable) + size_t(capacity) * sizeof(DsMapNode)));
+    table->buckets = nullptr;
+    table->mask = mask;
+    table->count = 0;
+    table->first = table->last = -1;
+    table->capacity = capacity;
+    table->used = 0;
+    table->freeSlot = -1;
+    return table;
+}
+
+void AppendToBucket(DsMapNode* slots, DsMapBucket& bucket, int32_t index)
+{
+    DsMapNode& node = slots[index];
+    node.previous = bucket.last;
+    node.next = -1;
+    if (bucket.last >= 0)
+        slots[bucket.last].next = index;
     else
-        bucket.first = node;
-    bucket.last = node;
+        bucket.first = index;
+    bucket.last = index;
+}
+
+// Frees what the entries of slots below `used` hold (free slots hold undefined values).
+void DestroySlots(DsHashTable* table)
+{
+    DsMapNode* slots = table->Slots();
+    for (int32_t i = 0; i < table->used; ++i) {
+        slots[i].entry.key.Destroy();
+        slots[i].entry.value.Destroy();
+    }
 }
 
 std::atomic<uint64_t> g_NextSerial{1};
@@ -64,24 +113,35 @@ uint32_t DsMap_KeyHash(const DynValue& key)
     }
 }
 
-CDsMap::CDsMap() : CDsMap(kDefaultBuckets)
+CDsMap::CDsMap() : CDsMap(kDefaultBuckets, kFirstSlots)
 {
 }
 
-CDsMap::CDsMap(int32_t buckets) : m_serial(g_NextSerial.fetch_add(1, std::memory_order_relaxed))
+CDsMap::CDsMap(int32_t buckets, int32_t slots)
+    : m_table(NewTable(buckets - 1, slots)), m_serial(g_NextSerial.fetch_add(1, std::memory_order_relaxed))
 {
-    m_table = static_cast<DsHashTable*>(MEM_ALLOC(sizeof(DsHashTable)));
-    m_table->buckets = nullptr;
-    m_table->mask = buckets - 1;
-    m_table->count = 0;
-    m_table->first = m_table->last = nullptr;
+}
+
+void* CDsMap::operator new(size_t size)
+{
+    return MEM_ALLOC_UNCLEARED(size);
+}
+
+void CDsMap::operator delete(void* pointer)
+{
+    MEM_FREE(pointer);
+}
+
+CDsMap* CDsMap::CreateWithRoom(int32_t entries)
+{
+    return new CDsMap(kDefaultBuckets, SlotsFor(entries));
 }
 
 CDsMap::~CDsMap()
 {
     if (!m_table)
         return;
-    FreeEntries();
+    DestroySlots(m_table);
     MEM_FREE(m_table->buckets);
     MEM_FREE(m_table);
     m_table = nullptr;
@@ -95,77 +155,135 @@ CDsMap* CDsMap::CreateSized(int32_t buckets)
         buckets = 1;
     if (buckets > kMostBuckets)
         buckets = kMostBuckets;
-    return new CDsMap(int32_t(std::bit_ceil(uint32_t(buckets))));
+    return new CDsMap(int32_t(std::bit_ceil(uint32_t(buckets))), kFirstSlots);
 }
 
 DsMapNode* CDsMap::FirstNode() const
 {
+    DsMapNode* slots = m_table->Slots();
     if (!m_table->buckets)
-        return m_table->first;
+        return m_table->first >= 0 ? &slots[m_table->first] : nullptr;
     for (int32_t b = 0; b <= m_table->mask; ++b)
-        if (m_table->buckets[b].first)
-            return m_table->buckets[b].first;
+        if (m_table->buckets[b].first >= 0)
+            return &slots[m_table->buckets[b].first];
     return nullptr;
 }
 
 DsMapNode* CDsMap::NextNode(const DsMapNode* node) const
 {
-    if (node->next || !m_table->buckets)
-        return node->next;
+    DsMapNode* slots = m_table->Slots();
+    if (node->next >= 0)
+        return &slots[node->next];
+    if (!m_table->buckets)
+        return nullptr;
     for (uint32_t b = BucketOf(m_table, node->hash) + 1; b <= uint32_t(m_table->mask); ++b)
-        if (m_table->buckets[b].first)
-            return m_table->buckets[b].first;
+        if (m_table->buckets[b].first >= 0)
+            return &slots[m_table->buckets[b].first];
     return nullptr;
 }
 
 DsMapNode* CDsMap::FindNode(int32_t hash, const DynValue& key) const
 {
-    DsMapNode* node = m_table->buckets ? m_table->buckets[BucketOf(m_table, hash)].first : m_table->first;
-    for (; node; node = node->next)
-        if (node->hash == hash && DynValue_Compare(node->entry->key, key, false, DsPrecision) == 0)
-            return node;
+    DsMapNode* slots = m_table->Slots();
+    int32_t index = m_table->buckets ? m_table->buckets[BucketOf(m_table, hash)].first : m_table->first;
+    while (index >= 0) {
+        DsMapNode& node = slots[index];
+        if (node.hash == hash && DynValue_Compare(node.entry.key, key, false, DsPrecision) == 0)
+            return &node;
+        index = node.next;
+    }
     return nullptr;
 }
 
 DsMapEntry* CDsMap::Find(const DynValue& key) const
 {
     DsMapNode* node = FindNode(int32_t(DsMap_KeyHash(key)), key);
-    return node ? node->entry : nullptr;
+    return node ? &node->entry : nullptr;
 }
 
 void CDsMap::MakeBuckets()
 {
-    m_table->buckets = static_cast<DsMapBucket*>(MEM_ALLOC(size_t(m_table->mask + 1) * sizeof(DsMapBucket)));
-    for (DsMapNode* node = m_table->first; node;) {
-        DsMapNode* next = node->next;
-        AppendToBucket(m_table->buckets[BucketOf(m_table, node->hash)], node);
-        node = next;
+    const size_t count = size_t(m_table->mask) + 1;
+    m_table->buckets = static_cast<DsMapBucket*>(MEM_ALLOC_UNCLEARED(count * sizeof(DsMapBucket)));
+    std::memset(m_table->buckets, 0xFF, count * sizeof(DsMapBucket));   // every index -1
+    DsMapNode* slots = m_table->Slots();
+    for (int32_t index = m_table->first; index >= 0;) {
+        int32_t next = slots[index].next;
+        AppendToBucket(slots, m_table->buckets[BucketOf(m_table, slots[index].hash)], index);
+        index = next;
     }
-    m_table->first = m_table->last = nullptr;
+    m_table->first = m_table->last = -1;
+}
+
+void CDsMap::Grow(int32_t atLeast)
+{
+    DsHashTable* old = m_table;
+    const int32_t capacity = SlotsFor(std::max(old->capacity * 2, atLeast));
+    DsHashTable* table = NewTable(old->mask, capacity);
+    table->buckets = old->buckets;
+    table->count = old->count;
+    table->first = old->first;
+    table->last = old->last;
+    table->used = old->used;
+    table->freeSlot = old->freeSlot;
+    DsMapNode* from = old->Slots();
+    DsMapNode* to = table->Slots();
+    for (int32_t i = 0; i < old->used; ++i) {
+        // An array a key or value owns follows it to the new address.
+        to[i].entry.key.MoveFrom(from[i].entry.key);
+        to[i].entry.value.MoveFrom(from[i].entry.value);
+        to[i].hash = from[i].hash;
+        to[i].next = from[i].next;
+        to[i].previous = from[i].previous;
+    }
+    MEM_FREE(old);
+    m_table = table;
+}
+
+int32_t CDsMap::TakeSlot()
+{
+    if (m_table->freeSlot >= 0) {
+        int32_t index = m_table->freeSlot;
+        m_table->freeSlot = m_table->Slots()[index].next;
+        return index;
+    }
+    if (m_table->used == m_table->capacity)
+        Grow();
+    return m_table->used++;
 }
 
 void CDsMap::AppendHashed(uint32_t hash, const DynValue& key, const DynValue& value)
 {
-    DsMapEntry* entry = static_cast<DsMapEntry*>(MEM_ALLOC(sizeof(DsMapEntry)));
-    entry->key.InitCopy(key);
-    entry->value.InitCopy(value);
-    DsMapNode* node = static_cast<DsMapNode*>(MEM_ALLOC(sizeof(DsMapNode)));
-    node->hash = int32_t(hash);
-    node->entry = entry;
+    // The copies are taken before a slot is: growing moves the entries, and key or value may be
+    // one of them.
+    DynValue keyCopy, valueCopy;
+    keyCopy.InitCopy(key);
+    valueCopy.InitCopy(value);
+    LinkHashed(hash, keyCopy, valueCopy);
+}
+
+void CDsMap::LinkHashed(uint32_t hash, DynValue& key, DynValue& value)
+{
     if (!m_table->buckets && m_table->count >= kSmallMost)
         MakeBuckets();
+    const int32_t index = TakeSlot();
+    DsMapNode* slots = m_table->Slots();
+    DsMapNode& node = slots[index];
+    node.entry.key.MoveFrom(key);
+    node.entry.value.MoveFrom(value);
+    node.hash = int32_t(hash);
+    const uint32_t bucket = BucketOf(m_table, node.hash);
     if (m_table->buckets) {
-        AppendToBucket(m_table->buckets[BucketOf(m_table, node->hash)], node);
+        AppendToBucket(slots, m_table->buckets[bucket], index);
     } else {
-        // After the last node of its bucket or of an earlier one: the chain stays in bucket order.
-        const uint32_t bucket = BucketOf(m_table, node->hash);
-        DsMapNode* before = m_table->last;
-        while (before && BucketOf(m_table, before->hash) > bucket)
-            before = before->previous;
-        node->previous = before;
-        node->next = before ? before->next : m_table->first;
-        (node->next ? node->next->previous : m_table->last) = node;
-        (before ? before->next : m_table->first) = node;
+        // After the last slot of its bucket or of an earlier one: the chain stays in bucket order.
+        int32_t before = m_table->last;
+        while (before >= 0 && BucketOf(m_table, slots[before].hash) > bucket)
+            before = slots[before].previous;
+        node.previous = before;
+        node.next = before >= 0 ? slots[before].next : m_table->first;
+        (node.next >= 0 ? slots[node.next].previous : m_table->last) = index;
+        (before >= 0 ? slots[before].next : m_table->first) = index;
     }
     ++m_table->count;
 }
@@ -177,9 +295,22 @@ void CDsMap::Append(const DynValue& key, const DynValue& value)
 
 int32_t CDsMap::Add(const DynValue& key, const DynValue& value)
 {
-    if (Find(key))
+    const uint32_t hash = DsMap_KeyHash(key);
+    if (FindNode(int32_t(hash), key))
         return 0;
-    Append(key, value);
+    AppendHashed(hash, key, value);
+    return 1;
+}
+
+int32_t CDsMap::AddMoved(const DynValue& key, DynValue& value)
+{
+    const uint32_t hash = DsMap_KeyHash(key);
+    if (FindNode(int32_t(hash), key))
+        return 0;
+    // Only the key is copied: the value is no entry of this map, so growing cannot move it.
+    DynValue keyCopy;
+    keyCopy.InitCopy(key);
+    LinkHashed(hash, keyCopy, value);
     return 1;
 }
 
@@ -227,19 +358,21 @@ int32_t CDsMap::Delete(const DynValue& key)
     DsMapNode* node = FindNode(int32_t(DsMap_KeyHash(key)), key);
     if (!node)
         return 0;
-    DsMapNode** first = &m_table->first;
-    DsMapNode** last = &m_table->last;
+    DsMapNode* slots = m_table->Slots();
+    int32_t* first = &m_table->first;
+    int32_t* last = &m_table->last;
     if (m_table->buckets) {
         DsMapBucket& bucket = m_table->buckets[BucketOf(m_table, node->hash)];
         first = &bucket.first;
         last = &bucket.last;
     }
-    (node->previous ? node->previous->next : *first) = node->next;
-    (node->next ? node->next->previous : *last) = node->previous;
-    node->entry->key.Destroy();
-    node->entry->value.Destroy();
-    MEM_FREE(node->entry);
-    MEM_FREE(node);
+    const int32_t index = int32_t(node - slots);
+    (node->previous >= 0 ? slots[node->previous].next : *first) = node->next;
+    (node->next >= 0 ? slots[node->next].previous : *last) = node->previous;
+    Ds_Release(node->entry.key);
+    Ds_Release(node->entry.value);
+    node->next = m_table->freeSlot;
+    m_table->freeSlot = index;
     --m_table->count;
     return 1;
 }
@@ -247,16 +380,17 @@ int32_t CDsMap::Delete(const DynValue& key)
 DsMapEntry* CDsMap::FindFirst() const
 {
     DsMapNode* node = FirstNode();
-    return node ? node->entry : nullptr;
+    return node ? &node->entry : nullptr;
 }
 
 DsMapEntry* CDsMap::FindLast() const
 {
+    DsMapNode* slots = m_table->Slots();
     if (!m_table->buckets)
-        return m_table->last ? m_table->last->entry : nullptr;
+        return m_table->last >= 0 ? &slots[m_table->last].entry : nullptr;
     for (int32_t b = m_table->mask; b >= 0; --b)
-        if (m_table->buckets[b].last)
-            return m_table->buckets[b].last->entry;
+        if (m_table->buckets[b].last >= 0)
+            return &slots[m_table->buckets[b].last].entry;
     return nullptr;
 }
 
@@ -264,9 +398,9 @@ DsMapEntry* CDsMap::FindNext(const DynValue& key) const
 {
     // By comparison alone, in iteration order: the first key that compares equal decides.
     for (DsMapNode* node = FirstNode(); node; node = NextNode(node)) {
-        if (DynValue_Compare(key, node->entry->key, false, DsPrecision) == 0) {
+        if (DynValue_Compare(key, node->entry.key, false, DsPrecision) == 0) {
             DsMapNode* next = NextNode(node);
-            return next ? next->entry : nullptr;
+            return next ? &next->entry : nullptr;
         }
     }
     return nullptr;
@@ -276,28 +410,30 @@ DsMapEntry* CDsMap::FindPrevious(const DynValue& key) const
 {
     DsMapNode* previous = nullptr;
     for (DsMapNode* node = FirstNode(); node; node = NextNode(node)) {
-        if (DynValue_Compare(key, node->entry->key, false, DsPrecision) == 0)
-            return previous ? previous->entry : nullptr;
+        if (DynValue_Compare(key, node->entry.key, false, DsPrecision) == 0)
+            return previous ? &previous->entry : nullptr;
         previous = node;
     }
     return nullptr;
 }
 
-void CDsMap::FreeEntries()
+void CDsMap::FreeEntries(bool released)
 {
-    for (DsMapNode* node = FirstNode(); node;) {
-        DsMapNode* next = NextNode(node);
-        node->entry->key.Destroy();
-        node->entry->value.Destroy();
-        MEM_FREE(node->entry);
-        MEM_FREE(node);
-        node = next;
-    }
-    // Empty again, the map is small again.
+    if (!released)
+        DestroySlots(m_table);
+    // Empty again, the map is small again; a large slot array goes back to a new map's size.
     MEM_FREE(m_table->buckets);
+    if (m_table->capacity > kFirstSlots) {
+        const int32_t mask = m_table->mask;
+        MEM_FREE(m_table);
+        m_table = NewTable(mask, kFirstSlots);
+        return;
+    }
     m_table->buckets = nullptr;
-    m_table->first = m_table->last = nullptr;
+    m_table->first = m_table->last = -1;
     m_table->count = 0;
+    m_table->used = 0;
+    m_table->freeSlot = -1;
 }
 
 void CDsMap::Clear()
@@ -305,6 +441,13 @@ void CDsMap::Clear()
     DsMutexGuard lock;
     bool wasBusy = m_busy;
     m_busy = true;
+    ReleaseEntries();
+    FreeEntries(true);
+    m_busy = wasBusy;
+}
+
+void CDsMap::ReleaseEntries()
+{
     ForEach([](DsMapEntry& entry) {
         uint32_t marks = entry.value.kind & DS_MARKS;
         if (marks) {
@@ -318,18 +461,26 @@ void CDsMap::Clear()
         Ds_Release(entry.key);
         Ds_Release(entry.value);
     });
-    FreeEntries();
-    m_busy = wasBusy;
 }
 
 void CDsMap::Destroy()
 {
     if (!m_table)
         return;
-    Clear();
+    DsMutexGuard lock;
+    bool wasBusy = m_busy;
+    m_busy = true;
+    ReleaseEntries();
     MEM_FREE(m_table->buckets);
     MEM_FREE(m_table);
     m_table = nullptr;
+    m_busy = wasBusy;
+}
+
+void CDsMap::Reserve(int32_t entries)
+{
+    if (m_table->capacity < entries)
+        Grow(entries);
 }
 
 void CDsMap::Copy(const CDsMap* source)
@@ -340,6 +491,7 @@ void CDsMap::Copy(const CDsMap* source)
     bool wasBusy = source->m_busy;
     source->m_busy = true;
     FreeEntries();
+    Reserve(source->Size());
     source->ForEach([this](DsMapEntry& entry) {
         uint32_t marks = entry.value.kind & DS_MARKS;
         if (!marks) {
