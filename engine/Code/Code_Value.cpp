@@ -10,9 +10,18 @@
 
 SharedString* SharedString::Create(const char* text)
 {
-    // Records are many and small: they come from the memory manager's pools, like their texts.
-    SharedString* record = static_cast<SharedString*>(MEM_ALLOC_UNCLEARED(sizeof(SharedString)));
-    record->Init(text);
+    // Records are many and small: one memory-manager block holds the record and, right after it,
+    // its text.
+    const size_t n = text ? strlen(text) : 0;
+    SharedString* record =
+        static_cast<SharedString*>(MEM_ALLOC_UNCLEARED(sizeof(SharedString) + (text ? n + 1 : 0)));
+    record->refCount = 1;
+    record->length = uint32_t(n);
+    record->text = nullptr;
+    if (text) {
+        record->text = reinterpret_cast<char*>(record + 1);
+        memcpy(record->text, text, n + 1);
+    }
     return record;
 }
 
@@ -34,7 +43,9 @@ void SharedString::Release(SharedString* record)
 {
     RefLock_Lock();
     if (--record->refCount == 0) {
-        Code_Free(record->text);
+        // A text of its own block (Init's) is freed apart; Create's lives in the record's block.
+        if (record->text != reinterpret_cast<char*>(record + 1))
+            Code_Free(record->text);
         record->text = nullptr;
         record->length = 0;
         MEM_FREE(record);

@@ -46,6 +46,17 @@ private:
 };
 
 thread_local KeyStrings* t_DecodeKeys = nullptr;
+// Objects and arrays being read on this thread, the one being read included. The members of one
+// object have distinct names: only objects inside another container (whose siblings share names)
+// go through the cache.
+thread_local int32_t t_ContainerDepth = 0;
+
+struct ContainerDepth {
+    ContainerDepth() { ++t_ContainerDepth; }
+    ~ContainerDepth() { --t_ContainerDepth; }
+    ContainerDepth(const ContainerDepth&) = delete;
+    ContainerDepth& operator=(const ContainerDepth&) = delete;
+};
 
 // Installs a name cache for the outermost decode on this thread.
 class DecodeKeysScope {
@@ -237,14 +248,16 @@ void Json_ObjectToValue(json_object* json, DynValue& value)
 void Json_ObjectToMap(json_object* object, CDsMap* map)
 {
     DsMutexGuard lock;
+    ContainerDepth depth;
+    KeyStrings* const names = t_ContainerDepth > 1 ? t_DecodeKeys : nullptr;
     json_object_object_foreach(object, name, member) {
         if (!member)
             continue;   // a JSON null member is left out
         // The map takes its own reference to the key.
         DynValue made = DynValue_Undefined();
-        if (!t_DecodeKeys)
+        if (!names)
             Value_MakeString(made, name);
-        const DynValue& key = t_DecodeKeys ? t_DecodeKeys->Get(name) : made;
+        const DynValue& key = names ? names->Get(name) : made;
         DynValue value = IsContainer(member) ? NestedFromObject(member) : DynValue_Undefined();
         if (!IsContainer(member))
             Json_ObjectToValue(member, value);
@@ -265,7 +278,10 @@ void Json_ObjectToMap(json_object* object, CDsMap* map)
 void Json_ArrayToList(json_object* array, CDsList* list)
 {
     DsMutexGuard lock;
+    ContainerDepth depth;
     size_t n = json_object_array_length(array);
+    if (n > 0 && n < size_t(INT32_MAX - list->Size()))
+        list->Reserve(list->Size() + int32_t(n));
     for (size_t i = 0; i < n; ++i) {
         json_object* element = json_object_array_get_idx(array, i);
         DynValue value = DynValue_Undefined();

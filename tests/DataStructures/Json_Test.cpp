@@ -71,6 +71,22 @@ TEST_F(Json, DecodedTreesCarryMarksAndEncodeBack)
     EXPECT_EQ(DsList_CountDefined(), 0);
 }
 
+TEST_F(Json, NamesRepeatedAcrossObjectsKeepEachMapsOwnValues)
+{
+    // Names repeat across sibling objects, across depths and in the outer object; a top-level
+    // array's objects share theirs too.
+    int32_t handle = Json_DecodeText(R"({"k":"top","a":{"k":1,"b":{"k":"deep"}},"list":[{"k":2},{"k":3,"a":{"k":4}}]})");
+    EXPECT_TRUE(SameJson(Encoded(handle),
+                         R"({"k":"top","a":{"k":1.0,"b":{"k":"deep"}},"list":[{"k":2.0},{"k":3.0,"a":{"k":4.0}}]})"))
+        << Encoded(handle);
+    DsMap_DestroyNested(handle);
+    int32_t wrapped = Json_DecodeText(R"([{"k":1,"n":"x"},{"n":"y","k":2}])");
+    EXPECT_TRUE(SameJson(Encoded(wrapped), R"({"default":[{"k":1.0,"n":"x"},{"k":2.0,"n":"y"}]})")) << Encoded(wrapped);
+    DsMap_DestroyNested(wrapped);
+    EXPECT_EQ(DsMap_CountDefined(), 0);
+    EXPECT_EQ(DsList_CountDefined(), 0);
+}
+
 TEST_F(Json, ValueKindsAndKeys)
 {
     CDsMap* map = new CDsMap;

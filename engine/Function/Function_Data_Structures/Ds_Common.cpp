@@ -14,16 +14,22 @@ CMutex& DsMutex()
     return *mutex;
 }
 
+// How deep this thread holds the mutex: only the outermost lock and unlock reach it (nested
+// structures take it once per level).
+thread_local int32_t t_DsHeld = 0;
+
 } // namespace
 
 void DsMutex_Lock()
 {
-    DsMutex().Lock();
+    if (t_DsHeld++ == 0)
+        DsMutex().Lock();
 }
 
 void DsMutex_Unlock()
 {
-    DsMutex().Unlock();
+    if (--t_DsHeld == 0)
+        DsMutex().Unlock();
 }
 
 void Ds_ReportMissing()

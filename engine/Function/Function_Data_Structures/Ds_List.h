@@ -17,6 +17,12 @@ public:
     static void operator delete(void* pointer);
 
     void Add(const DynValue& value);
+    // Room for this many elements without another move.
+    void Reserve(int32_t elements)
+    {
+        if (elements > m_capacity)
+            Grow(elements);
+    }
     // Inserts before position 0 to count; other positions do nothing.
     void Insert(int32_t position, const DynValue& value);
     // Stores at position, extending the list past its end; a negative position is a fatal error.
