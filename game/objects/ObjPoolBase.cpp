@@ -7,6 +7,7 @@ namespace {
 
 QXS_VAR(cid);
 QXS_VAR(obj_layer);
+QXS_VAR(obj_depth);
 QXS_VAR(editorType);
 QXS_VAR(editorSubType);
 QXS_VAR(editorSpawner);
@@ -38,6 +39,8 @@ QXS_EVENT(ObjPoolBase, Create, 0)
 {
     QXS_LINE(); self[cid] = -1;
     QXS_LINE(); self[obj_layer] = -1;
+    // The layer instance_create seats it on, so that a rebuild of the layers finds it a place.
+    QXS_LINE(); self[obj_depth] = 151;
     QXS_LINE(); self[editorType] = 0;
     QXS_LINE(); self[editorSubType] = 0;
     QXS_LINE(); self[editorSpawner] = noone;

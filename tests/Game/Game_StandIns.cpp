@@ -358,6 +358,41 @@ void F_InstanceNumber(DynValue* result, CGameInstance*, CGameInstance*, int32_t,
     PutReal(result, n);
 }
 
+// The n-th active instance the target selects, in the room's order, or noone.
+void F_InstanceFind(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    const int32_t target = QVGI32(args, 0);
+    int32_t n = QVGI32(args, 1);
+    for (CGameInstance* i = Run_CurrentRoom ? Run_CurrentRoom->firstActive : nullptr; i; i = i->next) {
+        if (!Selects(i, target))
+            continue;
+        if (n-- == 0) {
+            PutReal(result, i->id);
+            return;
+        }
+    }
+    PutReal(result, -4);
+}
+
+// The active instance the target selects nearest to (x, y), the first of equals, or noone.
+void F_InstanceNearest(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    const double x = QVGR(args, 0), y = QVGR(args, 1);
+    const int32_t target = QVGI32(args, 2);
+    double best = -1;
+    int32_t found = -4;
+    for (CGameInstance* i = Run_CurrentRoom ? Run_CurrentRoom->firstActive : nullptr; i; i = i->next) {
+        if (!Selects(i, target))
+            continue;
+        const double d = (i->x - x) * (i->x - x) + (i->y - y) * (i->y - y);
+        if (best < 0 || d < best) {
+            best = d;
+            found = i->id;
+        }
+    }
+    PutReal(result, found);
+}
+
 void F_InstanceDeactivateAll(DynValue*, CGameInstance* self, CGameInstance*, int32_t, DynValue* args)
 {
     const bool keepSelf = QVGB(args, 0);
@@ -838,6 +873,16 @@ void GameStandIns_Register()
     AddUnlessPresent("script_exists", F_ScriptExists, 1);
     AddUnlessPresent("instance_number", F_InstanceNumber, 1);
     AddUnlessPresent("instance_deactivate_all", F_InstanceDeactivateAll, 1);
+    AddUnlessPresent("instance_find", F_InstanceFind, 2);
+    // The controller's set-up of the window and of every room's view and background.
+    for (const auto& [name, argc] : std::initializer_list<std::pair<const char*, int32_t>>{
+             {"room_set_view_enabled", 2}, {"room_set_background_colour", 3}, {"surface_resize", 3},
+             {"display_set_gui_maximise", -1}, {"window_set_caption", 1}, {"window_set_cursor", 1},
+             {"application_surface_draw_enable", 1}, {"show_debug_overlay", 1}, {"audio_debug", 1},
+             {"texture_debug_messages", 1}, {"qxs_release_mode", 1}, {"buffer_delete", 1},
+             {"switch_save_data_commit", 0}, {"xboxone_user_id_for_user", 1}, {"xboxone_fire_event", -1}})
+        AddUnlessPresent(name, F_Ignored, argc);
+    AddUnlessPresent("instance_nearest", F_InstanceNearest, 3);
     AddUnlessPresent("game_restart", F_GameRestart, 0);
     AddUnlessPresent("audio_stop_sound", F_AudioStopSound, 1);
     AddUnlessPresent("gamepad_button_value", F_GamepadButtonValue, 2);

@@ -37,6 +37,8 @@
 
 namespace {
 
+QXS_BUILTIN(event_inherited);
+
 int32_t Id(const char* name)
 {
     return Code_Variable_AddInstanceName(name);
@@ -54,6 +56,29 @@ void GameWorld::SetUp()
     bytes = GameWorld_WriteFile();
     ASSERT_TRUE(GameWorld_Load(bytes));
     GameWorld_SetRoomGlobals();
+    if (!controllerEvents)
+        BareController();
+}
+
+// SCREEN's events but its drawing and pre-create pass on to the root's, as if it had none of its own.
+void GameWorld::BareController()
+{
+    const std::string prefix = "qxs_Object_SCREEN_";
+    for (int32_t i = 0; i < Code_Link_Count(); ++i) {
+        const std::string name = Game_CodeName(i);
+        if (name.rfind(prefix, 0) != 0 || name.rfind(prefix + "Draw_", 0) == 0 || name.rfind(prefix + "PreCreate_", 0) == 0)
+            continue;
+        auto* entry = const_cast<CodeTableEntry*>(Code_Link_Entry(i));
+        replaced.emplace_back(entry, entry->function);
+        entry->function = PassOn;
+    }
+}
+
+DynValue* GameWorld::PassOn(CGameInstance* self, CGameInstance* other, DynValue* result, int32_t, DynValue**)
+{
+    game::GameFrame frame("bare controller", self, other, 0, nullptr);
+    event_inherited();
+    return result;
 }
 
 void GameWorld::TearDown()

@@ -54,6 +54,13 @@ protected:
         return Test_FatalText(call);
     }
 
+    // The controller's own events (its create, steps, room and asynchronous events) run only in a
+    // world whose fixture sets this before SetUp; elsewhere an instance of SCREEN is a bare root child
+    // that a test fills in by hand.
+    bool controllerEvents = false;
+    void BareController();
+    static DynValue* PassOn(CGameInstance* self, CGameInstance* other, DynValue* result, int32_t argc, DynValue** args);
+
 private:
     std::vector<std::pair<CodeTableEntry*, CompiledFunction>> replaced;
 };

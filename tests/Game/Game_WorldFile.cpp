@@ -7,6 +7,7 @@
 #include "engine/Function/Function_Data_Structures/Ds_Builtins.h"
 #include "engine/Function/Function_Data_Structures/Ds_Table.h"
 #include "engine/Function/Function_File.h"
+#include "engine/Function/Function_Game.h"
 #include "engine/Function/Function_Resource.h"
 #include "engine/Function/Function_Graphics.h"
 #include "engine/Function/Function_Interaction.h"
@@ -116,6 +117,34 @@ const WorldObject kObjects[] = {
     {obj_InvisiblePlatform, "InvisiblePlatform", obj_InteractiveObj},
     {obj_WaterFloor, "WaterFloor", obj_MasterClass},
     {obj_StateScenery, "StateScenery", obj_Scenery},
+    // The controller's room changes: the player's body, the entries, the effect pools, the
+    // companions and what the phases look for.
+    {obj_deadchar, "deadchar", obj_MasterClass},
+    {obj_WarpPad, "WarpPad", obj_InteractiveObj},
+    {obj_Teleporter, "Teleporter", obj_InteractiveObj},
+    {obj_imageFade, "imageFade", obj_MasterClass},
+    {obj_sparkflash, "sparkflash", obj_MasterClass},
+    {obj_FadeDebri, "FadeDebri", obj_MasterClass},
+    {obj_BounceSpark, "BounceSpark", obj_MasterClass},
+    {obj_deathdust, "deathdust", obj_MasterClass},
+    {obj_goggletrail, "goggletrail", obj_MasterClass},
+    {obj_titleFGR, "titleFGR", obj_MasterClass},
+    {obj_CharFireShadow, "CharFireShadow", obj_MasterClass},
+    {obj_Hoarde, "Hoarde", obj_EditorObj},
+    {obj_bullet, "bullet", obj_MasterClass},
+    {obj_BadassInApartment, "BadassInApartment", obj_MasterClass},
+    {obj_BadassInOffice, "BadassInOffice", obj_MasterClass},
+    {obj_bloodpart, "bloodpart", obj_MasterClass},
+    {obj_iOSBezel, "iOSBezel", obj_MasterClass},
+    {obj_RoverBones_Weapon, "RoverBones_Weapon", obj_RoverBones},
+    {obj_ANALYTICS, "ANALYTICS", obj_MasterClass},
+    {obj_BG, "BG", obj_MasterClass},
+    {obj_BGScenery, "BGScenery", obj_MasterClass},
+    // The region markers between the ranked enemies.
+    {obj_FOLDER_EnemyW, "FOLDER_EnemyW", -100},
+    {obj_FOLDER_EnemyE, "FOLDER_EnemyE", -100},
+    {obj_FOLDER_EnemyN, "FOLDER_EnemyN", -100},
+    {obj_FOLDER_EnemyS, "FOLDER_EnemyS", -100},
 };
 
 // Rooms without creation code that the level files name, after the rooms with creation code.
@@ -260,6 +289,7 @@ void GameWorld_StartModules()
     Vertex_RegisterFunctions();
     D3D_RegisterFunctions();
     Builtins_RegisterInteraction();
+    Builtins_RegisterPlanning();
     Gui_RegisterDeviceMouseFunctions();
     Gui_RegisterAppSurfaceFunctions();
     GameStandIns_Register();

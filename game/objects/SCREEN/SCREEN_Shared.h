@@ -1,0 +1,33 @@
+// The controller's blocks that its event files share: each runs inside one of SCREEN's events, on
+// that event's frame and self, as a block of the event's own code.
+#pragma once
+
+#include "game/api/Game_Api.h"
+
+namespace game {
+
+// Blocks of the create event, in the order it runs them.
+void SCREEN_AsyncBookkeeping(GameFrame& qxsFrame);
+void SCREEN_RoomDrawingDefaults(GameFrame& qxsFrame, Instance& self);
+void SCREEN_CaseIds(GameFrame& qxsFrame);
+void SCREEN_NameTables(GameFrame& qxsFrame);
+void SCREEN_WeaponTables(GameFrame& qxsFrame);
+void SCREEN_RankEnemies(GameFrame& qxsFrame);
+void SCREEN_RoomTable(GameFrame& qxsFrame, Instance& self);
+void SCREEN_Companions(GameFrame& qxsFrame, Instance& self);
+void SCREEN_WorldTables(GameFrame& qxsFrame, Instance& self);
+
+// The game-phase cases of the step, one per value of globalphase.
+void SCREEN_PhaseTeleport(GameFrame& qxsFrame, Instance& self);
+void SCREEN_PhaseDeath(GameFrame& qxsFrame, Instance& self);
+void SCREEN_PhaseWakeUp(GameFrame& qxsFrame, Instance& self);
+void SCREEN_PhaseCrossFade(GameFrame& qxsFrame, Instance& self);
+void SCREEN_PhaseFadeOut(GameFrame& qxsFrame, Instance& self);
+void SCREEN_PhaseArrival(GameFrame& qxsFrame, Instance& self);
+void SCREEN_PhasePlay(GameFrame& qxsFrame, Instance& self);
+// The camera: follow, cue or zoom, and view 0's placement.
+void SCREEN_Camera(GameFrame& qxsFrame, Instance& self);
+// The arrival's player spawn.
+void SCREEN_SpawnPlayers(GameFrame& qxsFrame, Instance& self);
+
+} // namespace game

@@ -1,0 +1,46 @@
+// The player character: for now the fields the controller and the other objects read from it (which
+// player it is, its health and kits, its state, its companion, its invulnerability after a hit or a
+// respawn, and what the camera follows).
+#include "game/api/Game_Api.h"
+#include "standin/Standin_Resources.h"
+
+namespace game {
+namespace {
+
+QXS_VAR(p);
+QXS_VAR(hp);
+QXS_VAR(charState);
+QXS_VAR(invincible);
+QXS_VAR(healthStash);
+QXS_VAR(ghostid);
+QXS_VAR(jh);
+QXS_VAR(noface);
+QXS_VAR(interactiveObj);
+QXS_VAR(joystick);
+QXS_VAR(gunphase);
+QXS_VAR(gunFiring);
+QXS_VAR(camLeanDir);
+QXS_BUILTIN(event_inherited);
+
+} // namespace
+
+QXS_EVENT(char, Create, 0)
+{
+    QXS_LINE(); event_inherited();
+    QXS_LINE(); self[p] = 0;
+    QXS_LINE(); self[hp] = 1;
+    QXS_LINE(); self[charState] = 0;
+    QXS_LINE(); self[invincible] = 0;
+    QXS_LINE(); self[healthStash] = 0;
+    QXS_LINE(); self[ghostid] = noone;
+    // What the camera reads: the jump height, the facing and aiming state.
+    QXS_LINE(); self[jh] = 0;
+    QXS_LINE(); self[noface] = 0;
+    QXS_LINE(); self[interactiveObj] = noone;
+    QXS_LINE(); self[joystick] = 0;
+    QXS_LINE(); self[gunphase] = "";
+    QXS_LINE(); self[gunFiring] = 0;
+    QXS_LINE(); self[camLeanDir] = 0;
+}
+
+} // namespace game
