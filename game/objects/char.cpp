@@ -13,6 +13,10 @@ QXS_VAR(charState);
 QXS_VAR(invincible);
 QXS_VAR(healthStash);
 QXS_VAR(ghostid);
+QXS_VAR(noControl);
+QXS_VAR(nowalk);
+QXS_VAR(noact);
+QXS_VAR(destroyedFinalBossAlt);
 QXS_VAR(jh);
 QXS_VAR(noface);
 QXS_VAR(interactiveObj);
@@ -33,6 +37,11 @@ QXS_EVENT(char, Create, 0)
     QXS_LINE(); self[invincible] = 0;
     QXS_LINE(); self[healthStash] = 0;
     QXS_LINE(); self[ghostid] = noone;
+    // What the inventory reads: whether the player may act and has ended the game's last fight.
+    QXS_LINE(); self[noControl] = 0;
+    QXS_LINE(); self[nowalk] = 0;
+    QXS_LINE(); self[noact] = 0;
+    QXS_LINE(); self[destroyedFinalBossAlt] = 0;
     // What the camera reads: the jump height, the facing and aiming state.
     QXS_LINE(); self[jh] = 0;
     QXS_LINE(); self[noface] = 0;

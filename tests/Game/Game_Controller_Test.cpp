@@ -846,3 +846,47 @@ TEST_F(ControllerAsyncTest, ThePreferencesLoadReleasesTheFirstRoomEvenWhenItFail
 
 } // namespace
 } // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(ControllerTest, TheInventoryOpensOnlyOnceThePlayerHasTheMap)
+{
+    Arrive(RoomOf("rm_IN_01_brokenshallows"));
+    CGameInstance* player = One(obj_char);
+    ASSERT_NE(player, nullptr);
+    Set(screen, "select", 1);
+    Frame();
+    EXPECT_EQ(Real(screen, "inventoryShow"), 0);
+    Set(data, "playerHasMap", 1);
+    Set(screen, "select", 1);
+    Frame();
+    EXPECT_EQ(Real(screen, "inventoryShow"), 1);
+    EXPECT_EQ(Real(player, "nowalk"), 2);   // the player stands still while it is shown
+    // The same button shuts it; it stays shut while the screen fades.
+    Set(screen, "select", 1);
+    Frame();
+    EXPECT_EQ(Real(screen, "inventoryShow"), 0);
+    Set(screen, "fade", 0.5);
+    Set(screen, "select", 1);
+    Frame();
+    EXPECT_EQ(Real(screen, "inventoryShow"), 0);
+}
+
+TEST_F(ControllerTest, StartOpensThePauseMenuInPlayButNotInTheStartUpRooms)
+{
+    Arrive(RoomOf("rm_IN_01_brokenshallows"));
+    Set(screen, "start", 1);
+    Run_CurrentRoomIndex = 5;
+    Frame();
+    EXPECT_TRUE(All(obj_Menus).empty());
+    Run_CurrentRoomIndex = RoomOf("rm_IN_01_brokenshallows");
+    Frame();
+    ASSERT_EQ(All(obj_Menus).size(), 1u);
+    EXPECT_EQ(Real(One(obj_Menus), "state"), Real(One(obj_Menus), "S_INGAME"));
+    Frame();
+    EXPECT_EQ(All(obj_Menus).size(), 1u);   // not while one is open
+}
+
+} // namespace
+} // namespace game

@@ -292,6 +292,8 @@ QXS_VAR(cheat_startWithCrystalGun);
 QXS_VAR(debugFPS);
 QXS_VAR(debugUnlockFPS);
 QXS_VAR(whereAmI);
+QXS_VAR(video_playing);
+QXS_VAR(canEdit);
 QXS_VAR(vk_lClick);
 QXS_VAR(preferredControllerType);
 QXS_VAR(thirdPartyControls);
@@ -317,6 +319,7 @@ QXS_SCRIPT_REF(SurfaceControlInit);
 QXS_SCRIPT_REF(InitTextureCacheRegion);
 QXS_SCRIPT_REF(init_camera_control);
 QXS_SCRIPT_REF(scr_ios_rateme_init);
+QXS_SCRIPT_REF(EditorInit);
 QXS_SCRIPT_REF(PS4Init);
 QXS_SCRIPT_REF(XB1Init);
 QXS_SCRIPT_REF(SwitchInit);
@@ -376,6 +379,7 @@ QXS_EVENT(SCREEN, Create, 0)
     QXS_LINE(); global[roomchangetimer] = 0;
     QXS_LINE(); global[roomchangetimeractive] = 0;
     QXS_LINE(); global[video_started] = 0;
+    QXS_LINE(); global[video_playing] = 0;
     QXS_LINE(); self[oneFramePauseStall] = 0;
     QXS_LINE(); window_set_caption("Farglow Rover");
 
@@ -582,6 +586,7 @@ QXS_EVENT(SCREEN, Create, 0)
     QXS_LINE(); self[buttonX] = 0;
     QXS_LINE(); self[buttonY] = 0;
     QXS_LINE(); self[inventoryShow] = 0;
+    QXS_LINE(); SCREEN_InventoryDefaults(qxsFrame, self);
     QXS_LINE(); self[enemiesOnscreen] = 0;
     QXS_LINE(); self[pauseMenuShow] = 0;
 
@@ -660,6 +665,8 @@ QXS_EVENT(SCREEN, Create, 0)
     QXS_LINE(); SCREEN_NameTables(qxsFrame);
     QXS_LINE(); SCREEN_WeaponTables(qxsFrame);
     QXS_LINE(); SCREEN_RankEnemies(qxsFrame);
+    QXS_LINE(); global[canEdit] = 0;
+    QXS_LINE(); EditorInit();
     QXS_LINE(); SCREEN_RoomTable(qxsFrame, self);
 
     QXS_LINE(); global[charSurface] = SurfaceCreate(global[vw], global[vh]);

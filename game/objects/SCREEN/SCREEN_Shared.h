@@ -8,6 +8,7 @@ namespace game {
 
 // Blocks of the create event, in the order it runs them.
 void SCREEN_AsyncBookkeeping(GameFrame& qxsFrame);
+void SCREEN_InventoryDefaults(GameFrame& qxsFrame, Instance& self);
 void SCREEN_RoomDrawingDefaults(GameFrame& qxsFrame, Instance& self);
 void SCREEN_CaseIds(GameFrame& qxsFrame);
 void SCREEN_NameTables(GameFrame& qxsFrame);
@@ -25,6 +26,10 @@ void SCREEN_PhaseCrossFade(GameFrame& qxsFrame, Instance& self);
 void SCREEN_PhaseFadeOut(GameFrame& qxsFrame, Instance& self);
 void SCREEN_PhaseArrival(GameFrame& qxsFrame, Instance& self);
 void SCREEN_PhasePlay(GameFrame& qxsFrame, Instance& self);
+// The inventory's close and open rules and its shown step; true when it must close this step.
+bool SCREEN_Inventory(GameFrame& qxsFrame, Instance& self);
+// The inventory's close-out, its cascade sounds and the pause menu.
+void SCREEN_CloseOutAndPause(GameFrame& qxsFrame, Instance& self, bool closeInventory);
 // The camera: follow, cue or zoom, and view 0's placement.
 void SCREEN_Camera(GameFrame& qxsFrame, Instance& self);
 // The arrival's player spawn.

@@ -111,6 +111,10 @@ QXS_EVENT(SCREEN, Step, 0)
                                         self[pauseMenuShow] == 0 && global[globalphase] != 3;
     QXS_LINE(); if (cameraGate) SCREEN_Camera(qxsFrame, self);
 
+    // The inventory, its close-out and the pause menu act on the buttons of the previous step.
+    QXS_LINE(); const bool closeInventory = SCREEN_Inventory(qxsFrame, self);
+    QXS_LINE(); SCREEN_CloseOutAndPause(qxsFrame, self, closeInventory);
+
     // Clocks and screen-effect decay.
     QXS_LINE(); if (self[engageScreenModeTimer] > 0) {
         QXS_LINE(); self[engageScreenModeTimer] -= global[dt_factor];
