@@ -4,6 +4,7 @@
 
 #include "game/scripts/Deactivation.h"
 #include "game/scripts/FrameHelpers.h"
+#include "game/scripts/Platform.h"
 #include "standin/Standin_Resources.h"
 
 namespace game {
@@ -49,6 +50,11 @@ QXS_BUILTIN(ds_list_replace);
 QXS_BUILTIN(mp_grid_clear_all);
 QXS_BUILTIN(mp_grid_add_instances);
 QXS_SCRIPT_REF(EngageScreenMode);
+QXS_SCRIPT_REF(XB1Update);
+QXS_SCRIPT_REF(SwitchUpdate);
+QXS_SCRIPT_REF(iOSUpdate);
+QXS_SCRIPT_REF(achievementsStep);
+QXS_SCRIPT_REF(scr_tactileControlActive);
 QXS_SCRIPT_REF(S2d_);
 QXS_SCRIPT_REF(GetOverlayBrightness);
 QXS_SCRIPT_REF(EditorStep);
@@ -88,6 +94,18 @@ void CapList(GameFrame& qxsFrame, const Value& list, const Value& cap, const Val
 
 QXS_EVENT(SCREEN, Step, 0)
 {
+    // The platform's own per-step hook (one at most), achievement notices, the touch-control flag.
+    QXS_LINE(); if (OnXbox()) {
+        QXS_LINE(); XB1Update();
+    } else if (OnSwitch()) {
+        QXS_LINE(); SwitchUpdate();
+    } else if (OnIOS() || OnTvOS()) {
+        QXS_LINE(); iOSUpdate();
+    }
+    QXS_LINE(); achievementsStep();
+    QXS_LINE(); const bool tactileActive = bool(scr_tactileControlActive());
+    (void)tactileActive;   // kept for the touch-region actions of this step
+
     // The game phase: one case per step, the first that matches.
     QXS_LINE(); const Value phase = global[globalphase];
     QXS_LINE(); if (phase == self[GLB_TELEPORT]) {
