@@ -206,10 +206,12 @@ protected:
         }
     }
     // One frame of the controller: its step and end step.
-    void Frame()
+    void Frame(int32_t n = 1)
     {
-        Step();
-        PerformEvent_All(EVENT_STEP, 2);
+        for (int32_t i = 0; i < n; ++i) {
+            Step();
+            PerformEvent_All(EVENT_STEP, 2);
+        }
     }
     std::vector<CGameInstance*> All(int32_t object)
     {
@@ -886,6 +888,48 @@ TEST_F(ControllerTest, StartOpensThePauseMenuInPlayButNotInTheStartUpRooms)
     EXPECT_EQ(Real(One(obj_Menus), "state"), Real(One(obj_Menus), "S_INGAME"));
     Frame();
     EXPECT_EQ(All(obj_Menus).size(), 1u);   // not while one is open
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+int g_P2Spawns = 0;
+
+DynValue* CountP2Spawn(CGameInstance*, CGameInstance*, DynValue* result, int32_t, DynValue**)
+{
+    ++g_P2Spawns;
+    result->Assign(DynValue_Real(1));
+    return result;
+}
+
+TEST_F(ControllerTest, ASecondPlayerJoinsOnlyWhenTheFirstCanSpareIt)
+{
+    g_P2Spawns = 0;
+    StandInScript("P2Spawn", CountP2Spawn);
+    Arrive(RoomOf("rm_IN_01_brokenshallows"));
+    Frame(12);
+    CGameInstance* player = One(obj_char);
+    ASSERT_NE(player, nullptr);
+    Set(player, "charState", 1);
+    SetGlobal("twoPlayerSetting", 1);
+    SetGlobal("twoPlayerAllowed", 1);
+    const struct {
+        double hp, noCoop;
+        int spawns;
+        double mode;
+    } cases[] = {{1, 0, 0, 0}, {3, 5, 0, 0}, {3, 0, 1, 1}};
+    for (const auto& c : cases) {
+        Set(player, "hp", c.hp);
+        SetGlobal("noCoop", c.noCoop);
+        SetGlobal("force_p2_spawn", 1);
+        Frame();
+        EXPECT_EQ(Global("force_p2_spawn").real(), 0) << c.hp;
+        EXPECT_EQ(g_P2Spawns, c.spawns) << c.hp;
+        EXPECT_EQ(Global("twoPlayerMode").real(), c.mode) << c.hp;
+    }
 }
 
 } // namespace

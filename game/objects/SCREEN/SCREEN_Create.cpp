@@ -293,6 +293,10 @@ QXS_VAR(debugFPS);
 QXS_VAR(debugUnlockFPS);
 QXS_VAR(whereAmI);
 QXS_VAR(video_playing);
+QXS_VAR(reversedYesNoButtons);
+QXS_VAR(buildString);
+QXS_VAR(coopEnabled);
+QXS_VAR(title_advance_state);
 QXS_VAR(canEdit);
 QXS_VAR(vk_lClick);
 QXS_VAR(preferredControllerType);
@@ -400,6 +404,21 @@ QXS_EVENT(SCREEN, Create, 0)
     QXS_LINE(); self[coopPlayerTwoThirdPartyControls] = self[thirdPartyControls];
     QXS_LINE(); window_set_cursor(-1);
     QXS_LINE(); self[editorType] = 0;
+
+    // The build's version text, the order of dialog buttons, co-op.
+    QXS_LINE(); global[reversedYesNoButtons] = 0;
+    QXS_LINE(); if (OnConsole()) {
+        QXS_LINE(); global[buildString] = OnPS4() ? Value("v01.03") : OnXbox() ? Value("v1.0.0.7") : OnSwitch() ? Value("1.3.0")
+                                                                                                        : Value("v1.0");
+    } else if (OnIOS() || OnTvOS()) {
+        QXS_LINE(); const Value version = "1.1.6";
+        QXS_LINE(); global[buildString] = global[developerMode] ? version + " (ED)" : version;
+        QXS_LINE(); global[reversedYesNoButtons] = 1;
+    } else {
+        QXS_LINE(); global[buildString] = "1.0 dev";
+    }
+    QXS_LINE(); global[coopEnabled] = 1;
+    QXS_LINE(); global[title_advance_state] = 0;
 
     // The running platform's own start-up.
     QXS_LINE(); if (OnPS4()) {

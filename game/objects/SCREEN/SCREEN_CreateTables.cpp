@@ -160,6 +160,10 @@ QXS_VAR(mapSequenceX);
 QXS_VAR(mapSequenceY);
 QXS_VAR(mapSequenceDelay);
 QXS_VAR(mapSequenceAbyssOpening);
+QXS_VAR(patinaAlpha);
+QXS_VAR(almostDeadPatinaAlpha);
+QXS_VAR(damagePatinaAlpha);
+QXS_VAR(hpShowEnemyCounter);
 QXS_VAR(useAsyncSaving);
 QXS_VAR(useAsyncLoading);
 QXS_VAR(developerMode);
@@ -207,6 +211,10 @@ QXS_VAR(saveCapePal);
 
 void SCREEN_InventoryDefaults(GameFrame& qxsFrame, Instance& self)
 {
+    QXS_LINE(); self[patinaAlpha] = 0.2;
+    QXS_LINE(); self[almostDeadPatinaAlpha] = 0;
+    QXS_LINE(); global[damagePatinaAlpha] = 0;
+    QXS_LINE(); global[hpShowEnemyCounter] = 0;
     QXS_LINE(); self[pauseMenuShowCounter] = 0;
     QXS_LINE(); self[inventoryShowCounter] = 0;
     QXS_LINE(); self[inventoryPage] = 1;

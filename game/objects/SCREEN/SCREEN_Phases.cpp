@@ -109,7 +109,17 @@ QXS_VAR(invincible);
 QXS_VAR(xs);
 QXS_VAR(spawnP2AfterTeleport);
 QXS_VAR(weapon);
+QXS_VAR(coopEnabled);
+QXS_VAR(twoPlayers);
+QXS_VAR(canEdit);
+QXS_VAR(inputP2);
+QXS_VAR(force_p2_spawn);
+QXS_VAR(roomT);
+QXS_VAR(noCoop);
+QXS_VAR(almostDeadPatinaAlpha);
 QXS_BUILTIN(instance_exists);
+QXS_BUILTIN(collision_circle);
+QXS_BUILTIN(random);
 QXS_BUILTIN(instance_destroy);
 QXS_BUILTIN(surface_exists);
 QXS_BUILTIN(sprite_create_from_surface);
@@ -129,6 +139,9 @@ QXS_SCRIPT_REF(CharSetMaxHP);
 QXS_SCRIPT_REF(CharIsAltRover);
 QXS_SCRIPT_REF(FindSecondaryByType);
 QXS_SCRIPT_REF(Char_EditorReset);
+QXS_SCRIPT_REF(P2Spawn);
+QXS_SCRIPT_REF(Flash);
+QXS_SCRIPT_REF(S2d_);
 
 // The application surface as the engine names it in scripts.
 constexpr int32_t application_surface = 0;
@@ -289,6 +302,34 @@ void SCREEN_PhasePlay(GameFrame& qxsFrame, Instance& self)
 {
     QXS_LINE(); if (IsFrontEndRoom(self[room])) return;
     QXS_LINE(); SpriteDelete(global[fadeSprite]);
+
+    // A second player joins by a press on the second input, when the first can spare it.
+    QXS_LINE(); if (!global[coopEnabled] || global[twoPlayerMode] != 0 || global[twoPlayers] != 0 || global[canEdit] ||
+                    instance_exists(global[char1]))
+        return;
+    QXS_LINE(); if (!(instance_exists(global[inputP2]) && inputdog_pressed(6, global[inputP2])) && !global[force_p2_spawn]) return;
+    QXS_LINE(); global[force_p2_spawn] = 0;
+    QXS_LINE(); const Value first = global[char0];
+    QXS_LINE(); if (!instance_exists(first) || !IsAny(of(first)[charState], 1, 9) || self[fade] != 0 || global[roomT] <= 10 ||
+                    collision_circle(of(first)[x], of(first)[y], 4, obj_block, 1, 1) != noone)
+        return;
+    QXS_LINE(); if (scr_twoPlayerSetting() != 1 || instance_exists(obj_Menus)) return;
+    QXS_LINE(); const Value screen = self[id];
+    QXS_LINE(); if (of(first)[hp] >= 2 && global[noCoop] == 0) {
+        QXS_LINE(); if (P2Spawn()) {
+            QXS_LINE(); global[twoPlayerMode] = 1;
+            QXS_LINE(); WITH (first) {
+                QXS_LINE(); Flash(48, 0, 0.9, 44);
+                QXS_LINE(); of(screen)[almostDeadPatinaAlpha] = 0.2;
+                QXS_LINE(); S2d_(snd_Heartbeat_v2, 30, 0, 1 - random(0.05));
+            }
+        }
+    } else {
+        QXS_LINE(); S2d_(snd_Heartbeat_v2, 30, 0, 1.2 + random(0.05));
+        QXS_LINE(); WITH (first) {
+            QXS_LINE(); Flash(20, 0, 0.6, 16);
+        }
+    }
 }
 
 void SCREEN_SpawnPlayers(GameFrame& qxsFrame, Instance& self)
