@@ -934,3 +934,37 @@ TEST_F(ControllerTest, ASecondPlayerJoinsOnlyWhenTheFirstCanSpareIt)
 
 } // namespace
 } // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(ControllerTest, CoopIsHeldOffAfterTheTitleRoomsAndASecondPlayerIsCounted)
+{
+    Arrive(RoomOf("rm_IN_01_brokenshallows"));
+    for (const double dt : {1.0, 0.5}) {
+        SetGlobal("dt_factor", dt);
+        Run_CurrentRoomIndex = 5;
+        Frame();
+        EXPECT_EQ(Global("noCoop").real(), 10);
+        Run_CurrentRoomIndex = RoomOf("rm_IN_01_brokenshallows");
+        int32_t steps = 0;
+        while (Global("noCoop").real() > 0 && steps < 100) {
+            Frame();
+            ++steps;
+        }
+        EXPECT_EQ(steps, dt == 1 ? 10 : 20);
+    }
+    EXPECT_EQ(Global("twoPlayers").real(), 0);
+    CGameInstance* second = Create(obj_char, 10, 10);
+    Set(second, "p", 1);
+    Frame();
+    EXPECT_EQ(Global("twoPlayers").real(), 1);
+    second->flags |= INSTANCE_DESTROYED;
+    RemoveDestroyed();
+    Create(obj_deadP2, 10, 10);
+    Frame();
+    EXPECT_EQ(Global("twoPlayers").real(), 1);
+}
+
+} // namespace
+} // namespace game

@@ -880,7 +880,8 @@ void GameStandIns_Register()
              {"display_set_gui_maximise", -1}, {"window_set_caption", 1}, {"window_set_cursor", 1},
              {"application_surface_draw_enable", 1}, {"show_debug_overlay", 1}, {"audio_debug", 1},
              {"texture_debug_messages", 1}, {"qxs_release_mode", 1}, {"buffer_delete", 1},
-             {"switch_save_data_commit", 0}, {"xboxone_user_id_for_user", 1}, {"xboxone_fire_event", -1}})
+             {"switch_save_data_commit", 0}, {"xboxone_user_id_for_user", 1}, {"xboxone_fire_event", -1},
+             {"audio_falloff_set_model", 1}, {"audio_listener_orientation", 6}, {"audio_listener_position", 3}})
         AddUnlessPresent(name, F_Ignored, argc);
     AddUnlessPresent("instance_nearest", F_InstanceNearest, 3);
     AddUnlessPresent("game_restart", F_GameRestart, 0);

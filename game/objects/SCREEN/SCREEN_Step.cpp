@@ -41,7 +41,16 @@ QXS_VAR(refreshPathFinding);
 QXS_VAR(pathFindingGrid);
 QXS_VAR(pathFindingGridWalls);
 QXS_VAR(image_alpha);
+QXS_VAR(twoPlayers);
+QXS_VAR(noCoop);
+QXS_VAR(charIsDying);
+QXS_VAR(p);
+QXS_VAR(x);
+QXS_VAR(y);
 QXS_BUILTIN(instance_exists);
+QXS_BUILTIN(audio_falloff_set_model);
+QXS_BUILTIN(audio_listener_orientation);
+QXS_BUILTIN(audio_listener_position);
 QXS_BUILTIN(instance_destroy);
 QXS_BUILTIN(ds_list_size);
 QXS_BUILTIN(ds_list_find_value);
@@ -58,6 +67,9 @@ QXS_SCRIPT_REF(scr_tactileControlActive);
 QXS_SCRIPT_REF(S2d_);
 QXS_SCRIPT_REF(GetOverlayBrightness);
 QXS_SCRIPT_REF(EditorStep);
+
+// The engine's falloff model in which a sound fades linearly with distance.
+constexpr int32_t audio_falloff_linear_distance = 3;
 
 // Attack tokens count down one a step; a spent one goes.
 void CountAttackTokens(GameFrame& qxsFrame)
@@ -161,6 +173,30 @@ QXS_EVENT(SCREEN, Step, 0)
     QXS_LINE(); if ((global[roomLightsOff] && global[turnRoomLightsOn]) || global[forceOverlayBrightnessLerp]) {
         QXS_LINE(); global[overlayBrightness] = approach(global[overlayBrightness], GetOverlayBrightness(), global[dt_factor] / 80);
         QXS_LINE(); global[forceOverlayBrightnessLerp] = 0;
+    }
+
+    // Who is playing, the co-op hold-off, and the audio listener on the players' centre.
+    QXS_LINE(); global[twoPlayers] = 0;
+    QXS_LINE(); WITH (obj_char) {
+        QXS_LINE(); if (qxsFrame.self[p] == 1) global[twoPlayers] = 1;
+    }
+    QXS_LINE(); if (instance_exists(obj_deadP2)) global[twoPlayers] = 1;
+    QXS_LINE(); global[noCoop] = approach(global[noCoop], 0, global[dt_factor]);
+    QXS_LINE(); const Value r = self[room];
+    QXS_LINE(); if (r <= 6) global[noCoop] = 10;
+    QXS_LINE(); if (IsAny(r, rm_IN_Roverfire, rm_IN_BlackWaitRoom, rm_PA_Corridor)) global[noCoop] = 30;
+    QXS_LINE(); if (IsAny(r, rm_A_DownwardDead, rm_A_DownwardDeadRevisit)) global[noCoop] = 10;
+    QXS_LINE(); if (of(obj_DATA)[charIsDying] > 0) global[noCoop] = 30;
+    QXS_LINE(); audio_falloff_set_model(audio_falloff_linear_distance);
+    QXS_LINE(); audio_listener_orientation(0, 0, 1000, 0, -1, 0);
+    QXS_LINE(); if (instance_exists(obj_char) && !instance_exists(obj_deadchar) && !instance_exists(obj_deadP2)) {
+        QXS_LINE(); Value sumX = 0, sumY = 0, charCount = 0;
+        QXS_LINE(); WITH (obj_char) {
+            QXS_LINE(); sumX += qxsFrame.self[x];
+            QXS_LINE(); sumY += qxsFrame.self[y];
+            QXS_LINE(); charCount += 1;
+        }
+        QXS_LINE(); audio_listener_position(sumX / charCount, sumY / charCount, 0);
     }
 
     // Lasting floor effects and corpses are capped; the path-finding grids are rebuilt once the
