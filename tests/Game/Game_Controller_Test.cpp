@@ -33,6 +33,7 @@ QXS_BUILTIN(ds_list_create);
 QXS_BUILTIN(ds_list_size);
 QXS_BUILTIN(ds_exists);
 QXS_BUILTIN(ds_map_find_value);
+QXS_BUILTIN(array_length_1d);
 
 DynValue* Nothing(CGameInstance*, CGameInstance*, DynValue* result, int32_t, DynValue**)
 {
@@ -96,6 +97,11 @@ protected:
         room.views[0].camera = camera->id;
         room.width = 640;
         room.height = 360;
+        // The background fade's palette is 11 by 2 pixels.
+        while (Sprite_Count() <= spr_HalFadeCols)
+            Sprite(16, 16);
+        Sprite_GetSprite(spr_HalFadeCols)->width = 11;
+        Sprite_GetSprite(spr_HalFadeCols)->height = 2;
         // The progress record reads its palettes off these sprites when it is made.
         const std::array<int32_t, 4> palettes[] = {
             {spr_uiCapeIcon, 32, 32, 3}, {spr_UiSwordIcon, 32, 32, 2}, {spr_RoverPalette, 58, 34, 2}, {spr_NPCOtterColors, 40, 40, 2}};
@@ -280,6 +286,13 @@ TEST_F(ControllerTest, TheCreateEventSetsTheGameUp)
     for (const auto& [name, colour] : colours)
         EXPECT_EQ(Real(screen, name), colour) << name;
     EXPECT_EQ(Global("surface_set_cnt").real(), 0);
+    // The background fade's colour sequences: one element per column of their 11 by 2 picture.
+    {
+        GameFrame frame("test", screen, screen, 0, nullptr);
+        EXPECT_EQ(array_length_1d(Get(screen, "bgFadeColorSequence")).real(), 11);
+        EXPECT_EQ(Get(screen, "bgFadeColorSequence")[0].real(), 0);      // pixel (0, 0), not the preset
+        EXPECT_EQ(Get(screen, "bgFadeColorSequenceB")[10].real(), 10001);
+    }
     // Each companion once, the input objects bound.
     for (const int32_t object : {obj_DATA, obj_MUSIC, obj_ANALYTICS, obj_BG, obj_BGScenery, obj_InputForPlayer1,
                                  obj_InputForPlayer2, obj_iOSBezel})

@@ -9,6 +9,7 @@
 #include "game/scripts/Platform.h"
 #include "game/scripts/SafeDs.h"
 #include "game/scripts/StartUp.h"
+#include "game/scripts/Surfaces.h"
 #include "game/scripts/Views.h"
 #include "standin/Standin_Resources.h"
 
@@ -245,6 +246,7 @@ QXS_VAR(fg1Index);
 QXS_VAR(RS_floor_surface);
 QXS_VAR(enemyStateSelected);
 QXS_SCRIPT_REF(SurfaceCreate);
+QXS_SCRIPT_REF(SurfaceFree);
 QXS_VAR(focusID);
 QXS_VAR(focusLerp);
 QXS_VAR(focusSpd);
@@ -293,6 +295,8 @@ QXS_VAR(debugFPS);
 QXS_VAR(debugUnlockFPS);
 QXS_VAR(whereAmI);
 QXS_VAR(video_playing);
+QXS_VAR(bgFadeColorSequence);
+QXS_VAR(bgFadeColorSequenceB);
 QXS_VAR(reversedYesNoButtons);
 QXS_VAR(buildString);
 QXS_VAR(coopEnabled);
@@ -307,6 +311,10 @@ QXS_VAR(coopPlayerTwoControlMode);
 QXS_VAR(coopPlayerTwoThirdPartyControls);
 QXS_VAR(vk_rClick);
 QXS_BUILTIN(window_get_width);
+QXS_BUILTIN(sprite_get_width);
+QXS_BUILTIN(sprite_get_height);
+QXS_BUILTIN(draw_sprite);
+QXS_BUILTIN(surface_getpixel);
 QXS_BUILTIN(show_debug_overlay);
 QXS_BUILTIN(audio_debug);
 QXS_BUILTIN(texture_debug_messages);
@@ -645,7 +653,24 @@ QXS_EVENT(SCREEN, Create, 0)
     QXS_LINE(); self[bgFadeColor] = 0;
     QXS_LINE(); self[bgFadeSprite] = spr_HalBG;
     QXS_LINE(); self[bgFadeFrame] = 0;
+    QXS_LINE(); self[bgFadeColorSequence].Set(0, 16711935);
+    QXS_LINE(); self[bgFadeColorSequence].Set(1, 0);
+    QXS_LINE(); self[bgFadeColorSequenceB].Set(0, 16711935);
+    QXS_LINE(); self[bgFadeColorSequenceB].Set(1, 0);
     QXS_LINE(); self[bgi] = 0;
+    // The background fade's two colour sequences are the rows of their palette picture.
+    {
+        QXS_LINE(); const Value w = sprite_get_width(spr_HalFadeCols), h = sprite_get_height(spr_HalFadeCols);
+        QXS_LINE(); const Value strip = SurfaceCreate(w, h);
+        QXS_LINE(); surface_set_target_dbg(strip);
+        QXS_LINE(); draw_sprite(spr_HalFadeCols, 0, 0, 0);
+        QXS_LINE(); surface_reset_target_dbg();
+        QXS_LINE(); for (Value i = 0; i < w; i += 1) {
+            QXS_LINE(); self[bgFadeColorSequence].Set(i, surface_getpixel(strip, i, 0));
+            QXS_LINE(); self[bgFadeColorSequenceB].Set(i, surface_getpixel(strip, i, 1));
+        }
+        QXS_LINE(); SurfaceFree(strip, 0);
+    }
     QXS_LINE(); global[lastCharDir] = 90;
     QXS_LINE(); self[fritzfadestall] = 0;
     QXS_LINE(); self[screenBlend] = 16777215;
