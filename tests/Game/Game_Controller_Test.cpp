@@ -981,3 +981,47 @@ TEST_F(ControllerTest, CoopIsHeldOffAfterTheTitleRoomsAndASecondPlayerIsCounted)
 
 } // namespace
 } // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(ControllerTest, AHeldConfirmFillsTheMeterIn22StepsAndBuysForItsCost)
+{
+    Arrive(RoomOf("rm_IN_01_brokenshallows"));
+    Set(data, "playerHasMap", 1);
+    Set(data, "gearbitsPerGear", 10);
+    Set(data, "gearbitInventory", 100);
+    Set(data, "healthStashUpgrades", 1);
+    Set(data, "healthStashMaxUpgrades", 3);
+    // A health-stash shop, as an upgrade station opens it.
+    Set(screen, "inventoryLoadoutMode", 3);
+    Set(screen, "mapOpenPlease", 0);
+    Set(screen, "select", 0);
+    Set(screen, "inventoryShow", 1);
+    Set(screen, "inventoryPage", 0);
+    Set(screen, "inventoryShowCounter", 2);   // shown for a while (the drawing counts it)
+    int32_t steps = 0;
+    for (; steps < 40 && Real(data, "healthStashUpgrades") == 1; ++steps) {
+        Set(screen, "buttonLoadoutSelect", steps == 0 ? 1 : 2);
+        Frame();
+    }
+    EXPECT_EQ(steps, 22);
+    EXPECT_EQ(Real(data, "healthStashUpgrades"), 2);
+    EXPECT_EQ(Real(data, "gearbitInventory"), 100 - (2 + 1) * 10);   // the cost in gears, 2 + upgrades so far
+    EXPECT_EQ(Real(screen, "loadoutPressT"), 0);
+    // Holding on does not buy again until the button is pressed anew.
+    for (int32_t i = 0; i < 30; ++i)
+        Frame();
+    EXPECT_EQ(Real(data, "healthStashUpgrades"), 2);
+    // Without the gearbits the meter does not start (the page finds that out in the step before).
+    Set(data, "gearbitInventory", 5);
+    Set(screen, "buttonLoadoutSelect", 0);
+    Frame(12);
+    Set(screen, "buttonLoadoutSelect", 1);
+    Frame();
+    EXPECT_EQ(Real(screen, "loadoutGearbitShowCounter"), 3);
+    EXPECT_EQ(Real(screen, "loadoutPressT"), 0);
+}
+
+} // namespace
+} // namespace game

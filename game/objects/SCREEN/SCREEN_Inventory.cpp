@@ -95,6 +95,7 @@ Value OpenPauseMenu(GameFrame& qxsFrame)
 
 bool SCREEN_Inventory(GameFrame& qxsFrame, Instance& self)
 {
+    QXS_LINE(); SCREEN_LoadoutFlourish(qxsFrame, self);
     QXS_LINE(); const Value r = self[room];
     QXS_LINE(); bool closeInventory = false;
     QXS_LINE(); if (r == rm_Credits || self[fade] > 0 || self[pauseMenuShow] > 0 || global[canEdit] || global[video_playing] ||
@@ -185,10 +186,12 @@ bool SCREEN_Inventory(GameFrame& qxsFrame, Instance& self)
             QXS_LINE(); S2d_(snd_MenuOpen, 100, 0, flip > 0 ? 1.2 : 1.16, 0.6);
         }
     }
+    QXS_LINE(); if (self[inventoryLoadoutMode] > 0) SCREEN_LoadoutMeter(qxsFrame, self);
     QXS_LINE(); if (self[inventoryPage] != 0) {
         QXS_LINE(); self[inventoryLoadoutSlot] = -1;
         QXS_LINE(); self[inventoryLoadoutSelection] = 0;
     }
+    QXS_LINE(); if (self[inventoryPage] == 0) SCREEN_LoadoutPage(qxsFrame, self);
     return closeInventory;
 }
 

@@ -28,6 +28,10 @@ void SCREEN_PhaseArrival(GameFrame& qxsFrame, Instance& self);
 void SCREEN_PhasePlay(GameFrame& qxsFrame, Instance& self);
 // The inventory's close and open rules and its shown step; true when it must close this step.
 bool SCREEN_Inventory(GameFrame& qxsFrame, Instance& self);
+// The loadout page: the purchase flourish clock, the purchase meter of the shop modes, the page.
+void SCREEN_LoadoutFlourish(GameFrame& qxsFrame, Instance& self);
+void SCREEN_LoadoutMeter(GameFrame& qxsFrame, Instance& self);
+void SCREEN_LoadoutPage(GameFrame& qxsFrame, Instance& self);
 // The inventory's close-out, its cascade sounds and the pause menu.
 void SCREEN_CloseOutAndPause(GameFrame& qxsFrame, Instance& self, bool closeInventory);
 // The camera: follow, cue or zoom, and view 0's placement.
