@@ -292,7 +292,11 @@ TEST_F(ControllerTest, TheCreateEventSetsTheGameUp)
         EXPECT_EQ(array_length_1d(Get(screen, "bgFadeColorSequence")).real(), 11);
         EXPECT_EQ(Get(screen, "bgFadeColorSequence")[0].real(), 0);      // pixel (0, 0), not the preset
         EXPECT_EQ(Get(screen, "bgFadeColorSequenceB")[10].real(), 10001);
+        EXPECT_EQ(array_length_1d(Get(screen, "skillFlashT")).real(), 6);
     }
+    EXPECT_EQ(Real(screen, "touch_flash_time"), 0);
+    EXPECT_EQ(Real(screen, "touchPulseT"), 0);
+    EXPECT_EQ(Real(screen, "touchMapFinger"), -1);
     // Each companion once, the input objects bound.
     for (const int32_t object : {obj_DATA, obj_MUSIC, obj_ANALYTICS, obj_BG, obj_BGScenery, obj_InputForPlayer1,
                                  obj_InputForPlayer2, obj_iOSBezel})

@@ -350,6 +350,9 @@ QXS_EVENT(SCREEN, PreCreate, 0)
 
 QXS_EVENT(SCREEN, Create, 0)
 {
+    // Touch regions and the touch highlight.
+    QXS_LINE(); SCREEN_TouchState(qxsFrame, self);
+
     // Developer and debug switches: all off, and nothing turns them on.
     for (const GameVar* v : {&developerMode, &brkDeveloperMode, &enableLog, &debugObjs, &logDebugObjs, &logDebugBounds,
                              &debugShowFPS, &brackwaterGodMode, &fakeGamepadLayout, &fakeGamepadMode, &bezel_editor_enabled}) {

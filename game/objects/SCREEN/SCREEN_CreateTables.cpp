@@ -104,6 +104,8 @@ QXS_BUILTIN(room_set_background_colour);
 QXS_BUILTIN(draw_sprite);
 QXS_BUILTIN(surface_getpixel);
 QXS_SCRIPT_REF(LiveVarInit);
+QXS_SCRIPT_REF(scr_touch_regions_init);
+QXS_SCRIPT_REF(scr_touch_flash_init);
 QXS_SCRIPT_REF(MapLvlFilePaths);
 QXS_SCRIPT_REF(SurfaceCreate);
 QXS_SCRIPT_REF(SurfaceFree);
@@ -164,6 +166,30 @@ QXS_VAR(patinaAlpha);
 QXS_VAR(almostDeadPatinaAlpha);
 QXS_VAR(damagePatinaAlpha);
 QXS_VAR(hpShowEnemyCounter);
+QXS_VAR(touchSelect);
+QXS_VAR(touchCancel);
+QXS_VAR(touchMapLocked);
+QXS_VAR(touchMapTime);
+QXS_VAR(touchMapStartX);
+QXS_VAR(touchMapStartY);
+QXS_VAR(touchMapPreviousX);
+QXS_VAR(touchMapPreviousY);
+QXS_VAR(touchMapLastX);
+QXS_VAR(touchMapLastY);
+QXS_VAR(touchMapInertiaDirection);
+QXS_VAR(touchMapInertiaSpeed);
+QXS_VAR(touchMapWarpAvailable);
+QXS_VAR(inventoryWeaponFlash1T);
+QXS_VAR(inventoryWeaponFlash2T);
+QXS_VAR(mapZoomFlashT);
+QXS_VAR(mapLayerFlashT);
+QXS_VAR(mapButtonFlashT);
+QXS_VAR(inventoryButtonFlashT);
+QXS_VAR(gearbitUpgradeFlashT);
+QXS_VAR(touchLast);
+QXS_VAR(touchMapFinger);
+QXS_VAR(skillFlashT);
+QXS_VAR(touchPulseT);
 QXS_VAR(useAsyncSaving);
 QXS_VAR(useAsyncLoading);
 QXS_VAR(developerMode);
@@ -209,6 +235,37 @@ QXS_VAR(saveCapePal);
 
 } // namespace
 
+void SCREEN_TouchState(GameFrame& qxsFrame, Instance& self)
+{
+    QXS_LINE(); scr_touch_regions_init();
+    QXS_LINE(); self[touchSelect] = 0;
+    QXS_LINE(); self[touchCancel] = 0;
+    QXS_LINE(); self[touchLast] = noone;
+    QXS_LINE(); self[touchMapLocked] = 0;
+    QXS_LINE(); self[touchMapFinger] = -1;
+    QXS_LINE(); self[touchMapTime] = 0;
+    QXS_LINE(); self[touchMapStartX] = 0;
+    QXS_LINE(); self[touchMapStartY] = 0;
+    QXS_LINE(); self[touchMapPreviousX] = 0;
+    QXS_LINE(); self[touchMapPreviousY] = 0;
+    QXS_LINE(); self[touchMapLastX] = 0;
+    QXS_LINE(); self[touchMapLastY] = 0;
+    QXS_LINE(); self[touchMapInertiaDirection] = 0;
+    QXS_LINE(); self[touchMapInertiaSpeed] = 0;
+    QXS_LINE(); self[touchMapWarpAvailable] = 0;
+    QXS_LINE(); self[inventoryWeaponFlash1T] = 0;
+    QXS_LINE(); self[inventoryWeaponFlash2T] = 0;
+    QXS_LINE(); self[mapZoomFlashT] = 0;
+    QXS_LINE(); self[mapLayerFlashT] = 0;
+    QXS_LINE(); self[mapButtonFlashT] = 0;
+    QXS_LINE(); self[inventoryButtonFlashT] = 0;
+    QXS_LINE(); self[gearbitUpgradeFlashT] = 0;
+    QXS_LINE(); for (int32_t i = 0; i <= 5; ++i) self[skillFlashT].Set(i, 0);
+    QXS_LINE(); scr_touch_flash_init();
+    QXS_LINE(); self[touch_flash_time] = 0;
+    QXS_LINE(); self[touchPulseT] = 0;
+}
+
 void SCREEN_InventoryDefaults(GameFrame& qxsFrame, Instance& self)
 {
     QXS_LINE(); self[patinaAlpha] = 0.2;
@@ -244,7 +301,6 @@ void SCREEN_InventoryDefaults(GameFrame& qxsFrame, Instance& self)
     QXS_LINE(); self[mapLabMap] = 0;
     QXS_LINE(); self[canControlMap] = 1;
     QXS_LINE(); self[mapCursorT] = 0;
-    QXS_LINE(); self[touch_flash_time] = 0;
     QXS_LINE(); self[select] = 0;
     QXS_LINE(); self[start] = 0;
     QXS_LINE(); self[buttonLoadoutCancel] = 0;

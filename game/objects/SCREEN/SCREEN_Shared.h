@@ -7,6 +7,7 @@
 namespace game {
 
 // Blocks of the create event, in the order it runs them.
+void SCREEN_TouchState(GameFrame& qxsFrame, Instance& self);
 void SCREEN_AsyncBookkeeping(GameFrame& qxsFrame);
 void SCREEN_InventoryDefaults(GameFrame& qxsFrame, Instance& self);
 void SCREEN_RoomDrawingDefaults(GameFrame& qxsFrame, Instance& self);
