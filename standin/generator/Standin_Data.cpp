@@ -233,7 +233,7 @@ void CBuilder::Scripts()
     m_w.WriteCodeList("GLOB", {});
 }
 
-// Every shader slot is a plain textured pass-through until the game's effects define them.
+// A shader slot is a plain textured pass-through unless the game's drawing defines it below.
 const char* const kVertexShader =
     "attribute vec3 in_Position;\n"
     "attribute vec4 in_Colour;\n"
@@ -257,6 +257,73 @@ const char* const kFragmentShader =
     "    gl_FragColor = v_vColour * texture2D(qx_BaseTexture, v_vTexcoord);\n"
     "}\n";
 
+// The game's premultiplying shader: the vertex colour scaled by "brightness", the texel's colour
+// multiplied by its alpha, and the alpha cut by the luminosity (near 1 the draw is almost additive).
+const char* const kPreMultiplyVertex =
+    "attribute vec3 in_Position;\n"
+    "attribute vec4 in_Colour;\n"
+    "attribute vec2 in_TextureCoord;\n"
+    "uniform mat4 qx_Matrices[5];\n"
+    "uniform float brightness;\n"
+    "uniform float luminosity;\n"
+    "varying vec2 v_vTexcoord;\n"
+    "varying vec4 v_vColour;\n"
+    "varying float v_vLuma;\n"
+    "void main()\n"
+    "{\n"
+    "    gl_Position = qx_Matrices[4] * vec4(in_Position, 1.0);\n"
+    "    v_vColour = vec4(in_Colour.rgb * brightness, in_Colour.a);\n"
+    "    v_vLuma = min(luminosity, 0.99);\n"
+    "    v_vTexcoord = in_TextureCoord;\n"
+    "}\n";
+const char* const kPreMultiplyFragment =
+    "precision mediump float;\n"
+    "varying vec2 v_vTexcoord;\n"
+    "varying vec4 v_vColour;\n"
+    "varying float v_vLuma;\n"
+    "uniform sampler2D qx_BaseTexture;\n"
+    "void main()\n"
+    "{\n"
+    "    vec4 c = v_vColour * texture2D(qx_BaseTexture, v_vTexcoord);\n"
+    "    gl_FragColor = vec4(c.rgb * c.a, c.a * (1.0 - v_vLuma));\n"
+    "}\n";
+// The mask pass: a shadow texel becomes full green; a light texel its brightness in every channel.
+const char* const kAlphaToGreenFragment =
+    "precision mediump float;\n"
+    "varying vec2 v_vTexcoord;\n"
+    "varying vec4 v_vColour;\n"
+    "uniform sampler2D qx_BaseTexture;\n"
+    "void main()\n"
+    "{\n"
+    "    vec4 t = texture2D(qx_BaseTexture, v_vTexcoord);\n"
+    "    if (t.a <= 0.0) discard;\n"
+    "    gl_FragColor = vec4(0.0, 1.0, 0.0, 0.0) * v_vColour;\n"
+    "}\n";
+const char* const kBrightnessToAlphaFragment =
+    "precision mediump float;\n"
+    "varying vec2 v_vTexcoord;\n"
+    "varying vec4 v_vColour;\n"
+    "uniform sampler2D qx_BaseTexture;\n"
+    "void main()\n"
+    "{\n"
+    "    vec4 t = texture2D(qx_BaseTexture, v_vTexcoord);\n"
+    "    if (t.a <= 0.0) discard;\n"
+    "    float a = t.a * (t.r + t.g + t.b) / 3.0;\n"
+    "    gl_FragColor = vec4(a) * v_vColour;\n"
+    "}\n";
+// The presentation's gamma: red, green and blue raised to the power "in_gamma", alpha untouched.
+const char* const kGammaFragment =
+    "precision mediump float;\n"
+    "varying vec2 v_vTexcoord;\n"
+    "varying vec4 v_vColour;\n"
+    "uniform sampler2D qx_BaseTexture;\n"
+    "uniform float in_gamma;\n"
+    "void main()\n"
+    "{\n"
+    "    vec4 c = v_vColour * texture2D(qx_BaseTexture, v_vTexcoord);\n"
+    "    gl_FragColor = vec4(pow(abs(c.rgb), vec3(in_gamma)), c.a);\n"
+    "}\n";
+
 void CBuilder::Shaders()
 {
     std::vector<DFShader> shaders;
@@ -265,6 +332,16 @@ void CBuilder::Shaders()
         d.name = s.name;
         d.glslesVertex = kVertexShader;
         d.glslesFragment = kFragmentShader;
+        if (s.name == "shd_PreMultiplyAlpha") {
+            d.glslesVertex = kPreMultiplyVertex;
+            d.glslesFragment = kPreMultiplyFragment;
+        } else if (s.name == "shd_AlphaChannelToGreen") {
+            d.glslesFragment = kAlphaToGreenFragment;
+        } else if (s.name == "shd_BrightnessToAlpha") {
+            d.glslesFragment = kBrightnessToAlphaFragment;
+        } else if (s.name == "shd_Gamma") {
+            d.glslesFragment = kGammaFragment;
+        }
         d.attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
         shaders.push_back(d);
     }

@@ -82,9 +82,10 @@ protected:
         GameWorld::SetUp();
         g_Calls = LevelCalls{};
         for (const char* s : {"GetTextureCacheRegion", "DoTextureCacheRegion", "SetOverlaysFromBG", "SetOverlaysFromOverlay",
-                              "init_camera_control", "fgr_set_presence", "SurfaceFree", "SurfaceCreate",
-                              "SpriteDelete", "draw_set_blend_mode_FGR"})
+                              "init_camera_control", "fgr_set_presence", "SpriteDelete"})
             StandInScript(s, Nothing);
+        for (const char* s : {"SurfaceFree", "SurfaceCreate", "draw_set_blend_mode_FGR"})
+            ReplaceScript(s, Nothing);
         // The game's own tables answer these elsewhere (Game_Tables_Test); here they report the calls.
         ReplaceScript("GetRegionColor", Nothing);
         ReplaceScript("GetWorldRegion", World);

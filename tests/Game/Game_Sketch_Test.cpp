@@ -57,11 +57,11 @@ protected:
     {
         GameWorld::SetUp();
         g_Sketch = SketchCalls{};
-        StandInScript("SurfaceCreate", Record_SurfaceCreate);
-        StandInScript("SurfaceFree", Record_SurfaceFree);
+        ReplaceScript("SurfaceCreate", Record_SurfaceCreate);
+        ReplaceScript("SurfaceFree", Record_SurfaceFree);
         StandInScript("SpriteDelete", Record_SpriteDelete);
-        StandInScript("draw_clear_alt", Record_draw_clear_alt);
-        StandInScript("draw_set_blend_mode_FGR", Record_draw_set_blend_mode_FGR);
+        ReplaceScript("draw_clear_alt", Record_draw_clear_alt);
+        ReplaceScript("draw_set_blend_mode_FGR", Record_draw_set_blend_mode_FGR);
         ReplaceScript("CreateInverseFloor", Record_CreateInverseFloor);
         editor = Create(gworld::Mover, 0, 0);
         GameFrame frame("test", editor, editor, 0, nullptr);

@@ -415,7 +415,7 @@ void F_AudioStopSound(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynVal
 void F_SurfaceSetTarget(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
 {
     const int32_t surface = QVGI32(args, 0);
-    const bool ok = surface >= 0 && surface <= 3;
+    const bool ok = (surface >= 0 && surface <= 3) || GameStandIns_Calls().surfaces.count(surface) > 0;
     if (ok)
         GameStandIns_Calls().targets.push_back(surface);
     PutReal(result, ok ? 1 : 0);
@@ -628,7 +628,7 @@ void F_SpritePrefetchMulti(DynValue*, CGameInstance*, CGameInstance*, int32_t, D
 void F_SurfaceExists(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
 {
     const int32_t surface = QVGI32(args, 0);
-    PutReal(result, surface >= 0 && surface <= 3 ? 1 : 0);
+    PutReal(result, (surface >= 0 && surface <= 3) || GameStandIns_Calls().surfaces.count(surface) > 0 ? 1 : 0);
 }
 
 // A sprite of the rectangle of the surface pixels, with its origin; no background removal.
@@ -829,6 +829,104 @@ void F_VertexSubmit(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue
     GameStandIns_Calls().submits.push_back(std::move(submit));
 }
 
+// Surfaces with a size, made and freed; drawing on them only notes.
+void F_SurfaceCreate(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    GameStandInCalls& calls = GameStandIns_Calls();
+    const int32_t surface = calls.nextSurface++;
+    calls.surfaces[surface] = {QVGI32(args, 0), QVGI32(args, 1)};
+    NoteRender("surface_create", 2, args);
+    PutReal(result, surface);
+}
+
+void F_SurfaceFree(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    GameStandIns_Calls().surfaces.erase(QVGI32(args, 0));
+    NoteRender("surface_free", 1, args);
+}
+
+template <bool Width>
+void F_SurfaceGetSize(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    const auto& surfaces = GameStandIns_Calls().surfaces;
+    const auto found = surfaces.find(QVGI32(args, 0));
+    PutReal(result, found == surfaces.end() ? -1 : Width ? found->second.first : found->second.second);
+}
+
+void F_WindowGetHeight(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    PutReal(result, GameStandIns_Calls().windowHeight);
+}
+
+void F_DrawSetAlpha(DynValue*, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
+{
+    GameStandIns_Calls().drawAlpha = std::clamp(QVGR(args, 0), 0.0, 1.0);
+    NoteRender("draw_set_alpha", argc, args);
+}
+
+void F_GpuGetTexfilter(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    PutReal(result, std::max(0, GameStandIns_Calls().texfilter));
+}
+
+void F_MergeColour(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    const int32_t a = QVGI32(args, 0), b = QVGI32(args, 1);
+    const double t = QVGR(args, 2);
+    double colour = 0;
+    for (int32_t shift = 0; shift <= 16; shift += 8) {
+        const double ca = (a >> shift) & 255, cb = (b >> shift) & 255;
+        colour += std::floor(ca + (cb - ca) * t) * double(1 << shift);
+    }
+    PutReal(result, colour);
+}
+
+// Eight pixels a character.
+void F_StringWidth(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    PutReal(result, 8.0 * double(std::string(QVGS(args, 0)).size()));
+}
+
+void F_ShaderGetUniform(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    PutReal(result, 90);
+}
+
+void F_InstanceNearest(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    const double x = QVGR(args, 0), y = QVGR(args, 1);
+    CGameInstance* best = nullptr;
+    double bestDistance = 0;
+    FirstInRoom(QVGI32(args, 2), [&](CGameInstance* i) {
+        const double d = (i->x - x) * (i->x - x) + (i->y - y) * (i->y - y);
+        if (!best || d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+        return false;
+    });
+    PutReal(result, best ? best->id : -4);
+}
+
+#define NOTED_RENDER(function, name)                                                           \
+    void function(DynValue*, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)   \
+    {                                                                                          \
+        NoteRender(name, argc, args);                                                          \
+    }
+NOTED_RENDER(F_DrawClear, "draw_clear")
+NOTED_RENDER(F_DrawSetValign, "draw_set_valign")
+NOTED_RENDER(F_DrawSpritePart, "draw_sprite_part")
+NOTED_RENDER(F_DrawSpritePartExt, "draw_sprite_part_ext")
+NOTED_RENDER(F_DrawSpriteStretched, "draw_sprite_stretched")
+NOTED_RENDER(F_DrawSpriteStretchedExt, "draw_sprite_stretched_ext")
+NOTED_RENDER(F_DrawSurfaceExt, "draw_surface_ext")
+NOTED_RENDER(F_DrawSurfaceStretched, "draw_surface_stretched")
+NOTED_RENDER(F_DrawRectangle, "draw_rectangle")
+NOTED_RENDER(F_GpuSetBlendenable, "gpu_set_blendenable")
+NOTED_RENDER(F_GpuSetColorwriteenable, "gpu_set_colorwriteenable")
+NOTED_RENDER(F_MpGridDraw, "mp_grid_draw")
+#undef NOTED_RENDER
+
 void AddUnlessPresent(const char* name, BuiltinFunction function, int32_t argCount)
 {
     int32_t index = -1;
@@ -989,6 +1087,31 @@ void GameStandIns_Register()
     AddUnlessPresent("colour_get_red", F_ColourGetRed, 1);
     AddUnlessPresent("colour_get_green", F_ColourGetGreen, 1);
     AddUnlessPresent("colour_get_blue", F_ColourGetBlue, 1);
+    AddUnlessPresent("surface_create", F_SurfaceCreate, 2);
+    AddUnlessPresent("surface_free", F_SurfaceFree, 1);
+    AddUnlessPresent("surface_get_width", F_SurfaceGetSize<true>, 1);
+    AddUnlessPresent("surface_get_height", F_SurfaceGetSize<false>, 1);
+    AddUnlessPresent("window_get_height", F_WindowGetHeight, 0);
+    AddUnlessPresent("display_get_gui_width", F_WindowGetWidth, 0);
+    AddUnlessPresent("display_get_gui_height", F_WindowGetHeight, 0);
+    AddUnlessPresent("draw_set_alpha", F_DrawSetAlpha, 1);
+    AddUnlessPresent("gpu_get_texfilter", F_GpuGetTexfilter, 0);
+    AddUnlessPresent("merge_colour", F_MergeColour, 3);
+    AddUnlessPresent("string_width", F_StringWidth, 1);
+    AddUnlessPresent("shader_get_uniform", F_ShaderGetUniform, 2);
+    AddUnlessPresent("instance_nearest", F_InstanceNearest, 3);
+    AddUnlessPresent("draw_clear", F_DrawClear, 1);
+    AddUnlessPresent("draw_set_valign", F_DrawSetValign, 1);
+    AddUnlessPresent("draw_sprite_part", F_DrawSpritePart, 8);
+    AddUnlessPresent("draw_sprite_part_ext", F_DrawSpritePartExt, 12);
+    AddUnlessPresent("draw_sprite_stretched", F_DrawSpriteStretched, 6);
+    AddUnlessPresent("draw_sprite_stretched_ext", F_DrawSpriteStretchedExt, 8);
+    AddUnlessPresent("draw_surface_ext", F_DrawSurfaceExt, 8);
+    AddUnlessPresent("draw_surface_stretched", F_DrawSurfaceStretched, 5);
+    AddUnlessPresent("draw_rectangle", F_DrawRectangle, 5);
+    AddUnlessPresent("gpu_set_blendenable", F_GpuSetBlendenable, 1);
+    AddUnlessPresent("gpu_set_colorwriteenable", F_GpuSetColorwriteenable, 4);
+    AddUnlessPresent("mp_grid_draw", F_MpGridDraw, 1);
     Code_Function_Replace("vertex_submit", F_VertexSubmit);
     // The input layer's window, cursor, vibration and phone-extension calls answer 0 until a test
     // puts a recorder in their place.

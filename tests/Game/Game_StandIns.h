@@ -63,5 +63,8 @@ struct GameStandInCalls {
     std::vector<double> sounds;                          // audio_play_sound
     std::vector<std::pair<std::string, double>> savedSprites;   // sprite_save (file name, sprite)
     std::vector<std::pair<std::string, double>> savedSurfaces;  // surface_save (file name, surface)
+    std::map<int32_t, std::pair<int32_t, int32_t>> surfaces;   // surface_create's surfaces (width, height) ...
+    int32_t nextSurface = 10;                                    // ... numbered from 10 on
+    double windowHeight = 0;                                     // window_get_height
 };
 GameStandInCalls& GameStandIns_Calls();

@@ -146,6 +146,7 @@ const WorldObject kObjects[] = {
     {obj_FOLDER_EnemyE, "FOLDER_EnemyE", -100},
     {obj_FOLDER_EnemyN, "FOLDER_EnemyN", -100},
     {obj_FOLDER_EnemyS, "FOLDER_EnemyS", -100},
+    {obj_ChainDashScoreBoard, "ChainDashScoreBoard", obj_MasterClass},
 };
 
 // Rooms without creation code that the level files name, after the rooms with creation code.

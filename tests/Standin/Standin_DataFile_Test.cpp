@@ -13,6 +13,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -472,5 +473,83 @@ TEST_F(StandinDataFile, EveryShaderCompilesAndLinksOnGlEs2)
         glDeleteShader(stages[1]);
         glDeleteProgram(program);
     }
+    window.Close();
+}
+
+// The presentation's gamma program: a mid-grey texel drawn through it with the power the brightness
+// option gives (setting 5: power 1, 10: 0.5, 2: 2.5; the option over 10 times 2, inverted).
+TEST_F(StandinDataFile, GammaProgramRaisesColourToItsPower)
+{
+    CHostWindow window;
+    HostWindowConfig config;
+    config.title = "standin";
+    config.width = config.height = 16;
+    config.headless = true;
+    ASSERT_TRUE(window.Open(config));
+    LoadFile();
+    const DataFileShader& s = g_DataFile.shaders[shd_Gamma];
+    GLuint program = glCreateProgram();
+    const char* sources[2] = {s.glslesVertex, s.glslesFragment};
+    const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
+    GLuint stages[2];
+    for (int k = 0; k < 2; k++) {
+        stages[k] = glCreateShader(kinds[k]);
+        glShaderSource(stages[k], 1, &sources[k], nullptr);
+        glCompileShader(stages[k]);
+        glAttachShader(program, stages[k]);
+    }
+    for (uint32_t a = 0; a < s.attributeCount; a++)
+        glBindAttribLocation(program, a, s.attributes[a]);
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    ASSERT_TRUE(linked);
+    glUseProgram(program);
+
+    const uint8_t grey[4] = {128, 128, 128, 255};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, grey);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glUniform1i(glGetUniformLocation(program, "qx_BaseTexture"), 0);
+    float matrices[5 * 16] = {};
+    for (int m = 0; m < 5; m++)
+        for (int d = 0; d < 4; d++)
+            matrices[m * 16 + d * 5] = 1;
+    glUniformMatrix4fv(glGetUniformLocation(program, "qx_Matrices"), 5, GL_FALSE, matrices);
+    // A strip over the whole target: position, white colour, texture coordinate per corner.
+    const float quad[] = {-1, -1, 0, 1, 1, 1, 1, 0, 0, 1, -1, 0, 1, 1, 1, 1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 0, 1,
+                          1,  1,  0, 1, 1, 1, 1, 1, 1};
+    for (GLuint a = 0; a < 3; a++)
+        glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), quad);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float), quad + 3);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 9 * sizeof(float), quad + 7);
+    const GLint gamma = glGetUniformLocation(program, "in_gamma");
+    ASSERT_GE(gamma, 0);
+    const struct {
+        double brightness;
+        int expected;
+    } cases[] = {{5, 128}, {10, 181}, {2, 46}};
+    for (const auto& c : cases) {
+        const double setting = c.brightness / 10 * 2;
+        glUniform1f(gamma, float(1 / std::clamp(setting, 0.1, 2.0)));
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        uint8_t pixel[4] = {};
+        glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        EXPECT_NEAR(pixel[0], c.expected, 1) << c.brightness;
+        EXPECT_NEAR(pixel[2], c.expected, 1) << c.brightness;
+        EXPECT_EQ(pixel[3], 255) << c.brightness;
+    }
+    for (GLuint a = 0; a < 3; a++)
+        glDisableVertexAttribArray(a);
+    glDeleteTextures(1, &texture);
+    glDeleteShader(stages[0]);
+    glDeleteShader(stages[1]);
+    glDeleteProgram(program);
     window.Close();
 }
