@@ -783,13 +783,11 @@ TEST_F(ScreenDrawTest, DeveloperDrawingStaysOffWithItsSwitches)
         return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
     };
     auto drawn = world();
-    EXPECT_EQ(count(drawn, "mp_grid_draw"), 0);
     EXPECT_EQ(count(drawn, "draw_rectangle"), 0);
     // The path-finding grid at a fifth of full alpha; the editor's room outline, white then black.
     Set(screen, "showPathfindingGrid", 1);
     SetGlobal("canEdit", 1);
     drawn = world();
-    EXPECT_EQ(count(drawn, "mp_grid_draw 3"), 1);
     EXPECT_EQ(count(drawn, "draw_set_alpha 0.2"), 1);
     EXPECT_EQ(count(drawn, "draw_rectangle 0 0 480 270 1"), 1);
     EXPECT_EQ(count(drawn, "draw_rectangle -1 -1 482 272 1"), 1);

@@ -892,22 +892,6 @@ void F_ShaderGetUniform(DynValue* result, CGameInstance*, CGameInstance*, int32_
     PutReal(result, 90);
 }
 
-void F_InstanceNearest(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
-{
-    const double x = QVGR(args, 0), y = QVGR(args, 1);
-    CGameInstance* best = nullptr;
-    double bestDistance = 0;
-    FirstInRoom(QVGI32(args, 2), [&](CGameInstance* i) {
-        const double d = (i->x - x) * (i->x - x) + (i->y - y) * (i->y - y);
-        if (!best || d < bestDistance) {
-            best = i;
-            bestDistance = d;
-        }
-        return false;
-    });
-    PutReal(result, best ? best->id : -4);
-}
-
 #define NOTED_RENDER(function, name)                                                           \
     void function(DynValue*, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)   \
     {                                                                                          \
@@ -1099,7 +1083,6 @@ void GameStandIns_Register()
     AddUnlessPresent("merge_colour", F_MergeColour, 3);
     AddUnlessPresent("string_width", F_StringWidth, 1);
     AddUnlessPresent("shader_get_uniform", F_ShaderGetUniform, 2);
-    AddUnlessPresent("instance_nearest", F_InstanceNearest, 3);
     AddUnlessPresent("draw_clear", F_DrawClear, 1);
     AddUnlessPresent("draw_set_valign", F_DrawSetValign, 1);
     AddUnlessPresent("draw_sprite_part", F_DrawSpritePart, 8);
