@@ -7,6 +7,7 @@
 #include "engine/Javascript/Javascript_Call.h"
 #include "engine/Javascript/Javascript_Convert.h"
 #include "engine/Javascript/Javascript_Exception.h"
+#include "engine/Javascript/Javascript_Helpers.h"
 #include "engine/Javascript/Javascript_Object.h"
 #include "engine/Javascript/Javascript_Operators.h"
 #include "engine/Object/Object_Collector.h"
@@ -23,43 +24,6 @@ namespace {
 
 constexpr uint32_t kElementBits = PROP_CONFIGURABLE | PROP_WRITABLE;
 
-DynValue Unset()
-{
-    DynValue v = DynValue_Undefined();
-    v.kind = KIND_UNSET;
-    return v;
-}
-
-DynValue ObjectValue(CScriptObject* object, uint32_t flags = 0)
-{
-    DynValue v = DynValue_Undefined();
-    v.obj = object;
-    v.flags = flags;
-    v.kind = KIND_OBJECT;
-    return v;
-}
-
-// A name of decimal digits only, as its index; -1 for any other name (or one beyond 32 bits).
-int64_t IndexOf(const char* name)
-{
-    if (!name || !*name)
-        return -1;
-    int64_t index = 0;
-    for (const char* p = name; *p; ++p) {
-        if (*p < '0' || *p > '9')
-            return -1;
-        index = index * 10 + (*p - '0');
-        if (index > 0xFFFFFFFFll)
-            return -1;
-    }
-    return index;
-}
-
-bool ClassIs(const CScriptObject* object, const char* name)
-{
-    return object && object->className && std::strcmp(object->className, name) == 0;
-}
-
 bool IsAbsent(const DynValue& v)
 {
     return v.Kind() == KIND_UNSET || v.Kind() == KIND_UNDEFINED;
@@ -67,7 +31,7 @@ bool IsAbsent(const DynValue& v)
 
 void GetOwn(CScriptObject* object, DynValue* out, const char* name)
 {
-    *out = Unset();
+    *out = JS_UnsetValue();
     if (JSGetOwnCallback getOwn = JS_FindGetOwn(object))
         getOwn(object, out, name);
 }
@@ -93,7 +57,7 @@ void GrowStore(CScriptObject* store, int32_t capacity)
     if (old && grown != old)
         DynValue_FixOwners(grown, store->slotCapacity, old);
     for (int32_t i = store->slotCapacity; i < capacity; ++i)
-        grown[i] = Unset();
+        grown[i] = JS_UnsetValue();
     store->slots = grown;
     store->slotCapacity = capacity;
 }
@@ -113,7 +77,7 @@ void StoreCopy(CScriptObject* store, DynValue* slot, const DynValue& value, uint
 CScriptObject* AsArray(CGameInstance* self)
 {
     CScriptObject* object = reinterpret_cast<CScriptObject*>(self);
-    return ClassIs(object, "Array") ? object : nullptr;
+    return JS_ClassIs(object, "Array") ? object : nullptr;
 }
 
 CScriptFunctionObject* NativeFunction(BuiltinFunction body, int32_t length)
@@ -193,9 +157,9 @@ void JS_Put(CScriptObject* object, const DynValue* value, const char* name, bool
     if (own.Kind() != KIND_UNSET && !JS_IsAccessorProperty(own)) {
         DynValue stored = *value;
         stored.flags = own.flags;
-        if (ClassIs(object, "Array"))
+        if (JS_ClassIs(object, "Array"))
             JS_PutArrayIndex(object, &stored, name);
-        else if (ClassIs(object, "Arguments"))
+        else if (JS_ClassIs(object, "Arguments"))
             JS_PutArgumentsIndex(object, &stored, name);
         else
             DefineThroughChain(object, name, &stored, throwOnReject);
@@ -220,7 +184,7 @@ void JS_Put(CScriptObject* object, const DynValue* value, const char* name, bool
 
 void JS_PutArrayIndex(CScriptObject* array, const DynValue* value, const char* name)
 {
-    const int64_t index = IndexOf(name);
+    const int64_t index = JS_IndexName(name);
     CScriptObject* store = JS_ElementStore(array);
     if (index < 0 || !store) {
         DefineThroughChain(array, name, value, false);
@@ -232,7 +196,7 @@ void JS_PutArrayIndex(CScriptObject* array, const DynValue* value, const char* n
 void JS_PutArgumentsIndex(CScriptObject* arguments, const DynValue* value, const char* name)
 {
     GC_PushOwner(arguments);
-    const int64_t index = IndexOf(name);
+    const int64_t index = JS_IndexName(name);
     CScriptObject* store = JS_ElementStore(arguments);
     // An index past the arguments becomes an ordinary property: the store keeps its size.
     if (index < 0 || !store || index >= store->slotCount)
@@ -257,17 +221,17 @@ void JS_ArrayCreate(DynValue* out, int32_t capacity)
     JS_SetCallbacks(array, JS_ArrayGetOwnProperty, JS_ObjectDeleteProperty, JS_ArrayDefineOwnProperty);
     GC_PushOwner(array);
 
-    DynValue length = ObjectValue(JS_NewMethodAccessor(JS_ArrayLengthGet, JS_ArrayLengthSet));
+    DynValue length = JS_ObjectValue(JS_NewMethodAccessor(JS_ArrayLengthGet, JS_ArrayLengthSet));
     array->AddPropertyValue("length", length, PROP_CONFIGURABLE | PROP_WRITABLE);
 
     CScriptObject* constructorHolder = JS_NewOrdinaryObject("Object", JS_ObjectPrototype);
-    constructorHolder->AddPropertyValue("constructor", ObjectValue(array), PROP_CONFIGURABLE | PROP_WRITABLE);
-    *array->GetSlot(JS_SLOT_PROTOTYPE) = ObjectValue(constructorHolder);
+    constructorHolder->AddPropertyValue("constructor", JS_ObjectValue(array), PROP_CONFIGURABLE | PROP_WRITABLE);
+    *array->GetSlot(JS_SLOT_PROTOTYPE) = JS_ObjectValue(constructorHolder);
     GC_RecordReference(array, constructorHolder);
 
     CScriptObject* store = CScriptObject::Create(capacity, KIND_UNSET, capacity > 0);
     store->slotCount = 0;
-    *array->GetSlot(JS_SLOT_ELEMENTS) = ObjectValue(store);
+    *array->GetSlot(JS_SLOT_ELEMENTS) = JS_ObjectValue(store);
     GC_RecordReference(array, store);
     GC_PopOwner();
 }
@@ -303,8 +267,8 @@ int JS_GetIndexed(const DynValue* value, const DynValue* key, DynValue* out)
     if (value->Kind() != KIND_OBJECT || !value->obj)
         return 0;
     CScriptObject* object = value->obj;
-    if (!ClassIs(object, "Array")) {
-        DynValue text = Unset();
+    if (!JS_ClassIs(object, "Array")) {
+        DynValue text = JS_UnsetValue();
         JS_ToString(&text, key);
         const char* name = text.Kind() == KIND_STRING && text.str && text.str->text ? text.str->text : "";
         DynValue* found = object->FindProperty(name);
@@ -337,7 +301,7 @@ int JS_GetIndexed(const DynValue* value, const DynValue* key, DynValue* out)
 // Get-own callbacks give views of slots, holding no reference of their own.
 void JS_ArrayGetOwnProperty(CScriptObject* array, DynValue* out, const char* name)
 {
-    const int64_t index = IndexOf(name);
+    const int64_t index = JS_IndexName(name);
     if (index < 0) {
         JS_ObjectGetOwnProperty(array, out, name);
         return;
@@ -353,7 +317,7 @@ void JS_ArrayGetOwnProperty(CScriptObject* array, DynValue* out, const char* nam
 
 void JS_ArgumentsGetOwnProperty(CScriptObject* arguments, DynValue* out, const char* name)
 {
-    const int64_t index = IndexOf(name);
+    const int64_t index = JS_IndexName(name);
     CScriptObject* store = JS_ElementStore(arguments);
     if (index >= 0 && store && index < store->slotCount) {
         std::memcpy(static_cast<void*>(out), JS_ElementSlot(store, int32_t(index)), sizeof *out);
@@ -364,7 +328,7 @@ void JS_ArgumentsGetOwnProperty(CScriptObject* arguments, DynValue* out, const c
 
 int JS_ArrayDefineOwnProperty(CScriptObject* array, const char* name, const DynValue* descriptor, bool throwOnReject)
 {
-    const int64_t index = IndexOf(name);
+    const int64_t index = JS_IndexName(name);
     CScriptObject* store = JS_ElementStore(array);
     if (index < 0 || !store)
         return JS_ObjectDefineOwnProperty(array, name, descriptor, throwOnReject);
@@ -390,7 +354,7 @@ void JS_ArrayLengthSet(DynValue*, CGameInstance* self, CGameInstance*, int32_t a
     if (n < c) {
         for (int32_t i = n; i < c; ++i) {
             store->slots[i].Destroy();
-            store->slots[i] = Unset();
+            store->slots[i] = JS_UnsetValue();
         }
         store->slotCount = n;
     }

@@ -7,6 +7,7 @@
 #include "engine/Javascript/Javascript_Call.h"
 #include "engine/Javascript/Javascript_Convert.h"
 #include "engine/Javascript/Javascript_Exception.h"
+#include "engine/Javascript/Javascript_Helpers.h"
 #include "engine/Javascript/Javascript_Object.h"
 #include "engine/Javascript/Javascript_ObjectMethods.h"
 
@@ -15,19 +16,6 @@
 #include <string>
 
 namespace {
-
-CScriptObject* AsObject(CGameInstance* self)
-{
-    return reinterpret_cast<CScriptObject*>(self);
-}
-
-DynValue ObjectValue(CScriptObject* object)
-{
-    DynValue v = DynValue_Undefined();
-    v.obj = object;
-    v.kind = KIND_OBJECT;
-    return v;
-}
 
 struct Name {
     char text[16];
@@ -97,12 +85,6 @@ uint32_t Position(const DynValue* args, int32_t n, uint32_t len)
     return x > int64_t(len) ? len : uint32_t(x);
 }
 
-void SetResult(DynValue* result, const DynValue& value)
-{
-    result->Destroy();
-    *result = value;
-}
-
 DynValue NewArray()
 {
     DynValue array = DynValue_Undefined();
@@ -121,11 +103,8 @@ void DefineElement(CScriptObject* array, uint32_t n, const DynValue& value)
 
 void JS_ArrayToString(DynValue* result, CGameInstance* self, CGameInstance* other, int32_t, DynValue*)
 {
-    CScriptObject* object = AsObject(self);
+    CScriptObject* object = JS_AsObject(self);
     DynValue join = object ? GetOwned(object, "join") : DynValue_Undefined();
-    const uint32_t kind = join.Kind();
-    if (kind > KIND_BOOL && kind != KIND_UNSET)
-        Error_Fatal("unhandled type for JS_IsCallable %d", int(kind));
     if (JS_IsCallable(join))
         JS_CallFunction(object, result, join.obj, 0, nullptr);
     else
@@ -135,7 +114,7 @@ void JS_ArrayToString(DynValue* result, CGameInstance* self, CGameInstance* othe
 
 void JS_ArrayJoin(DynValue* result, CGameInstance* self, CGameInstance*, int32_t argc, DynValue* args)
 {
-    CScriptObject* object = AsObject(self);
+    CScriptObject* object = JS_AsObject(self);
     if (!object)
         return;
     std::string separator;
@@ -170,7 +149,7 @@ void JS_ArrayJoin(DynValue* result, CGameInstance* self, CGameInstance*, int32_t
 
 void JS_ArrayToLocaleString(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue*)
 {
-    CScriptObject* object = AsObject(self);
+    CScriptObject* object = JS_AsObject(self);
     if (!object)
         return;
     const uint32_t len = Length(object);
@@ -214,12 +193,12 @@ void JS_ArrayToLocaleString(DynValue* result, CGameInstance* self, CGameInstance
 
 void JS_ArrayPop(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue*)
 {
-    CScriptObject* object = AsObject(self);
+    CScriptObject* object = JS_AsObject(self);
     if (!object)
         return;
     const uint32_t len = Length(object);
     if (len == 0) {
-        SetResult(result, DynValue_Undefined());
+        JS_SetResult(result, DynValue_Undefined());
         return;
     }
     const Name last(len - 1);
@@ -228,19 +207,19 @@ void JS_ArrayPop(DynValue* result, CGameInstance* self, CGameInstance*, int32_t,
         value = DynValue_Undefined();
     Delete(object, last.text);
     PutLength(object, len - 1);
-    SetResult(result, value);
+    JS_SetResult(result, value);
 }
 
 void JS_ArrayPush(DynValue* result, CGameInstance* self, CGameInstance*, int32_t argc, DynValue* args)
 {
-    CScriptObject* object = AsObject(self);
+    CScriptObject* object = JS_AsObject(self);
     if (!object)
         return;
     CScriptObject* store = object->className && std::strcmp(object->className, "Array") == 0 ? JS_ElementStore(object)
                                                                                                : nullptr;
     if (argc == 1 && store) {
         JS_ArraySetElement(store, uint32_t(store->slotCount), &args[0]);
-        SetResult(result, DynValue_Real(store->slotCount));
+        JS_SetResult(result, DynValue_Real(store->slotCount));
         return;
     }
     double n = Length(object);
@@ -249,12 +228,12 @@ void JS_ArrayPush(DynValue* result, CGameInstance* self, CGameInstance*, int32_t
         JS_Put(object, &args[i], name.text, false);
     }
     PutLength(object, n);
-    SetResult(result, DynValue_Real(n));
+    JS_SetResult(result, DynValue_Real(n));
 }
 
 void JS_ArrayReverse(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue*)
 {
-    CScriptObject* object = AsObject(self);
+    CScriptObject* object = JS_AsObject(self);
     if (!object)
         return;
     const uint32_t len = Length(object);
@@ -275,18 +254,18 @@ void JS_ArrayReverse(DynValue* result, CGameInstance* self, CGameInstance*, int3
         lowerValue.Destroy();
         upperValue.Destroy();
     }
-    SetResult(result, ObjectValue(object));
+    JS_SetResult(result, JS_ObjectValue(object));
 }
 
 void JS_ArrayShift(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue*)
 {
-    CScriptObject* object = AsObject(self);
+    CScriptObject* object = JS_AsObject(self);
     if (!object)
         return;
     const uint32_t len = Length(object);
     if (len == 0) {
         PutLength(object, 0);
-        SetResult(result, DynValue_Undefined());
+        JS_SetResult(result, DynValue_Undefined());
         return;
     }
     DynValue first = GetOwned(object, "0");
@@ -304,12 +283,12 @@ void JS_ArrayShift(DynValue* result, CGameInstance* self, CGameInstance*, int32_
     const Name last(len - 1);
     Delete(object, last.text);
     PutLength(object, len - 1);
-    SetResult(result, first);
+    JS_SetResult(result, first);
 }
 
 void JS_ArraySlice(DynValue* result, CGameInstance* self, CGameInstance*, int32_t argc, DynValue* args)
 {
-    CScriptObject* object = AsObject(self);
+    CScriptObject* object = JS_AsObject(self);
     if (!object)
         return;
     const uint32_t len = Length(object);
@@ -323,12 +302,12 @@ void JS_ArraySlice(DynValue* result, CGameInstance* self, CGameInstance*, int32_
             DefineElement(array.obj, k - start, value);
         value.Destroy();
     }
-    SetResult(result, array);
+    JS_SetResult(result, array);
 }
 
 void JS_ArraySplice(DynValue* result, CGameInstance* self, CGameInstance*, int32_t argc, DynValue* args)
 {
-    CScriptObject* object = AsObject(self);
+    CScriptObject* object = JS_AsObject(self);
     if (!object)
         return;
     const uint32_t len = Length(object);
@@ -369,7 +348,7 @@ void JS_ArraySplice(DynValue* result, CGameInstance* self, CGameInstance*, int32
         JS_Put(object, &args[2 + k], name.text, false);
     }
     PutLength(object, double(len) - d + m);
-    SetResult(result, removed);
+    JS_SetResult(result, removed);
 }
 
 void JS_ArrayConcat(DynValue* result, CGameInstance* self, CGameInstance*, int32_t argc, DynValue* args)
@@ -378,7 +357,7 @@ void JS_ArrayConcat(DynValue* result, CGameInstance* self, CGameInstance*, int32
     CScriptObject* target = JS_ElementStore(array.obj);
     uint32_t n = 0;
     for (int32_t i = -1; i < argc; ++i) {
-        const DynValue item = i < 0 ? ObjectValue(AsObject(self)) : args[i];
+        const DynValue item = i < 0 ? JS_ObjectValue(JS_AsObject(self)) : args[i];
         CScriptObject* itemObject = item.Kind() == KIND_OBJECT ? item.obj : nullptr;
         if (itemObject && itemObject->className && std::strcmp(itemObject->className, "Array") == 0) {
             CScriptObject* store = JS_ElementStore(itemObject);
@@ -401,5 +380,5 @@ void JS_ArrayConcat(DynValue* result, CGameInstance* self, CGameInstance*, int32
         JS_ArraySetElement(target, n++, &value);
         value.Destroy();
     }
-    SetResult(result, array);
+    JS_SetResult(result, array);
 }

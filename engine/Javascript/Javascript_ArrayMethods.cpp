@@ -8,6 +8,7 @@
 #include "engine/Javascript/Javascript_Compare.h"
 #include "engine/Javascript/Javascript_Convert.h"
 #include "engine/Javascript/Javascript_Exception.h"
+#include "engine/Javascript/Javascript_Helpers.h"
 #include "engine/Javascript/Javascript_Object.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Platform/Platform_MemoryManager.h"
@@ -23,20 +24,6 @@ CScriptObject* ThisArray(CGameInstance* self)
 {
     auto* object = reinterpret_cast<CScriptObject*>(self);
     return object && object->className && std::strcmp(object->className, "Array") == 0 ? object : nullptr;
-}
-
-void SetReal(DynValue* result, double x)
-{
-    result->Destroy();
-    *result = DynValue_Real(x);
-}
-
-DynValue ObjectValue(CScriptObject* object)
-{
-    DynValue v = DynValue_Undefined();
-    v.obj = object;
-    v.kind = KIND_OBJECT;
-    return v;
 }
 
 void Swap(DynValue& a, DynValue& b)
@@ -57,13 +44,8 @@ void Swap(DynValue& a, DynValue& b)
 // The callback check of the iteration methods: a function object, else the method's first message.
 bool CheckCallback(int32_t argc, const DynValue* args, const char* message)
 {
-    if (argc > 0) {
-        const uint32_t kind = args[0].Kind();
-        if (kind > KIND_BOOL && kind != KIND_UNSET)
-            Error_Fatal("unhandled type for JS_IsCallable %d", int(kind));
-        if (JS_IsCallable(args[0]))
-            return true;
-    }
+    if (argc > 0 && JS_IsCallable(args[0]))
+        return true;
     JS_ThrowTypeError(message);
     return false;
 }
@@ -89,7 +71,7 @@ bool ForEachElement(CScriptObject* array, int32_t argc, DynValue* args, const It
         DynValue callArgs[3];
         callArgs[0].CopyBits(store->slots[i]);
         callArgs[1] = DynValue_Real(i);
-        callArgs[2] = ObjectValue(array);
+        callArgs[2] = JS_ObjectValue(array);
         DynValue called = DynValue_Undefined();
         const int code = JS_CallFunction(thisArg, &called, args[0].obj, 3, callArgs);
         if (code == JS_PROPAGATING) {
@@ -137,7 +119,7 @@ void Reduce(DynValue* result, CGameInstance* self, int32_t argc, DynValue* args,
         callArgs[0].CopyBits(accumulator);
         callArgs[1].CopyBits(store->slots[i]);
         callArgs[2] = DynValue_Real(i);
-        callArgs[3] = ObjectValue(array);
+        callArgs[3] = JS_ObjectValue(array);
         DynValue called = DynValue_Undefined();
         const int code = JS_CallFunction(nullptr, &called, args[0].obj, 4, callArgs);
         if (code != JS_OK) {
@@ -230,9 +212,6 @@ void JS_ArraySort(DynValue* result, CGameInstance* self, CGameInstance*, int32_t
     const DynValue* context = nullptr;
     JSSortCompare compare = JS_SortCompareDefault;
     if (argc > 0) {
-        const uint32_t kind = args[0].Kind();
-        if (kind > KIND_BOOL && kind != KIND_UNSET)
-            Error_Fatal("unhandled type for JS_IsCallable %d", int(kind));
         if (!JS_IsCallable(args[0])) {
             JS_ThrowTypeError("Could not call comparison function from Array.prototype.sort");
             return;
@@ -249,7 +228,7 @@ void JS_ArraySort(DynValue* result, CGameInstance* self, CGameInstance*, int32_t
         return;
     }
     result->Destroy();
-    *result = ObjectValue(array);
+    *result = JS_ObjectValue(array);
 }
 
 // ---- store methods
@@ -282,7 +261,7 @@ void JS_ArrayUnshift(DynValue* result, CGameInstance* self, CGameInstance*, int3
         GC_PopOwner();
         store->slotCount = l + m;
     }
-    SetReal(result, l + m);
+    JS_SetReal(result, l + m);
 }
 
 void JS_ArrayIndexOf(DynValue* result, CGameInstance* self, CGameInstance*, int32_t argc, DynValue* args)
@@ -301,7 +280,7 @@ void JS_ArrayIndexOf(DynValue* result, CGameInstance* self, CGameInstance*, int3
             }
         }
     }
-    SetReal(result, found);
+    JS_SetReal(result, found);
 }
 
 void JS_ArrayLastIndexOf(DynValue* result, CGameInstance* self, CGameInstance*, int32_t argc, DynValue* args)
@@ -320,7 +299,7 @@ void JS_ArrayLastIndexOf(DynValue* result, CGameInstance* self, CGameInstance*, 
             }
         }
     }
-    SetReal(result, found);
+    JS_SetReal(result, found);
 }
 
 void JS_ArrayEvery(DynValue* result, CGameInstance* self, CGameInstance*, int32_t argc, DynValue* args)

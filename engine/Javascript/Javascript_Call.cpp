@@ -2,6 +2,7 @@
 // this in held[1]; an engine variable's getter or setter is the "[[Call_Cpp_Builtin]]" pointer.
 #include "engine/Javascript/Javascript_Call.h"
 
+#include "engine/Javascript/Javascript_Helpers.h"
 #include "engine/Javascript/Javascript_Object.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 
@@ -10,11 +11,6 @@ namespace {
 CScriptFunctionObject* AsFunction(CScriptObject* object)
 {
     return JS_IsFunctionObject(object) ? static_cast<CScriptFunctionObject*>(object) : nullptr;
-}
-
-CGameInstance* AsSelf(CScriptObject* object)
-{
-    return reinterpret_cast<CGameInstance*>(object);
 }
 
 // The engine accessor behind a function object, when it has one.
@@ -53,7 +49,7 @@ int JS_CallFunction(CScriptObject* self, DynValue* result, CScriptObject* functi
     if (f->held[1].Kind() == KIND_OBJECT)
         self = f->held[1].obj;
     if (f->callHook)
-        f->callHook(result, AsSelf(self), AsSelf(self), argc, args);
+        f->callHook(result, JS_AsSelf(self), JS_AsSelf(self), argc, args);
     return 0;
 }
 
@@ -78,9 +74,9 @@ void JS_CallGetter(CScriptObject* self, DynValue* result, const DynValue* access
     if (AccessorEntry(accessor, 0, &getter) != 2)
         return;
     if (getter->callHook)
-        getter->callHook(result, AsSelf(self), AsSelf(self), 0, nullptr);
+        getter->callHook(result, JS_AsSelf(self), JS_AsSelf(self), 0, nullptr);
     else if (void* engine = EngineAccessor(getter))
-        reinterpret_cast<BuiltinGetter>(engine)(AsSelf(self), 0, result);
+        reinterpret_cast<BuiltinGetter>(engine)(JS_AsSelf(self), 0, result);
 }
 
 void JS_CallSetter(CScriptObject* self, const DynValue* accessor, DynValue* value)
@@ -90,9 +86,9 @@ void JS_CallSetter(CScriptObject* self, const DynValue* accessor, DynValue* valu
         return;
     if (setter->callHook) {
         DynValue scratch = DynValue_Undefined();
-        setter->callHook(&scratch, AsSelf(self), AsSelf(self), 1, value);
+        setter->callHook(&scratch, JS_AsSelf(self), JS_AsSelf(self), 1, value);
         scratch.Destroy();
     } else if (void* engine = EngineAccessor(setter)) {
-        reinterpret_cast<BuiltinSetter>(engine)(AsSelf(self), 0, value);
+        reinterpret_cast<BuiltinSetter>(engine)(JS_AsSelf(self), 0, value);
     }
 }

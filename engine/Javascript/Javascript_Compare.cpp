@@ -4,6 +4,7 @@
 
 #include "engine/Javascript/Javascript_Convert.h"
 #include "engine/Javascript/Javascript_Exception.h"
+#include "engine/Javascript/Javascript_Helpers.h"
 #include "engine/Support/Support_UTF8.h"
 
 #include <cmath>
@@ -37,12 +38,6 @@ const char* TextOf(const DynValue& v)
     return v.str && v.str->text ? v.str->text : "";
 }
 
-void SetReal(DynValue* result, double x)
-{
-    result->Destroy();
-    *result = DynValue_Real(x);
-}
-
 // a < b for two texts, by code points.
 bool TextLess(const char* a, const char* b)
 {
@@ -63,7 +58,7 @@ bool TextLess(const char* a, const char* b)
 
 int JS_Compare(DynValue* result, const DynValue* x, const DynValue* y, bool leftFirst)
 {
-    SetReal(result, 0);
+    JS_SetReal(result, 0);
     DynValue px = DynValue_Undefined(), py = DynValue_Undefined();
     int code;
     if (leftFirst) {
@@ -77,7 +72,7 @@ int JS_Compare(DynValue* result, const DynValue* x, const DynValue* y, bool left
     }
     if (code == JS_OK) {
         if (px.Kind() == KIND_STRING && py.Kind() == KIND_STRING) {
-            SetReal(result, TextLess(TextOf(px), TextOf(py)) ? 1 : 0);
+            JS_SetReal(result, TextLess(TextOf(px), TextOf(py)) ? 1 : 0);
         } else {
             DynValue nx = DynValue_Undefined(), ny = DynValue_Undefined();
             JS_ToNumber(&nx, &px, false);
@@ -87,7 +82,7 @@ int JS_Compare(DynValue* result, const DynValue* x, const DynValue* y, bool left
                 *result = DynValue_Undefined();
             } else {
                 // Infinities and signed zeros come out right from the plain comparison.
-                SetReal(result, a < b ? 1 : 0);
+                JS_SetReal(result, a < b ? 1 : 0);
             }
             nx.Destroy();
             ny.Destroy();
@@ -155,7 +150,7 @@ int CompareConverted(DynValue* result, const DynValue* x, const DynValue* y, boo
 int JS_LooseEquals(DynValue* result, const DynValue* x, const DynValue* y)
 {
     const uint32_t kx = x->Kind(), ky = y->Kind();
-    SetReal(result, 0);
+    JS_SetReal(result, 0);
     if (SameType(kx, ky)) {
         bool equal = false;
         switch (kx) {
@@ -174,11 +169,11 @@ int JS_LooseEquals(DynValue* result, const DynValue* x, const DynValue* y)
         default:
             break;
         }
-        SetReal(result, equal ? 1 : 0);
+        JS_SetReal(result, equal ? 1 : 0);
         return JS_OK;
     }
     if ((kx == KIND_UNDEFINED || kx == KIND_NULL) && (ky == KIND_UNDEFINED || ky == KIND_NULL)) {
-        SetReal(result, 1);
+        JS_SetReal(result, 1);
         return JS_OK;
     }
     static const char* const kRightNumber = "Failed to convert right-hand-side of == to a number.";

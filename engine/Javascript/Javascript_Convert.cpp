@@ -94,8 +94,7 @@ int TryMethod(CScriptObject* object, DynValue* out, const char* name)
         return JS_FAILED;
     }
     int code = JS_FAILED;
-    const uint32_t kind = method.Kind();
-    if (kind == KIND_OBJECT && JS_IsFunctionObject(method.obj)) {
+    if (JS_IsCallable(method)) {
         DynValue result = DynValue_Undefined();
         if (JS_CallFunction(object, &result, method.obj, 0, nullptr) == JS_PROPAGATING) {
             code = JS_PROPAGATING;
@@ -106,10 +105,6 @@ int TryMethod(CScriptObject* object, DynValue* out, const char* name)
             code = JS_OK;
         }
         result.Destroy();
-    } else if (kind > KIND_BOOL || kind == KIND_ARRAY || kind == KIND_PTR || kind == KIND_VEC3 ||
-               kind == KIND_VEC4 || kind == KIND_VEC44 || kind == KIND_ACCESSOR) {
-        if (kind != KIND_UNSET)
-            Error_Fatal("unhandled type for JS_IsCallable %d", int(kind));
     }
     method.Destroy();
     return code;

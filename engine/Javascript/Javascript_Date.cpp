@@ -5,6 +5,7 @@
 #include "engine/Code/Code_Arguments.h"
 #include "engine/Javascript/Javascript_Convert.h"
 #include "engine/Javascript/Javascript_Exception.h"
+#include "engine/Javascript/Javascript_Helpers.h"
 #include "engine/Javascript/Javascript_NumberFromText.h"
 #include "engine/Javascript/Javascript_Object.h"
 #include "engine/Object/Object_ScriptObject.h"
@@ -71,14 +72,6 @@ bool Digits(const char* p, int n, int* value)
         *value = *value * 10 + (p[i] - '0');
     }
     return true;
-}
-
-DynValue ObjectValue(CScriptObject* object)
-{
-    DynValue v = DynValue_Undefined();
-    v.obj = object;
-    v.kind = KIND_OBJECT;
-    return v;
 }
 
 } // namespace
@@ -223,7 +216,7 @@ void JS_DateConstruct(DynValue* result, CGameInstance*, CGameInstance*, int32_t 
     CScriptObject* date = JS_NewOrdinaryObject("Date", JS_DatePrototype);
     date->AddPropertyReal("[[PrimitiveValue]]", t, 0);
     result->Destroy();
-    *result = ObjectValue(date);
+    *result = JS_ObjectValue(date);
 }
 
 void JS_DateCall(DynValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, DynValue* args)

@@ -3,6 +3,7 @@
 
 #include "engine/Javascript/Javascript_Convert.h"
 #include "engine/Javascript/Javascript_Exception.h"
+#include "engine/Javascript/Javascript_Helpers.h"
 #include "engine/Javascript/Javascript_NumberFromText.h"
 
 #include <cerrno>
@@ -17,12 +18,6 @@ void SetBool(DynValue* result, bool b)
 {
     result->Destroy();
     *result = DynValue_Bool(b);
-}
-
-void SetReal(DynValue* result, double x)
-{
-    result->Destroy();
-    *result = DynValue_Real(x);
 }
 
 // The number of an argument (a missing one is undefined); false when the conversion failed.
@@ -91,7 +86,7 @@ void JS_Global_parseInt(DynValue* result, CGameInstance*, CGameInstance*, int32_
 {
     std::string s;
     if (argc == 0) {
-        SetReal(result, JS_NaN());
+        JS_SetReal(result, JS_NaN());
         return;
     }
     if (!FirstText(argc, args, "parseInt expects a string as the first argument", &s))
@@ -110,7 +105,7 @@ void JS_Global_parseInt(DynValue* result, CGameInstance*, CGameInstance*, int32_
         JS_ToInt32(&converted, &value);
         radix = int(converted.real);
         if (radix < 2 || radix > 36) {
-            SetReal(result, JS_NaN());
+            JS_SetReal(result, JS_NaN());
             return;
         }
     }
@@ -121,20 +116,20 @@ void JS_Global_parseInt(DynValue* result, CGameInstance*, CGameInstance*, int32_
     if (radix == 0)
         radix = 10;
     if (DigitValue(*p) >= radix) {
-        SetReal(result, JS_NaN());
+        JS_SetReal(result, JS_NaN());
         return;
     }
     double value = 0;
     for (int d; *p && (d = DigitValue(*p)) < radix; ++p)
         value = value * radix + d;
-    SetReal(result, sign * value);
+    JS_SetReal(result, sign * value);
 }
 
 void JS_Global_parseFloat(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
 {
     std::string s;
     if (argc == 0) {
-        SetReal(result, JS_NaN());
+        JS_SetReal(result, JS_NaN());
         return;
     }
     if (!FirstText(argc, args, "parseFloat expects a string as the first argument", &s))
@@ -146,7 +141,7 @@ void JS_Global_parseFloat(DynValue* result, CGameInstance*, CGameInstance*, int3
     const double x = c ? strtod_l(p, &end, c) : strtod(p, &end);
     // Nothing read, or a magnitude beyond the doubles (not a written infinity), is no number.
     const bool overflowed = errno == ERANGE && std::isinf(x);
-    SetReal(result, end == p || overflowed ? JS_NaN() : x);
+    JS_SetReal(result, end == p || overflowed ? JS_NaN() : x);
 }
 
 void JS_Unimplemented(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue*)

@@ -7,6 +7,7 @@
 #include "engine/Javascript/Javascript_Array.h"
 #include "engine/Javascript/Javascript_Convert.h"
 #include "engine/Javascript/Javascript_Exception.h"
+#include "engine/Javascript/Javascript_Helpers.h"
 #include "engine/Javascript/Javascript_NumberFromText.h"
 #include "engine/Javascript/Javascript_Object.h"
 #include "engine/Javascript/Javascript_Runtime.h"
@@ -26,17 +27,6 @@ CScriptObject* JS_ErrorPrototypes[7] = {};
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-CScriptObject* AsObject(CGameInstance* self)
-{
-    return reinterpret_cast<CScriptObject*>(self);
-}
-
-void SetReal(DynValue* result, double x)
-{
-    result->Destroy();
-    *result = DynValue_Real(x);
-}
 
 void SetText(DynValue* result, const char* text)
 {
@@ -60,22 +50,17 @@ void Unary(DynValue* result, int32_t argc, DynValue* args, F f)
 {
     double x;
     if (argc < 1) {
-        SetReal(result, JS_NaN());
+        JS_SetReal(result, JS_NaN());
         return;
     }
     if (NumberArgument(args, 0, &x))
-        SetReal(result, f(x));
-}
-
-bool ClassIs(const CScriptObject* object, const char* name)
-{
-    return object && object->className && std::strcmp(object->className, name) == 0;
+        JS_SetReal(result, f(x));
 }
 
 // "[[PrimitiveValue]]" of this, or null.
 DynValue* Primitive(CGameInstance* self)
 {
-    CScriptObject* object = AsObject(self);
+    CScriptObject* object = JS_AsObject(self);
     return object ? object->FindProperty("[[PrimitiveValue]]") : nullptr;
 }
 
@@ -169,11 +154,11 @@ void JS_Math_atan2(DynValue* result, CGameInstance*, CGameInstance*, int32_t arg
 {
     double y, x;
     if (argc < 2) {
-        SetReal(result, JS_NaN());
+        JS_SetReal(result, JS_NaN());
         return;
     }
     if (NumberArgument(args, 0, &y) && NumberArgument(args, 1, &x))
-        SetReal(result, std::atan2(y, x));
+        JS_SetReal(result, std::atan2(y, x));
 }
 
 void JS_Math_max(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
@@ -186,7 +171,7 @@ void JS_Math_max(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc,
         if (x > best || std::isnan(x))
             best = x;
     }
-    SetReal(result, best);
+    JS_SetReal(result, best);
 }
 
 void JS_Math_min(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
@@ -199,14 +184,14 @@ void JS_Math_min(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc,
         if (x < best || std::isnan(x))
             best = x;
     }
-    SetReal(result, best);
+    JS_SetReal(result, best);
 }
 
 void JS_Math_pow(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
 {
     double x, y;
     if (argc < 2) {
-        SetReal(result, JS_NaN());
+        JS_SetReal(result, JS_NaN());
         return;
     }
     if (!NumberArgument(args, 0, &x) || !NumberArgument(args, 1, &y))
@@ -238,12 +223,12 @@ void JS_Math_pow(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc,
         r = JS_NaN();
     else
         r = std::pow(x, y);
-    SetReal(result, r);
+    JS_SetReal(result, r);
 }
 
 void JS_Math_random(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
 {
-    SetReal(result, Random_Real(1.0));
+    JS_SetReal(result, Random_Real(1.0));
 }
 
 // ---- Boolean
@@ -257,7 +242,7 @@ void JS_BooleanCall(DynValue* result, CGameInstance*, CGameInstance*, int32_t ar
 
 void JS_BooleanToString(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue*)
 {
-    if (!ClassIs(AsObject(self), "Boolean")) {
+    if (!JS_ClassIs(JS_AsObject(self), "Boolean")) {
         JS_ThrowTypeError("Boolean.toString : object is not a Boolean");
         return;
     }
@@ -267,7 +252,7 @@ void JS_BooleanToString(DynValue* result, CGameInstance* self, CGameInstance*, i
 
 void JS_BooleanValueOf(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue*)
 {
-    if (!ClassIs(AsObject(self), "Boolean")) {
+    if (!JS_ClassIs(JS_AsObject(self), "Boolean")) {
         JS_ThrowTypeError("Boolean.valueOf : object is not a Boolean");
         return;
     }
@@ -283,7 +268,7 @@ void JS_BooleanValueOf(DynValue* result, CGameInstance* self, CGameInstance*, in
 void JS_NumberCall(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
 {
     if (argc < 1) {
-        SetReal(result, 0);
+        JS_SetReal(result, 0);
         return;
     }
     DynValue out = DynValue_Real(0);
@@ -291,12 +276,12 @@ void JS_NumberCall(DynValue* result, CGameInstance*, CGameInstance*, int32_t arg
         JS_ThrowTypeError("Could not convert to a number");
         return;
     }
-    SetReal(result, out.Kind() == KIND_INT64 ? double(out.i64) : out.real);
+    JS_SetReal(result, out.Kind() == KIND_INT64 ? double(out.i64) : out.real);
 }
 
 void JS_NumberToString(DynValue* result, CGameInstance* self, CGameInstance*, int32_t argc, DynValue* args)
 {
-    if (!ClassIs(AsObject(self), "Number")) {
+    if (!JS_ClassIs(JS_AsObject(self), "Number")) {
         JS_ThrowTypeError("Cannot use Number.prototype.toString on an object which is not of type Number.");
         return;
     }
@@ -350,7 +335,7 @@ void JS_NumberToString(DynValue* result, CGameInstance* self, CGameInstance*, in
 void JS_NumberToLocaleString(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue*)
 {
     double x;
-    if (!ClassIs(AsObject(self), "Number")) {
+    if (!JS_ClassIs(JS_AsObject(self), "Number")) {
         JS_ThrowTypeError("NoMessage");
         return;
     }
@@ -361,12 +346,12 @@ void JS_NumberToLocaleString(DynValue* result, CGameInstance* self, CGameInstanc
 void JS_NumberValueOf(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue*)
 {
     double x;
-    if (!ClassIs(AsObject(self), "Number")) {
+    if (!JS_ClassIs(JS_AsObject(self), "Number")) {
         JS_ThrowTypeError("NoMessage");
         return;
     }
     if (ThisNumber(self, &x))
-        SetReal(result, x);
+        JS_SetReal(result, x);
 }
 
 void JS_NumberToFixed(DynValue* result, CGameInstance* self, CGameInstance*, int32_t argc, DynValue* args)
@@ -479,8 +464,8 @@ CScriptFunctionObject* JS_MakeErrorConstructor(const char* name, BuiltinFunction
 
 void JS_ErrorToString(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue*)
 {
-    CScriptObject* object = AsObject(self);
-    if (!ClassIs(object, "Error")) {
+    CScriptObject* object = JS_AsObject(self);
+    if (!JS_ClassIs(object, "Error")) {
         JS_ThrowTypeError("NoMessage");
         return;
     }

@@ -5,6 +5,7 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Javascript/Javascript_Convert.h"
 #include "engine/Javascript/Javascript_Exception.h"
+#include "engine/Javascript/Javascript_Helpers.h"
 #include "engine/Javascript/Javascript_Operators.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Platform/Platform_MemoryManager.h"
@@ -37,44 +38,9 @@ ScriptObjectHook FindHook(const CScriptObject* object)
     return nullptr;
 }
 
-DynValue Unset()
-{
-    DynValue v = DynValue_Undefined();
-    v.kind = KIND_UNSET;
-    return v;
-}
-
-DynValue ObjectValue(CScriptObject* object, uint32_t flags = 0)
-{
-    DynValue v = DynValue_Undefined();
-    v.obj = object;
-    v.flags = flags;
-    v.kind = KIND_OBJECT;
-    return v;
-}
-
-// A name that is a non-empty run of decimal digits, as an index (-1 otherwise or when too large).
-int64_t IndexName(const char* name)
-{
-    if (!name || !*name)
-        return -1;
-    int64_t index = 0;
-    for (const char* p = name; *p; ++p) {
-        if (*p < '0' || *p > '9' || index > INT32_MAX)
-            return -1;
-        index = index * 10 + (*p - '0');
-    }
-    return index;
-}
-
-bool ClassIs(const CScriptObject* object, const char* name)
-{
-    return object->className && std::strcmp(object->className, name) == 0;
-}
-
 bool HasElementStore(const CScriptObject* object)
 {
-    return ClassIs(object, "Array") || ClassIs(object, "Arguments");
+    return JS_ClassIs(object, "Array") || JS_ClassIs(object, "Arguments");
 }
 
 // The global object's names are the global variables' while script objects are off.
@@ -170,14 +136,14 @@ CScriptObject* JS_NewOrdinaryObject(const char* className, CScriptObject* protot
 
 void JS_NewPlainObject(DynValue* out)
 {
-    *out = ObjectValue(JS_NewOrdinaryObject("Object", JS_ObjectPrototype));
+    *out = JS_ObjectValue(JS_NewOrdinaryObject("Object", JS_ObjectPrototype));
 }
 
 // ---- the ordinary callbacks
 
 void JS_ObjectGetOwnProperty(CScriptObject* object, DynValue* out, const char* name)
 {
-    *out = Unset();
+    *out = JS_UnsetValue();
     if (!object->slotMap)
         return;
     // A read registers a name that had no id yet, as every lookup by name does.
@@ -191,7 +157,7 @@ void JS_ObjectGetOwnProperty(CScriptObject* object, DynValue* out, const char* n
 void JS_ObjectDeleteProperty(CScriptObject* object, DynValue* out, const char* name, bool strict)
 {
     *out = DynValue_Bool(false);
-    const int64_t index = IndexName(name);
+    const int64_t index = JS_IndexName(name);
     if (index >= 0 && HasElementStore(object)) {
         CScriptObject* elements = JS_ElementStore(object);
         if (elements && index < elements->slotCount) {
@@ -214,7 +180,7 @@ void JS_ObjectDeleteProperty(CScriptObject* object, DynValue* out, const char* n
         return;
     }
     slot->Destroy();
-    *slot = Unset();
+    *slot = JS_UnsetValue();
     *out = DynValue_Bool(true);
 }
 
@@ -226,7 +192,7 @@ int JS_ObjectDefineOwnProperty(CScriptObject* object, const char* name, const Dy
         ~PopOwner() { GC_PopOwner(); }
     } pop;
 
-    DynValue current = Unset();
+    DynValue current = JS_UnsetValue();
     if (JSGetOwnCallback getOwn = JS_FindGetOwn(object))
         getOwn(object, &current, name);
 
@@ -282,7 +248,7 @@ int JS_ObjectDefineOwnProperty(CScriptObject* object, const char* name, const Dy
 
 void JS_GetProperty(CScriptObject* object, DynValue* out, const char* name)
 {
-    *out = Unset();
+    *out = JS_UnsetValue();
     for (CScriptObject* o = object; o; o = o->prototype) {
         JSGetOwnCallback getOwn = JS_FindGetOwn(o);
         if (!getOwn)
@@ -295,7 +261,7 @@ void JS_GetProperty(CScriptObject* object, DynValue* out, const char* name)
 
 void JS_GetOwnProperty(CScriptObject* object, DynValue* out, const char* name)
 {
-    *out = Unset();
+    *out = JS_UnsetValue();
     if (JSGetOwnCallback getOwn = JS_FindGetOwn(object))
         getOwn(object, out, name);
 }
@@ -307,7 +273,11 @@ bool JS_IsAccessorProperty(const DynValue& value)
 
 bool JS_IsCallable(const DynValue& value)
 {
-    return value.Kind() == KIND_OBJECT && value.obj && value.obj->objectClass == OBJECT_CLASS_FUNCTION;
+    if (!JS_IsKnownKind(value.Kind())) {
+        Error_Fatal("unhandled type for JS_IsCallable %d", int(value.Kind()));
+        return false;
+    }
+    return JS_IsFunctionValue(value);
 }
 
 CScriptObject* JS_NewAccessorPair()
@@ -393,7 +363,7 @@ bool JS_PropertyIteratorStep(PropertyIterator* iterator, DynValue* name, DynValu
                 iterator->state = 2;
         } else {
             Value_MakeString(*name, "");
-            *value = Unset();
+            *value = JS_UnsetValue();
             iterator->state = 2;
         }
         return true;
@@ -468,12 +438,13 @@ DynValue Field(CScriptObject* object, const char* name)
     return v;
 }
 
-// The getter or setter of a descriptor: callable or undefined, else invalid.
+// The getter or setter of a descriptor: callable or undefined, else invalid. Only kinds beyond the
+// language's are reported here; an engine value of a lower kind is just an invalid getter.
 bool AccessorFunction(const DynValue& f)
 {
     if (f.Kind() > KIND_BOOL && f.Kind() != KIND_UNSET)
         Error_Fatal("unhandled type for JS_IsCallable %d", int(f.Kind()));
-    return JS_IsCallable(f) || f.Kind() == KIND_UNDEFINED;
+    return JS_IsFunctionValue(f) || f.Kind() == KIND_UNDEFINED;
 }
 
 } // namespace
@@ -527,13 +498,13 @@ int JS_ToPropertyDescriptor(DynValue* out, const DynValue* object)
         slot->i64 = 0;
         slot->flags = 0;
         slot->kind = KIND_ACCESSOR;
-        if (JS_IsCallable(f)) {
+        if (JS_IsFunctionValue(f)) {
             slot->obj = f.obj;
             GC_RecordReference(pair, f.obj);
         }
     }
     if (pair)
-        *out = ObjectValue(pair, bits);
+        *out = JS_ObjectValue(pair, bits);
     return 0;
 }
 
@@ -554,7 +525,7 @@ void JS_FromPropertyDescriptor(DynValue* out, const DynValue* descriptor)
         for (int32_t i = 0; i < 2; ++i) {
             DynValue* slot = descriptor->obj->FindSlot(i);
             CScriptObject* f = slot && slot->Kind() == KIND_ACCESSOR ? slot->obj : nullptr;
-            put(i == 0 ? "get" : "set", f ? ObjectValue(f) : DynValue_Undefined(), PROP_ALL);
+            put(i == 0 ? "get" : "set", f ? JS_ObjectValue(f) : DynValue_Undefined(), PROP_ALL);
         }
     } else {
         DynValue value = DynValue_Undefined();

@@ -69,7 +69,9 @@ CScriptObject* JS_NewAccessorPair();
 // An accessor pair for an engine variable: function objects reaching the getter and setter through
 // their "[[Call_Cpp_Builtin]]" pointer (either may be null: that slot stays unset).
 CScriptObject* JS_NewAccessor(BuiltinGetter getter, BuiltinSetter setter);
-// Whether a value is an object value whose object is a function object.
+// Whether a value is an object value whose object is a function object. A value of a kind the
+// runtime does not know (an engine array, a pointer, an accessor entry, an iterator) is reported
+// as a fatal error, then false.
 bool JS_IsCallable(const DynValue& value);
 
 // Iteration over an object's properties (for-in, the debugger's object dump).

@@ -6,6 +6,7 @@
 #include "engine/Javascript/Javascript_Call.h"
 #include "engine/Javascript/Javascript_Convert.h"
 #include "engine/Javascript/Javascript_Exception.h"
+#include "engine/Javascript/Javascript_Helpers.h"
 #include "engine/Javascript/Javascript_Object.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Platform/Platform_MemoryManager.h"
@@ -19,25 +20,6 @@
 #include <vector>
 
 namespace {
-
-CScriptObject* AsObject(CGameInstance* self)
-{
-    return reinterpret_cast<CScriptObject*>(self);
-}
-
-DynValue ObjectValue(CScriptObject* object)
-{
-    DynValue v = DynValue_Undefined();
-    v.obj = object;
-    v.kind = KIND_OBJECT;
-    return v;
-}
-
-void SetResult(DynValue* result, const DynValue& value)
-{
-    result->Destroy();
-    *result = value;
-}
 
 CScriptFunctionObject* AsFunction(CScriptObject* object)
 {
@@ -146,7 +128,7 @@ void Poison(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue*)
 
 void JS_FunctionToString(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue*)
 {
-    CScriptObject* object = AsObject(self);
+    CScriptObject* object = JS_AsObject(self);
     if (!object || !object->className || std::strcmp(object->className, "Function") != 0) {
         JS_ThrowTypeError("NoMessage");
         return;
@@ -159,7 +141,7 @@ void JS_FunctionToString(DynValue* result, CGameInstance* self, CGameInstance*, 
 
 void JS_FunctionApply(DynValue* result, CGameInstance* self, CGameInstance*, int32_t argc, DynValue* args)
 {
-    CScriptObject* function = AsObject(self);
+    CScriptObject* function = JS_AsObject(self);
     if (!AsFunction(function)) {
         JS_ThrowTypeError("Using Function.prototype.apply on a non-callable object");
         return;
@@ -198,7 +180,7 @@ void JS_FunctionApply(DynValue* result, CGameInstance* self, CGameInstance*, int
 
 void JS_FunctionCall(DynValue* result, CGameInstance* self, CGameInstance*, int32_t argc, DynValue* args)
 {
-    CScriptObject* function = AsObject(self);
+    CScriptObject* function = JS_AsObject(self);
     if (!AsFunction(function)) {
         JS_ThrowTypeError("Using Function.prototype.call on a non-callable object");
         return;
@@ -208,7 +190,7 @@ void JS_FunctionCall(DynValue* result, CGameInstance* self, CGameInstance*, int3
 
 void JS_FunctionBind(DynValue* result, CGameInstance* self, CGameInstance*, int32_t argc, DynValue* args)
 {
-    CScriptFunctionObject* target = AsFunction(AsObject(self));
+    CScriptFunctionObject* target = AsFunction(JS_AsObject(self));
     if (!target) {
         JS_ThrowTypeError("Using Function.prototype.bind on a non-callable object");
         return;
@@ -229,14 +211,14 @@ void JS_FunctionBind(DynValue* result, CGameInstance* self, CGameInstance*, int3
     CScriptObject::CopySlots(bound, target);
     GC_PushOwner(bound);
     for (const char* poisoned : {"caller", "arguments"}) {
-        DynValue pair = ObjectValue(JS_NewMethodAccessor(Poison, Poison));
+        DynValue pair = JS_ObjectValue(JS_NewMethodAccessor(Poison, Poison));
         bound->AddPropertyValue(poisoned, pair, 0);
     }
     DynValue* length = bound->FindProperty("length");
     const int32_t targetLength = length && length->Kind() != KIND_UNSET ? DynValue_ToInt32(*length) : 0;
     const int32_t remaining = targetLength - (argc > 0 ? argc - 1 : 0);
     bound->AddPropertyReal("length", remaining > 0 ? remaining : 0, 0);
-    bound->held[1] = ObjectValue(ThisArgument(argc, args));
+    bound->held[1] = JS_ObjectValue(ThisArgument(argc, args));
     GC_RecordReference(bound, bound->held[1].obj);
     DynValue boundArgs = DynValue_Undefined();
     JS_ArrayConstructor(&boundArgs, nullptr, nullptr, 0, nullptr);
@@ -244,7 +226,7 @@ void JS_FunctionBind(DynValue* result, CGameInstance* self, CGameInstance*, int3
         JS_ArraySetElement(JS_ElementStore(boundArgs.obj), uint32_t(i - 1), &args[i]);
     bound->AddPropertyValue("[[BoundArgs]]", boundArgs, 0);
     GC_PopOwner();
-    SetResult(result, made);
+    JS_SetResult(result, made);
 }
 
 // ---- Object
@@ -258,12 +240,12 @@ void JS_ObjectCall(DynValue* result, CGameInstance*, CGameInstance*, int32_t arg
             JS_ThrowTypeError("NoMessage");
             return;
         }
-        SetResult(result, out);
+        JS_SetResult(result, out);
         return;
     }
     DynValue object = DynValue_Undefined();
     JS_NewPlainObject(&object);
-    SetResult(result, object);
+    JS_SetResult(result, object);
 }
 
 void JS_ObjectConstruct(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
@@ -281,11 +263,11 @@ void JS_ObjectConstruct(DynValue* result, CGameInstance*, CGameInstance*, int32_
                 JS_ThrowTypeError("Could not convert argument to new Object");
                 return;
             }
-            SetResult(result, out);
+            JS_SetResult(result, out);
             return;
         }
         case KIND_OBJECT:
-            SetResult(result, args[0]);
+            JS_SetResult(result, args[0]);
             return;
         default:
             break;
@@ -293,13 +275,13 @@ void JS_ObjectConstruct(DynValue* result, CGameInstance*, CGameInstance*, int32_
     }
     DynValue object = DynValue_Undefined();
     JS_NewPlainObject(&object);
-    SetResult(result, object);
+    JS_SetResult(result, object);
 }
 
 void JS_Object_getPrototypeOf(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
 {
     if (CScriptObject* o = ObjectArgument(argc, args))
-        SetResult(result, ObjectValue(o->prototype));
+        JS_SetResult(result, JS_ObjectValue(o->prototype));
 }
 
 void JS_Object_getOwnPropertyDescriptor(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
@@ -319,7 +301,7 @@ void JS_Object_getOwnPropertyDescriptor(DynValue* result, CGameInstance*, CGameI
     OwnProperty(o, name.c_str(), &own);
     DynValue described;
     JS_FromPropertyDescriptor(&described, &own);
-    SetResult(result, described);
+    JS_SetResult(result, described);
 }
 
 void JS_Object_keys(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
@@ -338,7 +320,7 @@ void JS_Object_keys(DynValue* result, CGameInstance*, CGameInstance*, int32_t ar
         store->slots[i].flags = PROP_ALL;
         text.Destroy();
     }
-    SetResult(result, array);
+    JS_SetResult(result, array);
 }
 
 void JS_Object_create(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
@@ -360,7 +342,7 @@ void JS_Object_create(DynValue* result, CGameInstance*, CGameInstance*, int32_t 
         DynValue ignored = DynValue_Undefined();
         JS_Object_defineProperties(&ignored, nullptr, nullptr, 2, pair);
     }
-    SetResult(result, made);
+    JS_SetResult(result, made);
 }
 
 void JS_Object_defineProperty(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
@@ -382,7 +364,7 @@ void JS_Object_defineProperty(DynValue* result, CGameInstance*, CGameInstance*, 
         JS_ThrowTypeError("NoMessage");
         return;
     }
-    SetResult(result, ObjectValue(o));
+    JS_SetResult(result, JS_ObjectValue(o));
 }
 
 void JS_Object_defineProperties(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
@@ -440,26 +422,26 @@ void JS_Object_defineProperties(DynValue* result, CGameInstance*, CGameInstance*
         }
     }
     discard();
-    SetResult(result, ObjectValue(o));
+    JS_SetResult(result, JS_ObjectValue(o));
 }
 
 void JS_Object_seal(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
 {
     if (CScriptObject* o = ObjectArgument(argc, args); o && Restrict(o, PROP_CONFIGURABLE))
-        SetResult(result, ObjectValue(o));
+        JS_SetResult(result, JS_ObjectValue(o));
 }
 
 void JS_Object_freeze(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
 {
     if (CScriptObject* o = ObjectArgument(argc, args); o && Restrict(o, PROP_CONFIGURABLE | PROP_WRITABLE))
-        SetResult(result, ObjectValue(o));
+        JS_SetResult(result, JS_ObjectValue(o));
 }
 
 void JS_Object_preventExtensions(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
 {
     if (CScriptObject* o = ObjectArgument(argc, args)) {
         o->objectFlags &= ~SCRIPT_OBJECT_EXTENSIBLE;
-        SetResult(result, ObjectValue(o));
+        JS_SetResult(result, JS_ObjectValue(o));
     }
 }
 
@@ -472,11 +454,11 @@ void JS_Object_isSealed(DynValue* result, CGameInstance*, CGameInstance*, int32_
         DynValue own;
         OwnProperty(o, name.c_str(), &own);
         if (own.flags & PROP_CONFIGURABLE) {
-            SetResult(result, DynValue_Bool(false));
+            JS_SetResult(result, DynValue_Bool(false));
             return;
         }
     }
-    SetResult(result, DynValue_Bool(!o->IsExtensible()));
+    JS_SetResult(result, DynValue_Bool(!o->IsExtensible()));
 }
 
 void JS_Object_isFrozen(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
@@ -488,24 +470,24 @@ void JS_Object_isFrozen(DynValue* result, CGameInstance*, CGameInstance*, int32_
         DynValue own;
         OwnProperty(o, name.c_str(), &own);
         if ((own.flags & PROP_CONFIGURABLE) || (!JS_IsAccessorProperty(own) && (own.flags & PROP_WRITABLE))) {
-            SetResult(result, DynValue_Bool(false));
+            JS_SetResult(result, DynValue_Bool(false));
             return;
         }
     }
-    SetResult(result, DynValue_Bool(!o->IsExtensible()));
+    JS_SetResult(result, DynValue_Bool(!o->IsExtensible()));
 }
 
 void JS_Object_isExtensible(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
 {
     if (CScriptObject* o = ObjectArgument(argc, args))
-        SetResult(result, DynValue_Bool(o->IsExtensible()));
+        JS_SetResult(result, DynValue_Bool(o->IsExtensible()));
 }
 
 // ---- Object.prototype
 
 void JS_ObjectProto_toString(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue*)
 {
-    CScriptObject* object = AsObject(self);
+    CScriptObject* object = JS_AsObject(self);
     char text[256];
     std::snprintf(text, sizeof text, "%s%s%s", "[object ", object && object->className ? object->className : "", "]");
     Value_SetString(*result, text);
@@ -513,15 +495,12 @@ void JS_ObjectProto_toString(DynValue* result, CGameInstance* self, CGameInstanc
 
 void JS_ObjectProto_toLocaleString(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue*)
 {
-    CScriptObject* object = AsObject(self);
+    CScriptObject* object = JS_AsObject(self);
     DynValue method;
     if (object)
         JS_GetProperty(object, &method, "toString");
     else
         method.kind = KIND_UNSET;
-    const uint32_t kind = method.Kind();
-    if (kind > KIND_BOOL && kind != KIND_UNSET)
-        Error_Fatal("unhandled type for JS_IsCallable %d", int(kind));
     if (!JS_IsCallable(method)) {
         JS_ThrowTypeError("NoMessage");
         return;
@@ -531,7 +510,7 @@ void JS_ObjectProto_toLocaleString(DynValue* result, CGameInstance* self, CGameI
 
 void JS_ObjectProto_valueOf(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue*)
 {
-    SetResult(result, ObjectValue(AsObject(self)));
+    JS_SetResult(result, JS_ObjectValue(JS_AsObject(self)));
 }
 
 void JS_ObjectProto_hasOwnProperty(DynValue* result, CGameInstance* self, CGameInstance*, int32_t argc, DynValue* args)
@@ -540,20 +519,20 @@ void JS_ObjectProto_hasOwnProperty(DynValue* result, CGameInstance* self, CGameI
     if (TextOf(argc > 0 ? args[0] : DynValue_Undefined(), &name) != JS_OK)
         return;
     DynValue own;
-    OwnProperty(AsObject(self), name.c_str(), &own);
-    SetResult(result, DynValue_Bool(own.Kind() != KIND_UNSET));
+    OwnProperty(JS_AsObject(self), name.c_str(), &own);
+    JS_SetResult(result, DynValue_Bool(own.Kind() != KIND_UNSET));
 }
 
 void JS_ObjectProto_isPrototypeOf(DynValue* result, CGameInstance* self, CGameInstance*, int32_t argc, DynValue* args)
 {
     if (argc < 1 || args[0].Kind() != KIND_OBJECT || !args[0].obj) {
-        SetResult(result, DynValue_Real(0));
+        JS_SetResult(result, DynValue_Real(0));
         return;
     }
     bool found = false;
     for (CScriptObject* o = args[0].obj->prototype; o && !found; o = o->prototype)
-        found = o == AsObject(self);
-    SetResult(result, DynValue_Bool(found));
+        found = o == JS_AsObject(self);
+    JS_SetResult(result, DynValue_Bool(found));
 }
 
 void JS_ObjectProto_propertyIsEnumerable(DynValue* result, CGameInstance* self, CGameInstance*, int32_t argc,
@@ -563,7 +542,7 @@ void JS_ObjectProto_propertyIsEnumerable(DynValue* result, CGameInstance* self, 
     if (TextOf(argc > 0 ? args[0] : DynValue_Undefined(), &name) != JS_OK)
         return;
     DynValue own;
-    OwnProperty(AsObject(self), name.c_str(), &own);
+    OwnProperty(JS_AsObject(self), name.c_str(), &own);
     const bool enumerable = own.Kind() != KIND_UNSET && own.Kind() != KIND_UNDEFINED && (own.flags & PROP_ENUMERABLE);
-    SetResult(result, DynValue_Real(enumerable ? 1 : 0));
+    JS_SetResult(result, DynValue_Real(enumerable ? 1 : 0));
 }

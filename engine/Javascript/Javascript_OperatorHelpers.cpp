@@ -5,6 +5,7 @@
 #include "engine/Code/Code_Arguments.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Javascript/Javascript_Array.h"
+#include "engine/Javascript/Javascript_Helpers.h"
 #include "engine/Javascript/Javascript_Operators.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Object/Object_Instance.h"
@@ -13,13 +14,6 @@
 #include "engine/Variable/Variable_Names.h"
 
 namespace {
-
-void ObjectValue(DynValue* result, CScriptObject* object)
-{
-    result->obj = object;
-    result->flags = 0;
-    result->kind = KIND_OBJECT;
-}
 
 // The text is printed as it stands, never as a format.
 void F_Print(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
@@ -45,12 +39,12 @@ void F_Delete(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue*)
 
 void F_This(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue*)
 {
-    ObjectValue(result, self);
+    *result = JS_ObjectValue(self);
 }
 
 void F_Other(DynValue* result, CGameInstance*, CGameInstance* other, int32_t, DynValue*)
 {
-    ObjectValue(result, other);
+    *result = JS_ObjectValue(other);
 }
 
 void F_Null(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
@@ -62,7 +56,7 @@ void F_Null(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*
 
 void F_GlobalScope(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
 {
-    ObjectValue(result, Variable_GlobalObject);
+    *result = JS_ObjectValue(Variable_GlobalObject);
 }
 
 // The helpers of compiled script-object code that need the interpreter's try handlers and script

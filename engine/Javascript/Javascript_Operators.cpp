@@ -5,6 +5,7 @@
 #include "engine/Javascript/Javascript_Array.h"
 #include "engine/Javascript/Javascript_Convert.h"
 #include "engine/Javascript/Javascript_Exception.h"
+#include "engine/Javascript/Javascript_Helpers.h"
 #include "engine/Javascript/Javascript_Object.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Variable/Variable_Names.h"
@@ -12,14 +13,6 @@
 #include <string>
 
 namespace {
-
-DynValue ObjectValue(CScriptObject* object)
-{
-    DynValue v = DynValue_Undefined();
-    v.obj = object;
-    v.kind = KIND_OBJECT;
-    return v;
-}
 
 CScriptFunctionObject* AsFunction(CScriptObject* object)
 {
@@ -150,7 +143,7 @@ void JS_NewPropertyLiteral(DynValue* result, CGameInstance*, CGameInstance*, int
             GC_RecordReference(pair, args[from].obj);
     }
     result->Destroy();
-    *result = ObjectValue(pair);
+    *result = JS_ObjectValue(pair);
 }
 
 void JS_ForInIterator(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)

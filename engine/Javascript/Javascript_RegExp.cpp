@@ -8,6 +8,7 @@
 #include "engine/Javascript/Javascript_Call.h"
 #include "engine/Javascript/Javascript_Convert.h"
 #include "engine/Javascript/Javascript_Exception.h"
+#include "engine/Javascript/Javascript_Helpers.h"
 #include "engine/Javascript/Javascript_Object.h"
 #include "engine/Object/Object_ScriptObject.h"
 #include "engine/Support/Support_Console.h"
@@ -146,26 +147,6 @@ int SearchFrom(const pcre2_code* code, RegexMatch& match, const std::string& sub
 
 // ---- values
 
-DynValue ObjectValue(CScriptObject* object)
-{
-    DynValue v = DynValue_Undefined();
-    v.obj = object;
-    v.kind = KIND_OBJECT;
-    return v;
-}
-
-DynValue Unset()
-{
-    DynValue v = DynValue_Undefined();
-    v.kind = KIND_UNSET;
-    return v;
-}
-
-CScriptObject* AsObject(CGameInstance* self)
-{
-    return reinterpret_cast<CScriptObject*>(self);
-}
-
 bool IsRegExp(const CScriptObject* object)
 {
     return object && object->className && std::strcmp(object->className, "RegExp") == 0;
@@ -179,7 +160,7 @@ const pcre2_code* CodeOf(const CScriptObject* regexp)
 // JS_ToString of a value into text: JS_OK, or the failing code (nothing thrown).
 int TextOf(const DynValue& value, std::string* text)
 {
-    DynValue out = Unset();
+    DynValue out = JS_UnsetValue();
     int code = JS_ToString(&out, &value);
     if (code == JS_OK && out.Kind() == KIND_STRING)
         *text = out.str && out.str->text ? out.str->text : "";
@@ -305,7 +286,7 @@ bool Build(DynValue* result, const DynValue& pattern, const DynValue& flags)
     regexp->AddPropertyBool("multiline", multiline, 0);
     regexp->AddPropertyReal("lastIndex", 0, PROP_WRITABLE);
     result->Destroy();
-    *result = ObjectValue(regexp);
+    *result = JS_ObjectValue(regexp);
     return true;
 }
 
@@ -321,7 +302,7 @@ CScriptObject* RegExpArgument(int32_t argc, const DynValue* args, DynValue* made
 // this of a RegExp method: null with TypeError "NoMessage" thrown when it is not one.
 CScriptObject* ThisRegExp(CGameInstance* self)
 {
-    CScriptObject* object = AsObject(self);
+    CScriptObject* object = JS_AsObject(self);
     if (IsRegExp(object))
         return object;
     JS_ThrowTypeError("NoMessage");
@@ -331,7 +312,7 @@ CScriptObject* ThisRegExp(CGameInstance* self)
 // The text of this of a String method; false with TypeError "NoMessage" thrown.
 bool ThisText(CGameInstance* self, std::string* text)
 {
-    const DynValue value = self ? ObjectValue(AsObject(self)) : DynValue_Undefined();
+    const DynValue value = self ? JS_ObjectValue(JS_AsObject(self)) : DynValue_Undefined();
     return TextOrThrow(value, text, "NoMessage");
 }
 
@@ -599,9 +580,6 @@ void JS_StringSearch(DynValue* result, CGameInstance* self, CGameInstance*, int3
 void JS_RegExpReplace(DynValue* result, CScriptObject* regexp, const std::string& subject, const DynValue& replaceValue)
 {
     const bool global = Flag(regexp, "global");
-    const uint32_t kind = replaceValue.Kind();
-    if (kind > KIND_BOOL && kind != KIND_UNSET)
-        Error_Fatal("unhandled type for JS_IsCallable %d", int(kind));
     const bool functionForm = JS_IsCallable(replaceValue);
     std::string pattern;
     if (!functionForm && !TextOrThrow(replaceValue, &pattern, "NoMessage"))

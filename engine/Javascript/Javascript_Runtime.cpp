@@ -8,6 +8,7 @@
 #include "engine/Javascript/Javascript_Convert.h"
 #include "engine/Javascript/Javascript_Date.h"
 #include "engine/Javascript/Javascript_Global.h"
+#include "engine/Javascript/Javascript_Helpers.h"
 #include "engine/Javascript/Javascript_Json.h"
 #include "engine/Javascript/Javascript_MathNumber.h"
 #include "engine/Javascript/Javascript_NumberFromText.h"
@@ -30,14 +31,6 @@ namespace {
 
 constexpr uint32_t kMethodBits = PROP_CONFIGURABLE | PROP_WRITABLE;
 
-DynValue ObjectValue(CScriptObject* object)
-{
-    DynValue v = DynValue_Undefined();
-    v.obj = object;
-    v.kind = KIND_OBJECT;
-    return v;
-}
-
 void Put(CScriptObject* holder, const char* name, const DynValue& value, uint32_t bits)
 {
     holder->AddPropertyValue(name, value, bits);
@@ -54,7 +47,7 @@ struct Method {
 void AddMethods(CScriptObject* holder, std::initializer_list<Method> methods, uint32_t bits = kMethodBits)
 {
     for (const Method& m : methods)
-        Put(holder, m.name, ObjectValue(JS_NewBuiltinFunction(m.body ? m.body : JS_Unimplemented, m.length)), bits);
+        Put(holder, m.name, JS_ObjectValue(JS_NewBuiltinFunction(m.body ? m.body : JS_Unimplemented, m.length)), bits);
 }
 
 CScriptObject* NewPrototype(const char* className)
@@ -69,11 +62,11 @@ CScriptFunctionObject* AddConstructor(const char* name, BuiltinFunction body, Bu
     CScriptFunctionObject* f = JS_NewBuiltinFunction(body, length);
     f->constructHook = construct;
     DynValue* slot = f->GetSlot(JS_SLOT_PROTOTYPE);
-    *slot = ObjectValue(prototype);
+    *slot = JS_ObjectValue(prototype);
     slot->flags = slotBits;
     GC_RecordReference(f, prototype);
-    Put(prototype, "constructor", ObjectValue(f), constructorBits);
-    Put(Variable_GlobalObject, name, ObjectValue(f), 0);
+    Put(prototype, "constructor", JS_ObjectValue(f), constructorBits);
+    Put(Variable_GlobalObject, name, JS_ObjectValue(f), 0);
     return f;
 }
 
@@ -121,15 +114,15 @@ void InitGlobal()
         int32_t argCount = 0;
         Code_Function_GetInfo(n, &name, &body, &argCount);
         if (name && body)
-            Put(qx, name, ObjectValue(JS_NewBuiltinFunction(body, argCount)), PROP_ENUMERABLE);
+            Put(qx, name, JS_ObjectValue(JS_NewBuiltinFunction(body, argCount)), PROP_ENUMERABLE);
     }
     for (int32_t n = 0; n < Variable_BuiltInCount; ++n) {
         const BuiltinVariable& v = Variable_BuiltIns[n];
         if (v.name && JS_IsBuiltinVariableName(v.name))
-            Put(qx, v.name, ObjectValue(JS_NewAccessor(v.getter, v.setter)), PROP_ENUMERABLE);
+            Put(qx, v.name, JS_ObjectValue(JS_NewAccessor(v.getter, v.setter)), PROP_ENUMERABLE);
     }
-    Put(global, "qx", ObjectValue(qx), PROP_ENUMERABLE);
-    Put(global, "global", ObjectValue(global), PROP_ENUMERABLE);
+    Put(global, "qx", JS_ObjectValue(qx), PROP_ENUMERABLE);
+    Put(global, "global", JS_ObjectValue(global), PROP_ENUMERABLE);
 }
 
 void InitObject()
@@ -205,7 +198,7 @@ void InitMath()
                       {"pow", JS_Math_pow, 0}, {"random", JS_Math_random, 0}, {"round", JS_Math_round, 0},
                       {"sin", JS_Math_sin, 0}, {"sqrt", JS_Math_sqrt, 0}, {"tan", JS_Math_tan, 0}},
                0);
-    Put(Variable_GlobalObject, "Math", ObjectValue(math), 0);
+    Put(Variable_GlobalObject, "Math", JS_ObjectValue(math), 0);
 }
 
 void InitBoolean()
@@ -229,7 +222,7 @@ void InitErrors()
         CScriptObject* parent = i == 0 ? JS_ObjectPrototype : JS_ErrorPrototypes[0];
         CScriptFunctionObject* constructor =
             JS_MakeErrorConstructor(kinds[i].name, kinds[i].body, &JS_ErrorPrototypes[i], parent);
-        Put(Variable_GlobalObject, kinds[i].name, ObjectValue(constructor), 0);
+        Put(Variable_GlobalObject, kinds[i].name, JS_ObjectValue(constructor), 0);
     }
 }
 
@@ -288,7 +281,7 @@ void InitJSON()
 {
     CScriptObject* json = JS_NewOrdinaryObject("JSON", JS_ObjectPrototype);
     AddMethods(json, {{"parse", JS_JsonParse, 0}, {"stringify", JS_JsonStringify, 0}});
-    Put(Variable_GlobalObject, "JSON", ObjectValue(json), 0);
+    Put(Variable_GlobalObject, "JSON", JS_ObjectValue(json), 0);
 }
 
 } // namespace

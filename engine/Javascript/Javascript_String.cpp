@@ -6,6 +6,7 @@
 #include "engine/Javascript/Javascript_Call.h"
 #include "engine/Javascript/Javascript_Convert.h"
 #include "engine/Javascript/Javascript_Exception.h"
+#include "engine/Javascript/Javascript_Helpers.h"
 #include "engine/Javascript/Javascript_NumberFromText.h"
 #include "engine/Javascript/Javascript_Object.h"
 #include "engine/Javascript/Javascript_RegExp.h"
@@ -75,23 +76,10 @@ void SetText(DynValue* result, const std::string& text)
     Value_SetString(*result, text.c_str());
 }
 
-DynValue ObjectValue(CScriptObject* object)
-{
-    DynValue v = DynValue_Undefined();
-    v.obj = object;
-    v.kind = KIND_OBJECT;
-    return v;
-}
-
-CScriptObject* AsObject(CGameInstance* self)
-{
-    return reinterpret_cast<CScriptObject*>(self);
-}
-
 // The text of this; false (with a TypeError thrown) when it has none.
 bool ThisText(CGameInstance* self, std::string* text)
 {
-    DynValue value = self ? ObjectValue(AsObject(self)) : DynValue_Undefined();
+    DynValue value = self ? JS_ObjectValue(JS_AsObject(self)) : DynValue_Undefined();
     DynValue out = DynValue_Undefined();
     out.kind = KIND_UNSET;
     const int code = JS_ToString(&out, &value);
@@ -256,7 +244,7 @@ void JS_NewStringObject(DynValue* result, CGameInstance*, CGameInstance*, int32_
     }
     object->AddPropertyReal("length", units->count, 0);
     result->Destroy();
-    *result = ObjectValue(object);
+    *result = JS_ObjectValue(object);
 }
 
 void JS_StringGetOwnProperty(CScriptObject* object, DynValue* out, const char* name)
@@ -330,7 +318,7 @@ void JS_StringCall(DynValue* result, CGameInstance*, CGameInstance*, int32_t arg
 
 void JS_StringToString(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue*)
 {
-    CScriptObject* object = AsObject(self);
+    CScriptObject* object = JS_AsObject(self);
     if (!object || !object->className || std::strcmp(object->className, "String") != 0) {
         JS_ThrowTypeError("NoMessage");
         return;

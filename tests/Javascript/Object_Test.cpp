@@ -111,6 +111,12 @@ TEST_F(ObjectTest, DeletingPropertiesAndArrayElements)
     JS_ObjectDeleteProperty(array, &result, "2", false);
     EXPECT_EQ(result.Kind(), KIND_BOOL);
     EXPECT_EQ(result.real, 0.0) << "past the end: false, nothing changes";
+    // Index names run up to the largest unsigned 32-bit index; a longer run of digits is an
+    // ordinary name (here an absent one).
+    JS_ObjectDeleteProperty(array, &result, "4294967295", false);
+    EXPECT_EQ(result.real, 0.0);
+    JS_ObjectDeleteProperty(array, &result, "4294967296", false);
+    EXPECT_EQ(result.real, 1.0);
     JS_ObjectDeleteProperty(array, &result, "1", false);
     EXPECT_EQ(result.real, 1.0);
     CScriptObject* store = JS_ElementStore(array);
@@ -133,6 +139,30 @@ TEST_F(ObjectTest, DeletingPropertiesAndArrayElements)
     ASSERT_EQ(Test_Errors().size(), 1u);
     EXPECT_EQ(Test_Errors()[0], "Unable to find a handler for exception TypeError: Trying to delete a "
                                 "non-configurable variable in a strict mode script.\n\n");
+}
+
+TEST_F(ObjectTest, CallabilityKnowsTheLanguagesKindsOnly)
+{
+    auto* function = CScriptFunctionObject::Construct(0, KIND_UNSET);
+    DynValue f = DynValue_Undefined();
+    f.obj = function;
+    f.kind = KIND_OBJECT;
+    DynValue plain = f;
+    plain.obj = NewObject();
+    DynValue unset = DynValue_Undefined();
+    unset.kind = KIND_UNSET;
+    EXPECT_TRUE(JS_IsCallable(f));
+    for (const DynValue& v : {plain, unset, DynValue_Real(1), DynValue_Undefined(), DynValue_Bool(true)})
+        EXPECT_FALSE(JS_IsCallable(v)) << v.Kind();
+    EXPECT_TRUE(Test_Errors().empty());
+    // An engine array, a pointer or an accessor entry is a fault of whoever made the value.
+    for (uint32_t kind : {uint32_t(KIND_ARRAY), uint32_t(KIND_PTR), uint32_t(KIND_ACCESSOR), uint32_t(KIND_ITERATOR)}) {
+        Test_ClearErrors();
+        DynValue v = DynValue_Undefined();
+        v.kind = kind;
+        EXPECT_FALSE(JS_IsCallable(v));
+        EXPECT_EQ(Test_Errors(), std::vector<std::string>{"unhandled type for JS_IsCallable " + std::to_string(kind)});
+    }
 }
 
 TEST_F(ObjectTest, DefiningFollowsTheAttributeRules)
