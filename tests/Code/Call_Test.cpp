@@ -9,8 +9,10 @@
 #include "engine/Code/Code_Value.h"
 #include "engine/Extension/Extension_Call.h"
 #include "engine/Extension/Extension_Main.h"
+#include "engine/Object/Object_ScriptObject.h"
 #include "engine/Runner/Runner_Form.h"
 #include "engine/Runner/Runner_FormRecords.h"
+#include "engine/Variable/Variable_Access.h"
 #include "engine/Script/Script_Main.h"
 #include "tools/datafile/DataFile_Writer.h"
 
@@ -261,6 +263,9 @@ protected:
         Extension_SetMethodTable(nullptr, 0);
         Extension_SetCallHandlers(nullptr, nullptr);
         Code_Function_SetExtensionLookup(nullptr);
+        // The load made a global object: a later load must find none.
+        Variable_FreeGlobalObject();
+        ScriptObject_FreeAll();
         DataFile_Release();
         CallTest::TearDown();
     }
