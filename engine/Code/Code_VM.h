@@ -130,6 +130,15 @@ const char* DebugInfo_GetSourceLine(const int32_t* pair, const char* source);
 // name (may be null) receives a malloc'ed copy of a line directive's name.
 int32_t DebugInfo_GetLineNumber(const int32_t* pair, const char* source, char** name);
 
+// A try block's entry in the try list of one level of a frame (the run itself, or one bytecode call
+// inside it): the byte offsets of its catch and finally blocks in that level's code, -1 for none.
+// The list is anchored in the level's call record and deleted with it.
+struct TryRecord {
+    TryRecord* next;
+    int32_t catchOffset;
+    int32_t finallyOffset;
+};
+
 // A call's record on the value stack.
 struct VMCallRecord {
     int32_t savedPc;
@@ -142,7 +151,7 @@ struct VMCallRecord {
     VMBuffer* lineTable;
     const char* sourceText;
     const char* name;
-    void* exceptionHandler;
+    TryRecord* exceptionHandler; // the level's try list, newest first
     int32_t localsBorrowed;
     CScriptObject* locals;
     int32_t argumentsDistance;  // the caller's argument array, from the stack's top end
@@ -196,6 +205,13 @@ void VM_RunLoopFast(VMExecFrame* frame, DynValue* result);
 void VM_RunLoop(VMExecFrame* frame, DynValue* result, bool disposeLocals);
 // Restores the caller of the current bytecode call; answers the new stack top.
 uint8_t* VM_PopFrame(VMExecFrame* frame);
+// The try list of a frame's current level, or of the level `below` calls under it (null when the
+// frame has no such level or the level has no try record); the current level's list is replaced by
+// VM_SetTryList, which does not delete the old one.
+TryRecord* VM_TryList(const VMExecFrame* frame, int32_t below);
+void VM_SetTryList(VMExecFrame* frame, TryRecord* head);
+// Whether a byte offset is the start of an instruction of the frame's current code.
+bool VM_IsInstructionStart(const VMExecFrame* frame, int32_t offset);
 // Enters a script's bytecode with the arguments lying on the stack at args.
 uint8_t* VM_CallScriptCode(CScript* script, int32_t argc, uint8_t* args, VMExecFrame* frame, CScriptObject* locals,
                            CScriptObject* argumentsObject);

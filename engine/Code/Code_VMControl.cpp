@@ -10,6 +10,7 @@
 #include "engine/Code/Code_With.h"
 #include "engine/Debug/Debug_Profiler.h"
 #include "engine/Extension/Extension_Main.h"
+#include "engine/Javascript/Javascript_Exception.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Object/Object_Instance.h"
 #include "engine/Platform/Platform_MemoryManager.h"
@@ -84,6 +85,13 @@ uint8_t* CallBuiltin(int32_t index, int32_t argc, uint8_t* args, VMExecFrame* fr
         Code_CurrentBuiltinName = saved;
         VM_CurrentFrame = frame;
         Code_ResetTempStrings();
+        if (JS_Exception.propagating) {
+            // The exception travels on: the call leaves no result, and the stack below the
+            // arguments is the unwinder's.
+            VMStack_ReleaseValues(args, argc);
+            result.Destroy();
+            return args;
+        }
         args = ReplaceArguments(args, argc, result);
     }
     return args;

@@ -8,6 +8,7 @@
 #include "engine/Code/Code_CodeObject.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Debug/Debug_Link.h"
+#include "engine/Javascript/Javascript_Exception.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Object/Object_ScriptObject.h"
 #include "engine/Platform/Platform_MemoryManager.h"
@@ -16,6 +17,7 @@
 #include "engine/Support/Support_Console.h"
 #include "engine/Variable/Variable_Names.h"
 
+#include <cstddef>
 #include <cstring>
 
 VMExecFrame* VM_CurrentFrame = nullptr;
@@ -147,7 +149,52 @@ void SetCurrentArguments(VMExecFrame* frame)
     Script_CurrentArgumentCount = frame->argCount;
 }
 
+VMCallRecord ReadRecord(const uint8_t* at)
+{
+    VMCallRecord record;
+    std::memcpy(&record, at, sizeof record);
+    return record;
+}
+
+void FreeTryList(TryRecord* head)
+{
+    while (head) {
+        TryRecord* next = head->next;
+        delete head;
+        head = next;
+    }
+}
+
 } // namespace
+
+TryRecord* VM_TryList(const VMExecFrame* frame, int32_t below)
+{
+    if (!frame || !frame->callRecord || below < 0)
+        return nullptr;
+    const uint8_t* at = frame->callRecord;
+    for (int32_t i = 0; i < below; ++i) {
+        const int32_t previous = ReadRecord(at).previousRecord;
+        if (previous < 0)
+            return nullptr;
+        at = frame->StackTop() - previous;
+    }
+    return ReadRecord(at).exceptionHandler;
+}
+
+void VM_SetTryList(VMExecFrame* frame, TryRecord* head)
+{
+    if (frame && frame->callRecord)
+        std::memcpy(frame->callRecord + offsetof(VMCallRecord, exceptionHandler), &head, sizeof head);
+}
+
+bool VM_IsInstructionStart(const VMExecFrame* frame, int32_t offset)
+{
+    if (!frame || !frame->offsetMap || offset < 0 || offset >= frame->codeSize || offset % 4 != 0)
+        return false;
+    // The map is made zeroed and only instruction starts get their number: an operand word keeps 0,
+    // which only the first instruction has.
+    return offset == 0 || frame->offsetMap[offset / 4] != 0;
+}
 
 uint8_t* VM_EnsureStack(VMExecFrame* frame, uint8_t* sp)
 {
@@ -236,6 +283,7 @@ uint8_t* VM_PopFrame(VMExecFrame* frame)
     --frame->callDepth;
     VMCallRecord record;
     std::memcpy(&record, frame->callRecord, sizeof record);
+    FreeTryList(record.exceptionHandler);
     uint8_t* top = frame->StackTop();
     if (!frame->localsBorrowed)
         DisposeLocals(frame->locals);
@@ -275,7 +323,9 @@ uint32_t LoadWord(const uint8_t* at)
 void FinishRun(VMExecFrame* frame, uint8_t* sp, DynValue* result, int32_t savedArgCount, bool disposeLocals)
 {
     Script_CurrentArgumentCount = savedArgCount;
-    if (result && sp + sizeof(DynValue) <= frame->callRecord) {
+    FreeTryList(ReadRecord(frame->callRecord).exceptionHandler);
+    // An exception passing through leaves no result: the stack holds what its throw left.
+    if (result && !JS_Exception.propagating && sp + sizeof(DynValue) <= frame->callRecord) {
         DynValue value = VMStack_TakeValue(sp);
         result->Destroy();
         VMStack_Adopt(*result, value);
@@ -305,6 +355,28 @@ bool LeaveCode(VMExecFrame* frame, uint8_t*& sp)
     sp = VM_PopFrame(frame);
     sp = VMStack_PushReal(sp, 0.0);
     return true;
+}
+
+// After an instruction that left an exception travelling: the run that takes it leaves the calls
+// above the handler's level, finds the exception on top of that level's stack and goes on at the
+// handler; any other run leaves every call and ends. Answers the stack pointer.
+uint8_t* TakeException(VMExecFrame* frame, uint8_t* sp)
+{
+    if (JS_Exception.resumeFrame != frame) {
+        while (frame->callDepth > 0)
+            sp = VM_PopFrame(frame);
+        frame->pc = frame->codeSize;
+        return sp;
+    }
+    for (int32_t n = JS_Exception.resumeLevels; n > 0 && frame->callDepth > 0; --n)
+        VM_PopFrame(frame);
+    sp = frame->callRecord - sizeof(DynValue);
+    DynValue exception = VMStack_CopyOf(JS_Exception.current);
+    VMStack_PutValue(sp, exception);
+    JS_Exception.propagating = false;
+    frame->pc = JS_Exception.resumeOffset;
+    frame->nextInstruction = frame->offsetMap ? frame->offsetMap[frame->pc / 4] : 0;
+    return sp;
 }
 
 bool SameSource(const char* a, const char* b)
@@ -379,6 +451,8 @@ void RunLoop(VMExecFrame* frame, DynValue* result, bool disposeLocals)
                     handler = DoBreak;
                 sp = handler(word, sp, operand, frame);
             }
+            if (JS_Exception.propagating) [[unlikely]]
+                sp = TakeException(frame, sp);
         }
     } while (LeaveCode(frame, sp));
     FinishRun(frame, sp, result, savedArgCount, disposeLocals);

@@ -2,6 +2,8 @@
 // this in held[1]; an engine variable's getter or setter is the "[[Call_Cpp_Builtin]]" pointer.
 #include "engine/Javascript/Javascript_Call.h"
 
+#include "engine/Javascript/Javascript_Convert.h"
+#include "engine/Javascript/Javascript_Exception.h"
 #include "engine/Javascript/Javascript_Helpers.h"
 #include "engine/Javascript/Javascript_Object.h"
 #include "engine/Variable/Variable_BuiltIn.h"
@@ -50,7 +52,7 @@ int JS_CallFunction(CScriptObject* self, DynValue* result, CScriptObject* functi
         self = f->held[1].obj;
     if (f->callHook)
         f->callHook(result, JS_AsSelf(self), JS_AsSelf(self), argc, args);
-    return 0;
+    return JS_Exception.propagating ? JS_PROPAGATING : JS_OK;
 }
 
 int JS_Call(CScriptObject* self, DynValue* result, const DynValue* callee, int32_t argc, DynValue* args)

@@ -5,6 +5,7 @@
 #include "engine/Code/Code_Arguments.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Javascript/Javascript_Array.h"
+#include "engine/Javascript/Javascript_Exception.h"
 #include "engine/Javascript/Javascript_Helpers.h"
 #include "engine/Javascript/Javascript_Operators.h"
 #include "engine/Object/Object_Collector.h"
@@ -116,11 +117,11 @@ void JS_RegisterOperatorHelpers()
         {"@@typeof@@", F_TypeOf, 1},
         {"@@new@@", JS_OperatorNew, 1},
         {"@@delete@@", F_Delete, 1},
-        {"@@try_hook@@", F_NeedsScriptObjects, 2},
-        {"@@try_unhook@@", F_NeedsScriptObjects, 0},
+        {"@@try_hook@@", JS_TryHook, 2},
+        {"@@try_unhook@@", JS_TryUnhook, 0},
         {"@@throw@@", JS_Throw, 1},
-        {"@@finish_catch@@", F_NeedsScriptObjects, 0},
-        {"@@finish_finally@@", F_NeedsScriptObjects, 0},
+        {"@@finish_catch@@", JS_FinishCatch, 0},
+        {"@@finish_finally@@", JS_FinishFinally, 0},
         {"@@script_ref@@", F_NeedsScriptObjects, 0},
         {"@@instanceof@@", JS_OperatorInstanceOf, 2},
         {"@@This@@", F_This, 0},

@@ -22,9 +22,6 @@ CScriptFunctionObject* AsFunction(CScriptObject* object)
 
 const char kInbalance[] = "For-in loop stack inbalance - expecting the iterator to be on top of the stack at this point";
 
-// The current exception: kept until the next throw replaces it.
-DynValue g_Exception = {};
-
 } // namespace
 
 void JS_SetHasInstance(CScriptFunctionObject* function, JSHasInstance callback)
@@ -191,30 +188,4 @@ void JS_ForInIteratorDelete(DynValue*, CGameInstance*, CGameInstance*, int32_t a
         delete iterator;
     }
     args[0].ptr = nullptr;
-}
-
-void JS_Throw(DynValue*, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)
-{
-    g_Exception.Destroy();
-    g_Exception = DynValue_Undefined();
-    if (argc > 0)
-        g_Exception.InitCopy(args[0]);
-    // No handler exists: the exception's text and its call stack are reported.
-    DynValue text = DynValue_Undefined();
-    text.kind = KIND_UNSET;
-    JS_ToString(&text, &g_Exception);
-    if (text.Kind() != KIND_STRING || !text.str || !text.str->text) {
-        text.Destroy();
-        return;
-    }
-    std::string stack = "NO CALLSTACK";
-    if (g_Exception.Kind() == KIND_OBJECT && g_Exception.obj) {
-        DynValue callstack;
-        JS_GetProperty(g_Exception.obj, &callstack, "callstack");
-        if (callstack.Kind() == KIND_STRING && callstack.str && callstack.str->text)
-            stack = callstack.str->text;
-    }
-    const std::string message = text.str->text;
-    text.Destroy();
-    Error_Fatal("Unable to find a handler for exception %s\n%s\n", message.c_str(), stack.c_str());
 }

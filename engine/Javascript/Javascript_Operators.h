@@ -1,5 +1,5 @@
 // Bodies of the reserved built-ins of compiled script-object code that work on objects:
-// construction, instanceof, object and accessor literals, for-in loops and throw.
+// construction, instanceof, object and accessor literals and for-in loops.
 #pragma once
 
 #include "engine/Code/Code_Value.h"
@@ -20,5 +20,3 @@ void JS_NewPropertyLiteral(DynValue* result, CGameInstance* self, CGameInstance*
 void JS_ForInIterator(DynValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, DynValue* args);
 void JS_ForInIteratorGetNext(DynValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, DynValue* args);
 void JS_ForInIteratorDelete(DynValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, DynValue* args);
-// Throws args[0]. Compiled code here installs no handlers, so the exception is reported.
-void JS_Throw(DynValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, DynValue* args);

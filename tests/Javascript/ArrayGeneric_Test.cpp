@@ -11,6 +11,7 @@
 #include "engine/Variable/Variable_Access.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Variable/Variable_Names.h"
+#include "tests/Javascript/ScriptWorld.h"
 #include "tests/support/Test_Support.h"
 
 #include <string>
@@ -27,25 +28,15 @@ protected:
         Code_Variable_SetName("fixedSlot0", VARIABLE_SCOPE_INSTANCE, 0);
         Code_Variable_SetName("fixedSlot1", VARIABLE_SCOPE_INSTANCE, 1);
         Code_Function_Clear();
-        Variable_CreateGlobalObject();
         Test_ClearErrors();
         Test_SetThrowOnFatal(false);
-        JS_InitRuntime();
+        JSTest_StartRuntime();
     }
     void TearDown() override
     {
         for (DynValue& v : held)
             v.Destroy();
-        for (CScriptObject** p : {&JS_ObjectPrototype, &JS_FunctionPrototype, &JS_ArrayPrototype, &JS_StringPrototype,
-                                  &JS_BooleanPrototype, &JS_NumberPrototype, &JS_QxObject})
-            *p = nullptr;
-        for (CScriptObject*& p : JS_ErrorPrototypes)
-            p = nullptr;
-        CScriptObject* global = Variable_GlobalObject;
-        for (int32_t i = 0; i < ObjectTable.capacity; ++i)
-            if (CScriptObject* o = ObjectTable.entries[i]; o && o != global)
-                CScriptObject::Dispose(o, false);
-        Variable_FreeGlobalObject();
+        JSTest_StopRuntime();
         ScriptObject_FreeAll();
         Variable_BuiltIn_Free();
         Code_Variable_Reset();

@@ -3,6 +3,7 @@
 #include "engine/Javascript/Javascript_Array.h"
 #include "engine/Javascript/Javascript_Object.h"
 #include "engine/Variable/Variable_Names.h"
+#include "tests/Javascript/ScriptWorld.h"
 #include "tests/support/Test_Support.h"
 
 #include <string>
@@ -43,13 +44,13 @@ protected:
         Code_Variable_SetName("fixedSlot1", VARIABLE_SCOPE_INSTANCE, 1);
         Test_ClearErrors();
         Test_SetThrowOnFatal(false);
+        // Thrown errors are reported through their Error.prototype.toString.
+        JSTest_StartRuntime();
         g_SetterThis = nullptr;
     }
     void TearDown() override
     {
-        for (int32_t i = 0; i < ObjectTable.capacity; ++i)
-            if (CScriptObject* o = ObjectTable.entries[i])
-                CScriptObject::Dispose(o, false);
+        JSTest_StopRuntime();
         ScriptObject_FreeAll();
         Code_Variable_Reset();
         Test_SetThrowOnFatal(true);

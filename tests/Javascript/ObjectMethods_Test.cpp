@@ -11,6 +11,7 @@
 #include "engine/Variable/Variable_Access.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Variable/Variable_Names.h"
+#include "tests/Javascript/ScriptWorld.h"
 #include "tests/support/Test_Support.h"
 
 #include <algorithm>
@@ -58,10 +59,9 @@ protected:
         Code_Variable_SetName("fixedSlot0", VARIABLE_SCOPE_INSTANCE, 0);
         Code_Variable_SetName("fixedSlot1", VARIABLE_SCOPE_INSTANCE, 1);
         Code_Function_Clear();
-        Variable_CreateGlobalObject();
         Test_ClearErrors();
         Test_SetThrowOnFatal(false);
-        JS_InitRuntime();
+        JSTest_StartRuntime();
         g_This = nullptr;
         g_Args.clear();
         s_Console.clear();
@@ -73,14 +73,7 @@ protected:
             v.Destroy();
         g_Texts.clear();
         Console_SetCaptureHook(nullptr);
-        for (CScriptObject** p : {&JS_ObjectPrototype, &JS_FunctionPrototype, &JS_ArrayPrototype, &JS_StringPrototype,
-                                  &JS_BooleanPrototype, &JS_NumberPrototype, &JS_QxObject})
-            *p = nullptr;
-        CScriptObject* global = Variable_GlobalObject;
-        for (int32_t i = 0; i < ObjectTable.capacity; ++i)
-            if (CScriptObject* o = ObjectTable.entries[i]; o && o != global)
-                CScriptObject::Dispose(o, false);
-        Variable_FreeGlobalObject();
+        JSTest_StopRuntime();
         ScriptObject_FreeAll();
         Variable_BuiltIn_Free();
         Code_Variable_Reset();

@@ -5,6 +5,7 @@
 #include "engine/Object/Object_ScriptObject.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Variable/Variable_Names.h"
+#include "tests/Javascript/ScriptWorld.h"
 #include "tests/support/Test_Support.h"
 
 #include <set>
@@ -24,15 +25,14 @@ protected:
         Code_Variable_SetName("fixedSlot1", VARIABLE_SCOPE_INSTANCE, 1);
         Test_ClearErrors();
         Test_SetThrowOnFatal(false);
+        // Thrown errors are reported through their Error.prototype.toString.
+        JSTest_StartRuntime();
     }
     void TearDown() override
     {
         for (DynValue& v : held)
             v.Destroy();
-        // Every object made here (descriptor objects and accessor pairs among them) goes.
-        for (int32_t i = 0; i < ObjectTable.capacity; ++i)
-            if (CScriptObject* o = ObjectTable.entries[i])
-                CScriptObject::Dispose(o, false);
+        JSTest_StopRuntime();
         ScriptObject_FreeAll();
         Code_Variable_Reset();
         Test_SetThrowOnFatal(true);

@@ -3,6 +3,7 @@
 #include "engine/Javascript/Javascript_OperatorHelpers.h"
 #include "engine/Object/Object_ScriptObject.h"
 #include "engine/Variable/Variable_Names.h"
+#include "tests/Javascript/ScriptWorld.h"
 #include "tests/support/Test_Builtins.h"
 
 #include <string>
@@ -14,7 +15,19 @@ protected:
     void SetUp() override
     {
         BuiltinCallTest::SetUp();
+        ScriptObject_Init();
+        Code_Variable_InitTables(0, 2);
+        Code_Variable_SetName("fixedSlot0", VARIABLE_SCOPE_INSTANCE, 0);
+        Code_Variable_SetName("fixedSlot1", VARIABLE_SCOPE_INSTANCE, 1);
+        JSTest_StartRuntime();
         JS_RegisterOperatorHelpers();
+    }
+    void TearDown() override
+    {
+        JSTest_StopRuntime();
+        ScriptObject_FreeAll();
+        Code_Variable_Reset();
+        BuiltinCallTest::TearDown();
     }
 };
 
@@ -71,7 +84,6 @@ TEST_F(OperatorHelpers, ArrayLiteralHoldsItsArgumentsInRowZero)
 
 TEST_F(OperatorHelpers, TypeOfTexts)
 {
-    ScriptObject_Init();
     CScriptObject* plain = CScriptObject::Create(0, KIND_UNSET, false);
     CScriptFunctionObject* function = CScriptFunctionObject::Construct(0, KIND_UNSET);
     DynValue unset = DynValue_Undefined();
@@ -104,9 +116,6 @@ TEST_F(OperatorHelpers, TypeOfTexts)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Text("@@typeof@@", {c.value}), c.text) << c.text;
-    CScriptObject::Dispose(plain, false);
-    CScriptObject::Dispose(function, false);
-    ScriptObject_FreeAll();
 }
 
 TEST_F(OperatorHelpers, TestHooksPrintAndFailWithPlainText)
@@ -135,11 +144,11 @@ TEST_F(OperatorHelpers, InstanceAndGlobalValues)
     Value deleted = Call("@@delete@@", {"text"});
     EXPECT_EQ(deleted.v.Kind(), KIND_UNDEFINED);
 
-    // The helpers that need the interpreter's handlers say so when reached.
+    // Without a running interpreter frame there is no level to hold a try record.
     Call("@@try_hook@@", {1, 2});
+    Call("@@try_unhook@@");
     std::vector<std::string> errors = TakeErrors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "@@try_hook@@: script objects are not available");
+    EXPECT_TRUE(errors.empty());
     Call("@@new@@", {1});
     errors = TakeErrors();
     ASSERT_EQ(errors.size(), 1u);

@@ -6,6 +6,7 @@
 #include "engine/Javascript/Javascript_OperatorHelpers.h"
 #include "engine/Javascript/Javascript_Operators.h"
 #include "engine/Variable/Variable_Names.h"
+#include "tests/Javascript/ScriptWorld.h"
 #include "tests/support/Test_Support.h"
 
 #include <set>
@@ -49,12 +50,12 @@ protected:
         Code_Variable_SetName("fixedSlot1", VARIABLE_SCOPE_INSTANCE, 1);
         Test_ClearErrors();
         Test_SetThrowOnFatal(false);
+        // Thrown errors are reported through their Error.prototype.toString.
+        JSTest_StartRuntime();
     }
     void TearDown() override
     {
-        for (int32_t i = 0; i < ObjectTable.capacity; ++i)
-            if (CScriptObject* o = ObjectTable.entries[i])
-                CScriptObject::Dispose(o, false);
+        JSTest_StopRuntime();
         ScriptObject_FreeAll();
         Code_Variable_Reset();
         Test_SetThrowOnFatal(true);

@@ -11,6 +11,7 @@
 #include "engine/Variable/Variable_Access.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Variable/Variable_Names.h"
+#include "tests/Javascript/ScriptWorld.h"
 #include "tests/support/Test_Support.h"
 
 #include <cmath>
@@ -55,21 +56,13 @@ protected:
         Code_Function_Add("two_args", Nothing, 2);
         Variable_BuiltIn_Add("score", GetScore, SetScore);
         Variable_BuiltIn_Add("image_speed", GetScore, SetScore);
-        Variable_CreateGlobalObject();
         Test_ClearErrors();
         Test_SetThrowOnFatal(false);
-        JS_InitRuntime();
+        JSTest_StartRuntime();
     }
     void TearDown() override
     {
-        for (CScriptObject** p : {&JS_ObjectPrototype, &JS_FunctionPrototype, &JS_ArrayPrototype, &JS_StringPrototype,
-                                  &JS_BooleanPrototype, &JS_NumberPrototype, &JS_QxObject})
-            *p = nullptr;
-        CScriptObject* global = Variable_GlobalObject;
-        for (int32_t i = 0; i < ObjectTable.capacity; ++i)
-            if (CScriptObject* o = ObjectTable.entries[i]; o && o != global)
-                CScriptObject::Dispose(o, false);
-        Variable_FreeGlobalObject();
+        JSTest_StopRuntime();
         ScriptObject_FreeAll();
         Variable_BuiltIn_Free();
         Code_Function_Clear();

@@ -7,10 +7,13 @@
 #include "engine/Javascript/Javascript_Call.h"
 #include "engine/Javascript/Javascript_Convert.h"
 #include "engine/Javascript/Javascript_Date.h"
+#include "engine/Javascript/Javascript_Exception.h"
+#include "engine/Javascript/Javascript_MathNumber.h"
 #include "engine/Javascript/Javascript_Object.h"
 #include "engine/Javascript/Javascript_RegExp.h"
 #include "engine/Javascript/Javascript_Runtime.h"
 #include "engine/Javascript/Javascript_String.h"
+#include "engine/Object/Object_Instance.h"
 #include "engine/Variable/Variable_Access.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Variable/Variable_Names.h"
@@ -18,6 +21,32 @@
 
 #include <string>
 #include <vector>
+
+// Starts the runtime on a new global object (the variable tables and the object table must be
+// set up); stops it: the current exception goes, every object but the global one and the game
+// instances is disposed, the prototype pointers are cleared and (unless the caller's world frees
+// it) the global object is freed.
+inline void JSTest_StartRuntime()
+{
+    Variable_CreateGlobalObject();
+    JS_InitRuntime();
+}
+
+inline void JSTest_StopRuntime(bool freeGlobal = true)
+{
+    JS_ResetExceptions();
+    for (CScriptObject** p : {&JS_ObjectPrototype, &JS_FunctionPrototype, &JS_ArrayPrototype, &JS_StringPrototype,
+                              &JS_BooleanPrototype, &JS_NumberPrototype, &JS_QxObject, &JS_RegExpPrototype, &JS_DatePrototype})
+        *p = nullptr;
+    for (CScriptObject*& p : JS_ErrorPrototypes)
+        p = nullptr;
+    CScriptObject* global = Variable_GlobalObject;
+    for (int32_t i = 0; i < ObjectTable.capacity; ++i)
+        if (CScriptObject* o = ObjectTable.entries[i]; o && o != global && !dynamic_cast<CGameInstance*>(o))
+            CScriptObject::Dispose(o, false);
+    if (freeGlobal)
+        Variable_FreeGlobalObject();
+}
 
 class ScriptWorldTest : public testing::Test {
 protected:
@@ -28,23 +57,15 @@ protected:
         Code_Variable_SetName("fixedSlot0", VARIABLE_SCOPE_INSTANCE, 0);
         Code_Variable_SetName("fixedSlot1", VARIABLE_SCOPE_INSTANCE, 1);
         Code_Function_Clear();
-        Variable_CreateGlobalObject();
         Test_ClearErrors();
         Test_SetThrowOnFatal(false);
-        JS_InitRuntime();
+        JSTest_StartRuntime();
     }
     void TearDown() override
     {
         for (DynValue& v : m_held)
             v.Destroy();
-        for (CScriptObject** p : {&JS_ObjectPrototype, &JS_FunctionPrototype, &JS_ArrayPrototype, &JS_StringPrototype,
-                                  &JS_BooleanPrototype, &JS_NumberPrototype, &JS_QxObject, &JS_RegExpPrototype, &JS_DatePrototype})
-            *p = nullptr;
-        CScriptObject* global = Variable_GlobalObject;
-        for (int32_t i = 0; i < ObjectTable.capacity; ++i)
-            if (CScriptObject* o = ObjectTable.entries[i]; o && o != global)
-                CScriptObject::Dispose(o, false);
-        Variable_FreeGlobalObject();
+        JSTest_StopRuntime();
         ScriptObject_FreeAll();
         Code_Function_Clear();
         Code_Variable_Reset();
