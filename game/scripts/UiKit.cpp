@@ -83,11 +83,12 @@ QXS_SCRIPT(DrawInvCancelSelect)
     return 0;
 }
 
-// (button, x, y, time, scale, alpha, ...): the glyph's size for the text layout that places it.
+// (button, x, y, time, scale, alpha, ...): the glyph's size, left in the running instance for the
+// text layout that places it.
 QXS_SCRIPT(DrawButtonIcon)
 {
-    QXS_LINE(); global[B_Wid] = 16;
-    QXS_LINE(); global[B_Hei] = 16;
+    QXS_LINE(); self[B_Wid] = 16;
+    QXS_LINE(); self[B_Hei] = 16;
     return 0;
 }
 

@@ -324,6 +324,60 @@ const char* const kGammaFragment =
     "    gl_FragColor = vec4(pow(abs(c.rgb), vec3(in_gamma)), c.a);\n"
     "}\n";
 
+// The outline of sketch layers: a texel with an empty neighbour (alpha exactly 0) n pixels away is
+// an edge. Mode 1 lightens edges toward white (n = 1, four neighbours), mode 2 blends in the
+// outline texture repeated over the sprite (n = 4, eight neighbours), mode 3 paints them the
+// outline colour (n = 3, eight neighbours). Neighbours past the sprite's right and bottom (the
+// texture size in texture units) or its left and top (its texture coordinates) are not looked at.
+const char* const kOutlineFragment =
+    "precision mediump float;\n"
+    "varying vec2 v_vTexcoord;\n"
+    "varying vec4 v_vColour;\n"
+    "uniform sampler2D qx_BaseTexture;\n"
+    "uniform vec2 in_TextureSize;\n"
+    "uniform vec2 in_SpriteSize;\n"
+    "uniform vec4 in_SpriteUVs;\n"
+    "uniform float in_OutlineMode;\n"
+    "uniform vec3 in_OutlineColor;\n"
+    "uniform vec4 in_OutlineTexUVs;\n"
+    "uniform sampler2D in_OutlineSampler;\n"
+    "bool emptyAt(vec2 p)\n"
+    "{\n"
+    "    return texture2D(qx_BaseTexture, p).a == 0.0;\n"
+    "}\n"
+    "void main()\n"
+    "{\n"
+    "    vec4 c = v_vColour * texture2D(qx_BaseTexture, v_vTexcoord);\n"
+    "    if (c.a == 0.0) discard;\n"
+    "    vec2 px = in_TextureSize / in_SpriteSize;\n"
+    "    float u = v_vTexcoord.x;\n"
+    "    float v = v_vTexcoord.y;\n"
+    "    float mode = floor(in_OutlineMode + 0.5);\n"
+    "    if (mode == 1.0) {\n"
+    "        bool edge = (u + px.x < in_TextureSize.x && emptyAt(vec2(u + px.x, v))) || emptyAt(vec2(u - px.x, v))\n"
+    "            || (v + px.y < in_TextureSize.y && emptyAt(vec2(u, v + px.y))) || emptyAt(vec2(u, v - px.y));\n"
+    "        if (edge) c.rgb = mix(c.rgb, vec3(1.0), 0.15);\n"
+    "    } else if (mode == 2.0 || mode == 3.0) {\n"
+    "        vec2 d = (mode == 2.0 ? 4.0 : 3.0) * px;\n"
+    "        bool right = u + d.x < in_TextureSize.x;\n"
+    "        bool left = u - d.x > in_SpriteUVs.x;\n"
+    "        bool edge = (right && (emptyAt(vec2(u + d.x, v)) || emptyAt(vec2(u + d.x, v + d.y))\n"
+    "                               || emptyAt(vec2(u + d.x, v - d.y))))\n"
+    "            || (left && (emptyAt(vec2(u - d.x, v)) || emptyAt(vec2(u - d.x, v + d.y))\n"
+    "                         || emptyAt(vec2(u - d.x, v - d.y))))\n"
+    "            || (v + d.y < in_TextureSize.y && emptyAt(vec2(u, v + d.y)))\n"
+    "            || (v - d.y > in_SpriteUVs.y && emptyAt(vec2(u, v - d.y)));\n"
+    "        if (edge && mode == 3.0) {\n"
+    "            c.rgb = in_OutlineColor;\n"
+    "        } else if (edge) {\n"
+    "            vec2 t = in_OutlineTexUVs.xy + mod(vec2(u, v), in_OutlineTexUVs.zw - in_OutlineTexUVs.xy);\n"
+    "            vec4 s = texture2D(in_OutlineSampler, t);\n"
+    "            if (s.a > 0.0) c.rgb = mix(c.rgb, s.rgb, 0.64);\n"
+    "        }\n"
+    "    }\n"
+    "    gl_FragColor = c;\n"
+    "}\n";
+
 void CBuilder::Shaders()
 {
     std::vector<DFShader> shaders;
@@ -341,6 +395,8 @@ void CBuilder::Shaders()
             d.glslesFragment = kBrightnessToAlphaFragment;
         } else if (s.name == "shd_Gamma") {
             d.glslesFragment = kGammaFragment;
+        } else if (s.name == "shd_Outline") {
+            d.glslesFragment = kOutlineFragment;
         }
         d.attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
         shaders.push_back(d);

@@ -909,7 +909,14 @@ NOTED_RENDER(F_DrawRectangle, "draw_rectangle")
 NOTED_RENDER(F_GpuSetBlendenable, "gpu_set_blendenable")
 NOTED_RENDER(F_GpuSetColorwriteenable, "gpu_set_colorwriteenable")
 NOTED_RENDER(F_MpGridDraw, "mp_grid_draw")
+NOTED_RENDER(F_DrawSetFont, "draw_set_font")
 #undef NOTED_RENDER
+
+// A font is named by its index: "font1".
+void F_FontGetName(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    result->AssignCString(("font" + std::to_string(QVGI32(args, 0))).c_str());
+}
 
 void AddUnlessPresent(const char* name, BuiltinFunction function, int32_t argCount)
 {
@@ -1095,6 +1102,9 @@ void GameStandIns_Register()
     AddUnlessPresent("gpu_set_blendenable", F_GpuSetBlendenable, 1);
     AddUnlessPresent("gpu_set_colorwriteenable", F_GpuSetColorwriteenable, 4);
     AddUnlessPresent("mp_grid_draw", F_MpGridDraw, 1);
+    AddUnlessPresent("draw_set_font", F_DrawSetFont, 1);
+    AddUnlessPresent("draw_text_ext", F_DrawText, 5);
+    AddUnlessPresent("font_get_name", F_FontGetName, 1);
     Code_Function_Replace("vertex_submit", F_VertexSubmit);
     // The input layer's window, cursor, vibration and phone-extension calls answer 0 until a test
     // puts a recorder in their place.

@@ -5,6 +5,7 @@
 #include "game/scripts/Compat.h"
 #include "game/scripts/Deactivation.h"
 #include "game/scripts/Layers.h"
+#include "game/scripts/Localisation.h"
 #include "game/scripts/MathHelpers.h"
 #include "game/scripts/Platform.h"
 #include "game/scripts/SafeDs.h"
@@ -266,6 +267,9 @@ QXS_VAR(defaultzoomspeed);
 QXS_VAR(camCueState);
 QXS_VAR(camCueLerper);
 QXS_VAR(engageScreenModeTimer);
+QXS_VAR(langToID);
+QXS_VAR(menuTextImportedSuccess);
+QXS_VAR(font_offset_y);
 QXS_VAR(shaderPulseAmount);
 QXS_VAR(attackList);
 QXS_VAR(roomLightsOff);
@@ -320,6 +324,7 @@ QXS_BUILTIN(audio_debug);
 QXS_BUILTIN(texture_debug_messages);
 QXS_BUILTIN(qxs_release_mode);
 QXS_BUILTIN(window_set_caption);
+QXS_BUILTIN(ds_map_create);
 QXS_BUILTIN(window_set_cursor);
 QXS_BUILTIN(application_surface_draw_enable);
 QXS_BUILTIN(window_get_height);
@@ -396,6 +401,11 @@ QXS_EVENT(SCREEN, Create, 0)
     QXS_LINE(); global[video_started] = 0;
     QXS_LINE(); global[video_playing] = 0;
     QXS_LINE(); self[oneFramePauseStall] = 0;
+    // The menu captions, read once for the whole run; capitalised text starts uncorrected.
+    QXS_LINE(); global[font_offset_y] = 0;
+    QXS_LINE(); self[langToID] = ds_map_create();
+    QXS_LINE(); self[menuTextImportedSuccess] = 0;
+    QXS_LINE(); ImportMenuText();
     QXS_LINE(); window_set_caption("Farglow Rover");
 
     // The kind of controller the prompts and menus assume, by platform, copied to both co-op players.
@@ -603,6 +613,7 @@ QXS_EVENT(SCREEN, Create, 0)
     QXS_LINE(); self[showWarpPadText] = 0;
     QXS_LINE(); self[warpPadPhrase] = "";
     QXS_LINE(); self[warpPadPhraseLang] = -999999;
+    QXS_LINE(); ImportPhrases();
 
     // Input objects come later; the controller's own player index and buttons.
     QXS_LINE(); global[inputP1] = noone;
