@@ -148,8 +148,8 @@ QXS_SCRIPT(scr_fonts_check_all)
         {{9, 11}, f_chinese, "CHARACTERS USED WITH CHINESE FONT", false},
         {{10}, f_korean, "CHARACTERS USED WITH KOREAN FONT", true},
     };
-    QXS_LINE(); const Value captions = of(obj_SCREEN)[menuText];
-    QXS_LINE(); const Value phrases = of(obj_SCREEN)[phrase];
+    QXS_LINE(); const Value captions = of_silent(obj_SCREEN)[menuText];
+    QXS_LINE(); const Value phrases = of_silent(obj_SCREEN)[phrase];
     for (const FontGroup& group : groups) {
         QXS_LINE(); Value list = kBaseCharacters;
         for (const int32_t language : group.languages) {

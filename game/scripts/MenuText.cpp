@@ -90,7 +90,7 @@ const GameVar* const kLanguageButtons[] = {
 // English line, and an id with neither reads "-UNDEFINED-", so callers always get a text to draw.
 Value Caption(const Value& id, const Value& language)
 {
-    const Value table = of(obj_SCREEN)[menuText];
+    const Value table = of_silent(obj_SCREEN)[menuText];   // none when the caption file was missing
     Value text = TextCell(table, id, language);
     if (is_string(text))
         return text;

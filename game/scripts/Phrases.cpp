@@ -90,7 +90,7 @@ QXS_SCRIPT(ImportPhrases)
 QXS_SCRIPT(ReadPhrase)
 {
     QXS_LINE(); const Value id = arg(0), language = arg(1);
-    QXS_LINE(); const Value table = of(obj_SCREEN)[phrase];
+    QXS_LINE(); const Value table = of_silent(obj_SCREEN)[phrase];
     QXS_LINE(); if (!is_array(table) || id < 0 || id >= array_height_2d(table)) {
         QXS_LINE(); Logg("WARNING: ReadPhrase tried to access non-existing HEIGHT index of SCREEN.phrase[", id, ",", language, "]");
         return 0;

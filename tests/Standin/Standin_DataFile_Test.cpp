@@ -60,6 +60,67 @@ std::vector<CodeTableEntry> StubTable()
 
 VariableRef* g_NoVariables[] = {nullptr};
 
+// A program of one of the file's shaders with its attributes bound in order; 0 when it does not link.
+GLuint LinkProgram(const DataFileShader& s)
+{
+    GLuint program = glCreateProgram();
+    const char* sources[2] = {s.glslesVertex, s.glslesFragment};
+    const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
+    for (int k = 0; k < 2; k++) {
+        GLuint stage = glCreateShader(kinds[k]);
+        glShaderSource(stage, 1, &sources[k], nullptr);
+        glCompileShader(stage);
+        glAttachShader(program, stage);
+        glDeleteShader(stage);
+    }
+    for (uint32_t a = 0; a < s.attributeCount; a++)
+        glBindAttribLocation(program, a, s.attributes[a]);
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        glDeleteProgram(program);
+        return 0;
+    }
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "qx_BaseTexture"), 0);
+    float matrices[5 * 16] = {};
+    for (int m = 0; m < 5; m++)
+        for (int d = 0; d < 4; d++)
+            matrices[m * 16 + d * 5] = 1;
+    glUniformMatrix4fv(glGetUniformLocation(program, "qx_Matrices"), 5, GL_FALSE, matrices);
+    return program;
+}
+
+// A texture of w x h RGBA texels, sampled nearest, bound to stage 0.
+GLuint NearestTexture(const uint8_t* rgba, int w, int h)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return texture;
+}
+
+// Clears the target to black and draws a white strip over all of it, texture coordinates 0 to 1.
+void DrawFullTarget()
+{
+    const float quad[] = {-1, -1, 0, 1, 1, 1, 1, 0, 0, 1, -1, 0, 1, 1, 1, 1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 0, 1,
+                          1,  1,  0, 1, 1, 1, 1, 1, 1};
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (GLuint a = 0; a < 3; a++)
+        glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), quad);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float), quad + 3);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 9 * sizeof(float), quad + 7);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    for (GLuint a = 0; a < 3; a++)
+        glDisableVertexAttribArray(a);
+}
+
 } // namespace
 
 class StandinDataFile : public GameWorldTest {
@@ -487,46 +548,10 @@ TEST_F(StandinDataFile, GammaProgramRaisesColourToItsPower)
     config.headless = true;
     ASSERT_TRUE(window.Open(config));
     LoadFile();
-    const DataFileShader& s = g_DataFile.shaders[shd_Gamma];
-    GLuint program = glCreateProgram();
-    const char* sources[2] = {s.glslesVertex, s.glslesFragment};
-    const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
-    GLuint stages[2];
-    for (int k = 0; k < 2; k++) {
-        stages[k] = glCreateShader(kinds[k]);
-        glShaderSource(stages[k], 1, &sources[k], nullptr);
-        glCompileShader(stages[k]);
-        glAttachShader(program, stages[k]);
-    }
-    for (uint32_t a = 0; a < s.attributeCount; a++)
-        glBindAttribLocation(program, a, s.attributes[a]);
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    ASSERT_TRUE(linked);
-    glUseProgram(program);
-
+    const GLuint program = LinkProgram(g_DataFile.shaders[shd_Gamma]);
+    ASSERT_NE(program, 0u);
     const uint8_t grey[4] = {128, 128, 128, 255};
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, grey);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glUniform1i(glGetUniformLocation(program, "qx_BaseTexture"), 0);
-    float matrices[5 * 16] = {};
-    for (int m = 0; m < 5; m++)
-        for (int d = 0; d < 4; d++)
-            matrices[m * 16 + d * 5] = 1;
-    glUniformMatrix4fv(glGetUniformLocation(program, "qx_Matrices"), 5, GL_FALSE, matrices);
-    // A strip over the whole target: position, white colour, texture coordinate per corner.
-    const float quad[] = {-1, -1, 0, 1, 1, 1, 1, 0, 0, 1, -1, 0, 1, 1, 1, 1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 0, 1,
-                          1,  1,  0, 1, 1, 1, 1, 1, 1};
-    for (GLuint a = 0; a < 3; a++)
-        glEnableVertexAttribArray(a);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), quad);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float), quad + 3);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 9 * sizeof(float), quad + 7);
+    GLuint texture = NearestTexture(grey, 1, 1);
     const GLint gamma = glGetUniformLocation(program, "in_gamma");
     ASSERT_GE(gamma, 0);
     const struct {
@@ -536,20 +561,58 @@ TEST_F(StandinDataFile, GammaProgramRaisesColourToItsPower)
     for (const auto& c : cases) {
         const double setting = c.brightness / 10 * 2;
         glUniform1f(gamma, float(1 / std::clamp(setting, 0.1, 2.0)));
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        DrawFullTarget();
         uint8_t pixel[4] = {};
         glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         EXPECT_NEAR(pixel[0], c.expected, 1) << c.brightness;
         EXPECT_NEAR(pixel[2], c.expected, 1) << c.brightness;
         EXPECT_EQ(pixel[3], 255) << c.brightness;
     }
-    for (GLuint a = 0; a < 3; a++)
-        glDisableVertexAttribArray(a);
     glDeleteTextures(1, &texture);
-    glDeleteShader(stages[0]);
-    glDeleteShader(stages[1]);
+    glDeleteProgram(program);
+    window.Close();
+}
+
+// The outline of sketch layers on an 8 x 8 sprite filling its texture, opaque grey but for its two
+// right columns, drawn over the 16 x 16 target (a texel is 2 x 2 pixels). The wall outline paints
+// texels with an empty texel 3 to their right; column 5 has its neighbour past the texture, where
+// nothing is looked at. The gentle outline lightens column 5, next to the empty column.
+TEST_F(StandinDataFile, OutlineProgramMarksTexelsNextToEmptyOnes)
+{
+    CHostWindow window;
+    HostWindowConfig config;
+    config.title = "standin";
+    config.width = config.height = 16;
+    config.headless = true;
+    ASSERT_TRUE(window.Open(config));
+    LoadFile();
+    const GLuint program = LinkProgram(g_DataFile.shaders[shd_Outline]);
+    ASSERT_NE(program, 0u);
+    const uint8_t grey[4] = {128, 128, 128, 255};
+    uint8_t texels[8 * 8 * 4] = {};
+    for (int i = 0; i < 64; i++)
+        if (i % 8 < 6)
+            std::memcpy(&texels[i * 4], grey, 4);
+    GLuint texture = NearestTexture(texels, 8, 8);
+    glUniform2f(glGetUniformLocation(program, "in_TextureSize"), 1, 1);
+    glUniform2f(glGetUniformLocation(program, "in_SpriteSize"), 8, 8);
+    glUniform4f(glGetUniformLocation(program, "in_SpriteUVs"), 0, 0, 1, 1);
+    glUniform3f(glGetUniformLocation(program, "in_OutlineColor"), 1, 0, 0);
+    const struct {
+        float mode;
+        int column;
+        uint8_t red, green;
+    } cases[] = {{3, 2, 128, 128}, {3, 3, 255, 0},   {3, 4, 255, 0},   {3, 5, 128, 128}, {3, 6, 0, 0},
+                 {1, 4, 128, 128}, {1, 5, 147, 147}, {0, 4, 128, 128}, {0, 5, 128, 128}};
+    for (const auto& c : cases) {
+        glUniform1f(glGetUniformLocation(program, "in_OutlineMode"), c.mode);
+        DrawFullTarget();
+        uint8_t pixel[4] = {};
+        glReadPixels(2 * c.column + 1, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        EXPECT_NEAR(pixel[0], c.red, 1) << c.mode << " " << c.column;
+        EXPECT_NEAR(pixel[1], c.green, 1) << c.mode << " " << c.column;
+    }
+    glDeleteTextures(1, &texture);
     glDeleteProgram(program);
     window.Close();
 }
