@@ -278,6 +278,10 @@ TEST_F(ControllerTest, TheCreateEventSetsTheGameUp)
     EXPECT_EQ(Real(screen, "preferredControllerType"), 104);
     EXPECT_EQ(Real(screen, "coopPlayerTwoControlMode"), 104);
     EXPECT_EQ(Global("gameStartMode").real(), 1);
+    // The caption and phrase imports ran; this world has neither file.
+    EXPECT_EQ(Real(screen, "menuTextImportedSuccess"), 0);
+    EXPECT_EQ(Real(screen, "phrase"), -999999);
+    EXPECT_EQ(Global("TYPE_NEWLINE").real(), 3);
     // The region colours are the pixels of their picture (the test surface answers x * 1000 + y).
     const std::pair<const char*, double> colours[] = {{"BGCOLOR_N", 4001}, {"BGCOLOR_NLAB", 4002}, {"BGCOLOR_W", 1004},
                                                       {"BGCOLOR_WLAB", 1005}, {"BGCOLOR_E", 7004}, {"BGCOLOR_ELAB", 7005},
