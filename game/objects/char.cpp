@@ -24,6 +24,11 @@ QXS_VAR(joystick);
 QXS_VAR(gunphase);
 QXS_VAR(gunFiring);
 QXS_VAR(camLeanDir);
+QXS_VAR(brkAnimwait);
+QXS_VAR(nearestInteractiveObj);
+QXS_VAR(batteryEnergy);
+QXS_VAR(buttonWeaponSwap);
+QXS_VAR(buttonInteract);
 QXS_BUILTIN(event_inherited);
 
 } // namespace
@@ -50,6 +55,13 @@ QXS_EVENT(char, Create, 0)
     QXS_LINE(); self[gunphase] = "";
     QXS_LINE(); self[gunFiring] = 0;
     QXS_LINE(); self[camLeanDir] = 0;
+    // What the tutorial prompts and the touch controls read: an animation hold, the usable object
+    // in reach, the gun's energy and the swap and interact buttons.
+    QXS_LINE(); self[brkAnimwait] = 0;
+    QXS_LINE(); self[nearestInteractiveObj] = noone;
+    QXS_LINE(); self[batteryEnergy] = 0;
+    QXS_LINE(); self[buttonWeaponSwap] = 0;
+    QXS_LINE(); self[buttonInteract] = 0;
 }
 
 } // namespace game

@@ -19,7 +19,9 @@
 #include "tests/Game/Game_StandIns.h"
 #include "tests/support/Test_FileAreas.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -71,7 +73,7 @@ int32_t RoomOf(const char* name)
 }
 
 // The objects that live through a room change.
-const std::set<int32_t> kPersistent = {obj_SCREEN, obj_DATA, obj_deadchar, obj_iOSBezel};
+const std::set<int32_t> kPersistent = {obj_SCREEN, obj_DATA, obj_deadchar, obj_iOSBezel, obj_InputForPlayer1, obj_InputForPlayer2};
 
 class ControllerTest : public GameWorld {
 protected:
@@ -904,6 +906,7 @@ TEST_F(ControllerTest, StartOpensThePauseMenuInPlayButNotInTheStartUpRooms)
     Frame();
     EXPECT_TRUE(All(obj_Menus).empty());
     Run_CurrentRoomIndex = RoomOf("rm_IN_01_brokenshallows");
+    Set(screen, "start", 1);   // the step maps the buttons anew each time
     Frame();
     ASSERT_EQ(All(obj_Menus).size(), 1u);
     EXPECT_EQ(Real(One(obj_Menus), "state"), Real(One(obj_Menus), "S_INGAME"));
@@ -1029,6 +1032,698 @@ TEST_F(ControllerTest, AHeldConfirmFillsTheMeterIn22StepsAndBuysForItsCost)
     Frame();
     EXPECT_EQ(Real(screen, "loadoutGearbitShowCounter"), 3);
     EXPECT_EQ(Real(screen, "loadoutPressT"), 0);
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+// The tutorial prompts, the map reveal, the map page and the touch actions. The prompt scripts are
+// stood in as their contract reads (the controller's only view of them); phrases are one-element
+// lists naming their row; sounds and the touched region are recorded and chosen by the test.
+class ControllerMenuTest : public ControllerTest {
+protected:
+    struct Sound {
+        double sound, pitch;
+        int32_t frame;
+    };
+
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        s_Screen = screen;
+        s_Sounds.clear();
+        s_TutCalls.clear();
+        s_TouchAction = 0;
+        s_Frame = 0;
+        ReplaceScript("TutStateChange", TutStateChange);
+        ReplaceScript("TutTextStateChange", TutTextStateChange);
+        ReplaceScript("TutCompleteState", TutCompleteState);
+        ReplaceScript("ReadPhrase", ReadPhrase);
+        ReplaceScript("S2d_", S2d);
+        ReplaceScript("scr_touch_region_check", TouchRegionCheck);
+        while (Sprite_Count() <= spr_Map)
+            Sprite(16, 16);
+        Sprite_GetSprite(spr_Map)->width = 1646;
+        Sprite_GetSprite(spr_Map)->height = 1169;
+    }
+
+    // A frame, with the inventory's age counted as its drawing counts it.
+    void Shown(int32_t n = 1)
+    {
+        for (int32_t i = 0; i < n; ++i) {
+            ++s_Frame;
+            Frame();
+            const double dt = Global("dt_factor").real();
+            const double c = Real(screen, "inventoryShowCounter");
+            Set(screen, "inventoryShowCounter", Real(screen, "inventoryShow") > 0 ? c + dt : std::max(0.0, std::min(c, 17.0) - dt));
+        }
+    }
+    // The frame in which the sound first played, 0 when it did not.
+    static int32_t Played(double sound)
+    {
+        for (const Sound& s : s_Sounds)
+            if (s.sound == sound)
+                return s.frame;
+        return 0;
+    }
+    static Value Phrase(double row)
+    {
+        Value phrase;
+        phrase.Set(0, 1000 + row);
+        return phrase;
+    }
+    // The row of the phrase a field holds.
+    static double Row(const char* name) { return Get(s_Screen, name)[0].real() - 1000; }
+    static constexpr double kCompleted = 1e6;
+
+    static void ChangeTut(CGameInstance* self, double state)
+    {
+        if (Real(s_Screen, "tutState") != state) {
+            Set(s_Screen, "tutState", state);
+            Set(s_Screen, "tsTimer", 0);
+            Set(s_Screen, "activeButtonPromptID", state == -99 ? noone : self->id);
+        }
+    }
+    static void ChangeText(double state)
+    {
+        if (Real(s_Screen, "tutTextState") != state) {
+            Set(s_Screen, "tutTextState", state);
+            Set(s_Screen, "ttTimer", 0);
+        }
+    }
+    static DynValue* TutStateChange(CGameInstance* self, CGameInstance*, DynValue* result, int32_t, DynValue** args)
+    {
+        s_TutCalls.push_back(args[0]->real);
+        ChangeTut(self, args[0]->real);
+        result->Assign(DynValue_Real(0));
+        return result;
+    }
+    static DynValue* TutTextStateChange(CGameInstance*, CGameInstance*, DynValue* result, int32_t, DynValue** args)
+    {
+        ChangeText(args[0]->real);
+        result->Assign(DynValue_Real(0));
+        return result;
+    }
+    static DynValue* TutCompleteState(CGameInstance* self, CGameInstance*, DynValue* result, int32_t, DynValue**)
+    {
+        s_TutCalls.push_back(kCompleted);
+        ChangeText(4);
+        ChangeTut(self, -99);
+        result->Assign(DynValue_Real(0));
+        return result;
+    }
+    static DynValue* ReadPhrase(CGameInstance*, CGameInstance*, DynValue* result, int32_t, DynValue** args)
+    {
+        result->Assign(Phrase(args[0]->real).v);
+        return result;
+    }
+    static DynValue* S2d(CGameInstance*, CGameInstance*, DynValue* result, int32_t argc, DynValue** args)
+    {
+        s_Sounds.push_back({args[0]->real, argc > 3 ? args[3]->real : 1, s_Frame});
+        result->Assign(DynValue_Real(0));
+        return result;
+    }
+    // The region the finger is on reports itself once and remembers the finger.
+    static DynValue* TouchRegionCheck(CGameInstance*, CGameInstance*, DynValue* result, int32_t, DynValue**)
+    {
+        if (s_TouchAction > 0)
+            Set(s_Screen, "touch_region_last_finger", 0);
+        result->Assign(DynValue_Real(s_TouchAction));
+        return result;
+    }
+    static DynValue* Tactile(CGameInstance*, CGameInstance*, DynValue* result, int32_t, DynValue**)
+    {
+        result->Assign(DynValue_Real(1));
+        return result;
+    }
+
+    static inline CGameInstance* s_Screen = nullptr;
+    static inline std::vector<Sound> s_Sounds;
+    static inline std::vector<double> s_TutCalls;   // states changed to, and completions
+    static inline double s_TouchAction = 0;
+    static inline int32_t s_Frame = 0;
+};
+
+TEST_F(ControllerMenuTest, PromptsStartReplaceOneAnotherAndEndWhenDone)
+{
+    Arrive(RoomOf("rm_IN_01_brokenshallows"));
+    CGameInstance* player = One(obj_char);
+    ASSERT_NE(player, nullptr);
+    Run_CurrentRoomIndex = rm_IN_01_brokenshallows + 3;   // an intro room
+    CGameInstance* gearbit = Create(obj_Gearbit, 40, 40);
+    Set(gearbit, "canUse", 1);
+    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, double>>{
+             {"charState", 1}, {"hp", 2}, {"healthStash", 1}, {"brkAnimwait", 0}, {"batteryEnergy", 100},
+             {"nearestInteractiveObj", double(gearbit->id)}, {"buttonWeaponSwap", 0}})
+        Set(player, name, value);
+    SetGlobal("maxBatteryEnergy", 100);
+    for (const char* name : {"successfulHealTimes", "successfulCollectTimes", "gunReminderTimes", "swordHitsWithFullBattery", "capePalette"})
+        Set(data, name, 0);
+    Set(screen, "tutState", -99);
+    Set(screen, "tutTextState", 0);
+    s_TutCalls.clear();
+    // Hurt beside a gearbit: the heal prompt, then the collect prompt replaces it in the same step.
+    Shown();
+    EXPECT_EQ(s_TutCalls, (std::vector<double>{0, 1}));
+    EXPECT_EQ(Real(screen, "tutState"), 1);
+    EXPECT_EQ(Real(screen, "tutInteractible"), gearbit->id);
+    EXPECT_EQ(Row("tutPhrase"), 1);
+    EXPECT_EQ(Real(screen, "tutTextState"), 1);   // appearing
+    // Taken: counted and completed; the text had no time to show and hides in the same step.
+    Set(gearbit, "canUse", 0);
+    Shown();
+    EXPECT_EQ(Real(data, "successfulCollectTimes"), 1);
+    EXPECT_EQ(Real(screen, "tutState"), -99);
+    EXPECT_EQ(Real(screen, "tutInteractible"), noone);
+    EXPECT_EQ(Real(screen, "tutTextState"), 0);
+    // Still hurt: the heal prompt. An empty stash only hides its text, and no other prompt starts.
+    Shown();
+    EXPECT_EQ(Real(screen, "tutState"), 0);
+    EXPECT_EQ(Row("goalTutPhrase"), 0);
+    Set(player, "healthStash", 0);
+    Set(data, "swordHitsWithFullBattery", 40);
+    Shown(20);
+    EXPECT_EQ(Real(screen, "tutState"), 0);
+    EXPECT_EQ(Real(screen, "tutTextState"), 0);
+    EXPECT_EQ(Real(data, "gunReminderTimes"), 0);
+    // The next heal completes it.
+    Set(player, "charState", 17);
+    Shown();
+    EXPECT_EQ(Real(data, "successfulHealTimes"), 1);
+    EXPECT_EQ(Real(screen, "tutState"), -99);
+    EXPECT_EQ(s_TutCalls.back(), kCompleted);
+    // Back in control with a full battery after 40 sword hits: the gun reminder; spending energy
+    // completes it. Below full the count starts again.
+    Set(player, "charState", 1);
+    Set(player, "hp", 5);
+    Shown();
+    EXPECT_EQ(Real(screen, "tutState"), 8);
+    EXPECT_EQ(Real(data, "gunReminderTimes"), 1);
+    EXPECT_EQ(Real(data, "swordHitsWithFullBattery"), 0);
+    Set(player, "batteryEnergy", 50);
+    Set(data, "swordHitsWithFullBattery", 12);
+    Shown();
+    EXPECT_EQ(Real(screen, "tutState"), -99);
+    Shown(10);
+    EXPECT_EQ(Real(data, "swordHitsWithFullBattery"), 0);
+    // Without the player the prompt clock stands still; the text's clock runs on.
+    Set(screen, "tutState", 9);
+    Set(screen, "tsTimer", 7);
+    player->flags |= INSTANCE_DESTROYED;
+    RemoveDestroyed();
+    const double textClock = Real(screen, "ttTimer");
+    Shown();
+    EXPECT_EQ(Real(screen, "tsTimer"), 7);
+    EXPECT_EQ(Real(screen, "ttTimer"), textClock + 1);
+}
+
+TEST_F(ControllerMenuTest, PromptClocksFireOnTheStepTheyLandOnAtEitherFrameRate)
+{
+    Arrive(RoomOf("rm_IN_01_brokenshallows"));
+    CGameInstance* player = One(obj_char);
+    ASSERT_NE(player, nullptr);
+    Set(player, "charState", 1);
+    Set(player, "hp", 5);
+    Set(player, "buttonWeaponSwap", 0);
+    Set(player, "nearestInteractiveObj", noone);
+    Set(data, "newcomerHoardeMessageShown", 0);
+    // (state, clock at the start, the clock when its text is set or -1, the clock when it ends, the state it ends in)
+    const struct {
+        double state, from, textAt, endAt, endState;
+    } cases[] = {{10, 80, 90, 300.5, -99}, {14, 20, 30, 330.5, -99}, {9, 290, -1, 300.5, -99}, {13, 200, -1, 210.5, -99},
+                 {6, 230, -1, 238.5, -99},  {6.1, 140, -1, 150.5, 6}};
+    for (const double dt : {1.0, 0.5}) {
+        SetGlobal("dt_factor", dt);
+        for (const auto& c : cases) {
+            Set(screen, "tutState", c.state);
+            Set(screen, "tsTimer", c.from);
+            Set(screen, "goalTutPhrase", noone);
+            double textAt = -1;
+            int32_t steps = 0;
+            while (Real(screen, "tutState") == c.state && steps < 1000) {
+                Shown();
+                ++steps;
+                if (textAt < 0 && Real(screen, "tutState") == c.state && Get(screen, "goalTutPhrase").v.Kind() == KIND_ARRAY)
+                    textAt = c.from + steps * dt;
+            }
+            EXPECT_EQ(textAt, c.textAt) << c.state << " at " << dt;
+            // A range test ends in the first step past its limit.
+            EXPECT_EQ(c.from + steps * dt, dt == 1 ? std::ceil(c.endAt) : c.endAt) << c.state << " at " << dt;
+            EXPECT_EQ(Real(screen, "tutState"), c.endState) << c.state;
+        }
+    }
+    EXPECT_EQ(Real(data, "newcomerHoardeMessageShown"), 1);
+    EXPECT_EQ(Row("goalTutPhrase"), 6);   // the warp pad prompt followed its wait
+}
+
+TEST_F(ControllerMenuTest, PromptTextFadesInHoldsAndFadesOut)
+{
+    Arrive(RoomOf("rm_IN_01_brokenshallows"));
+    Set(One(obj_char), "hp", 5);
+    Set(One(obj_char), "nearestInteractiveObj", noone);
+    Set(screen, "tutState", -99);
+    Set(screen, "tutTextState", 0);
+    Set(screen, "tutPhrase", noone);
+    SetGlobal("tutTextAlpha", 0);
+    // Each row: what the test changes before the steps, how many steps, the text state and opacity after.
+    enum Change { None, GoalA, GoalB, Affirm, Disappear };
+    const struct {
+        Change change;
+        int32_t steps;
+        double state, alpha;
+    } rows[] = {
+        {GoalA, 1, 1, 0},          // a new goal: shown at once, appearing
+        {None, 9, 1, 0.9},         // ... a tenth a step
+        {None, 1, 2, 1},           // full after 10 steps
+        {GoalB, 1, 3, 1},          // a new goal: the old text goes ...
+        {None, 4, 3, 1},           // ... after a hold of 4 steps ...
+        {None, 1, 3, 0.5},         // ... half a step
+        {None, 1, 0, 0},           // hidden
+        {None, 1, 1, 0},           // and the new one appears
+        {None, 10, 2, 1},
+        {Affirm, 4, 4, 0.2},       // a completed prompt fades in 5 steps
+        {None, 1, 0, 0},
+        {Disappear, 1, 0, 0},      // nothing shown: hidden in the same step
+    };
+    for (const auto& r : rows) {
+        if (r.change == GoalA || r.change == GoalB)
+            Set(screen, "goalTutPhrase", Phrase(r.change == GoalA ? 3 : 11));
+        if (r.change == Affirm)
+            Set(screen, "tutTextState", 4);
+        if (r.change == Disappear)
+            Set(screen, "tutTextState", 3);
+        if (r.change != None)
+            Set(screen, "ttTimer", 0);
+        Shown(r.steps);
+        EXPECT_EQ(Real(screen, "tutTextState"), r.state) << &r - rows;
+        EXPECT_NEAR(Global("tutTextAlpha").real(), r.alpha, 1e-9) << &r - rows;
+    }
+    EXPECT_EQ(Row("tutPhrase"), 11);
+    // A goal of none while hidden: nothing is shown.
+    Set(screen, "goalTutPhrase", noone);
+    Set(screen, "ttTimer", 0);
+    Shown();
+    EXPECT_EQ(Real(screen, "tutPhrase"), noone);
+    EXPECT_EQ(Real(screen, "tutTextState"), 0);
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+class ControllerMapTest : public ControllerMenuTest {
+protected:
+    void SetUp() override
+    {
+        ControllerMenuTest::SetUp();
+        Arrive(RoomOf("rm_IN_01_brokenshallows"));
+        Set(data, "playerHasMap", 1);
+        Set(One(obj_char), "hp", 5);   // no prompt of its own
+    }
+    void StartReveal(double delay, double x, double y, double abyss)
+    {
+        s_Sounds.clear();
+        s_Frame = 0;
+        for (const auto& [name, value] : std::initializer_list<std::pair<const char*, double>>{
+                 {"mapSequenceState", 1}, {"mapSequenceT", 0}, {"mapSequenceDelay", delay}, {"mapSequenceX", x},
+                 {"mapSequenceY", y}, {"mapSequenceAbyssOpening", abyss}})
+            SetGlobal(name, value);
+    }
+    // Runs until the inventory opens (or closes); answers the frame, 0 when it did not.
+    int32_t Until(double shown, int32_t limit = 700)
+    {
+        for (int32_t i = 0; i < limit; ++i) {
+            Shown();
+            if (Real(screen, "inventoryShow") == shown)
+                return s_Frame;
+        }
+        return 0;
+    }
+    // The inventory open on the map page with the cursor at (x, y), as a few steps after opening.
+    void OnMapPage(double x, double y)
+    {
+        for (const auto& [name, value] : std::initializer_list<std::pair<const char*, double>>{
+                 {"inventoryShow", 1}, {"inventoryPage", 1}, {"inventoryShowCounter", 2}, {"canControlMap", 1},
+                 {"fullWorldMap", 0}, {"mapLabMap", 0}, {"mapOpenPlease", 0}, {"mapFocusX", x}, {"mapFocusY", y},
+                 {"mapLongPressT", 0}, {"joystick", 0}})
+            Set(screen, name, value);
+    }
+    // Confirm held (1 in the first step) or up for n steps, with the other buttons as given.
+    void Hold(double select, int32_t n, const std::initializer_list<std::pair<const char*, double>>& buttons = {})
+    {
+        for (int32_t i = 0; i < n; ++i) {
+            Set(screen, "buttonLoadoutSelect", select > 0 ? (i == 0 ? select : 2) : 0);
+            for (const auto& [name, value] : buttons)
+                Set(screen, name, value);
+            Shown();
+        }
+    }
+};
+
+TEST_F(ControllerMapTest, ARevealWithoutAGlideOpensTheMapHoldsStampsAndClosesAtEitherFrameRate)
+{
+    for (const double dt : {1.0, 0.5}) {
+        SetGlobal("dt_factor", dt);
+        StartReveal(15, -1, -1, 0);
+        const int32_t opened = Until(1);
+        EXPECT_EQ(opened, dt == 1 ? 16 : 32);
+        EXPECT_EQ(Global("gamePause").real(), 1);
+        EXPECT_EQ(Real(screen, "inventoryPage"), 1);
+        EXPECT_EQ(Real(screen, "canControlMap"), 0);
+        const double x = Real(screen, "mapFocusX"), y = Real(screen, "mapFocusY");
+        const int32_t closed = Until(0);
+        EXPECT_EQ(Played(snd_Autosave), dt == 1 ? 161 : 321);
+        EXPECT_EQ(closed, dt == 1 ? 221 : 441);
+        EXPECT_EQ(Real(screen, "mapFocusX"), x);
+        EXPECT_EQ(Real(screen, "mapFocusY"), y);
+        EXPECT_EQ(Global("gamePause").real(), 0);
+        EXPECT_EQ(Global("mapSequenceState").real(), 0);
+        EXPECT_EQ(Real(screen, "canControlMap"), 1);
+        Shown(40);   // fully closed again
+    }
+    // A pause holds the delay; the reveal counts on from where it stopped.
+    StartReveal(15, -1, -1, 0);
+    SetGlobal("dt_factor", 1);
+    Shown(5);
+    SetGlobal("gamePause", 1);
+    Shown(20);
+    EXPECT_EQ(Global("mapSequenceT").real(), 5);
+    SetGlobal("gamePause", 0);
+    Shown(10);
+    EXPECT_EQ(Global("mapSequenceState").real(), 2);
+}
+
+TEST_F(ControllerMapTest, ARevealGlidesToItsIconAndTheAbyssOpeningEndsLater)
+{
+    StartReveal(1, 0, 0, 1);
+    ASSERT_NE(Until(1), 0);
+    const double x0 = Real(screen, "mapFocusX"), y0 = Real(screen, "mapFocusY");
+    SetGlobal("mapSequenceX", x0 + 300);
+    SetGlobal("mapSequenceY", y0);
+    std::vector<double> moves;
+    double x = x0;
+    while (Global("mapSequenceState").real() == 2 && moves.size() < 200) {
+        Shown();
+        moves.push_back(Real(screen, "mapFocusX") - x);
+        x = Real(screen, "mapFocusX");
+    }
+    ASSERT_EQ(Global("mapSequenceState").real(), 3);
+    // Still for 25 frames, a rise over 20 frames to 6 pixels a frame, arriving within 6 pixels.
+    EXPECT_NEAR(Real(screen, "mapFocusY"), y0, 1e-9);
+    EXPECT_LT(x0 + 300 - x, 6);
+    EXPECT_GE(x0 + 300 - (x - moves.back()), 6);
+    for (size_t i = 0; i + 1 < moves.size(); ++i) {
+        EXPECT_LE(moves[i], moves[i + 1] + 1e-9) << i;
+        EXPECT_LE(moves[i + 1], 6 + 1e-9) << i;
+    }
+    EXPECT_NEAR(moves.back(), 6, 1e-9);
+    EXPECT_EQ(std::count_if(moves.begin(), moves.end(), [](double m) { return m > 0 && m < 6 - 1e-9; }), 19);
+    // The stamp, then 60 frames on, the long ending: a flash, a heartbeat, the close.
+    const int32_t arrived = s_Frame;
+    EXPECT_NE(Until(0), 0);
+    const int32_t stamp = Played(snd_Autosave);
+    EXPECT_EQ(stamp, arrived + 121);
+    EXPECT_EQ(Played(snd_HalFlash), stamp + 61);
+    EXPECT_EQ(Played(snd_Heartbeat_v2), stamp + 90);
+    EXPECT_EQ(s_Frame, stamp + 180);
+    EXPECT_EQ(Global("mapSequenceAbyssOpening").real(), 0);
+    EXPECT_EQ(Global("gamePause").real(), 0);
+}
+
+TEST_F(ControllerMapTest, AForcedCloseEndsARevealAndGivesItsPauseBack)
+{
+    const struct {
+        const char* field;
+        double paused;   // the pause after the close
+    } cases[] = {{"fade", 0}, {"pauseMenuShow", 1}};   // the pause menu keeps the game paused
+    for (const auto& c : cases) {
+        StartReveal(1, -1, -1, 0);
+        ASSERT_NE(Until(1), 0);
+        Shown(30);
+        EXPECT_EQ(Global("mapSequenceState").real(), 3);
+        Set(screen, c.field, 0.5);
+        Shown();
+        EXPECT_EQ(Real(screen, "inventoryShow"), 0) << c.field;
+        EXPECT_EQ(Global("mapSequenceState").real(), 0) << c.field;
+        EXPECT_EQ(Global("gamePause").real(), c.paused) << c.field;
+        Set(screen, c.field, 0);
+        SetGlobal("gamePause", 0);
+        Shown(30);
+    }
+}
+
+TEST_F(ControllerMapTest, HoldingConfirmOnAPadFor30FramesWarpsThere)
+{
+    SetGlobal("PlayTestMode", 0);   // every pad on the map
+    Value pads;
+    {
+        GameFrame frame("test", screen, screen, 0, nullptr);
+        pads = Script("GetMapWarpPads", screen);
+    }
+    const double padRoom = pads[at(0, 0)].real(), px = pads[at(0, 1)].real(), py = pads[at(0, 2)].real();
+    Set(data, "successfulWarpTimes", 0);
+    // Released half way, the hold drains in 7.5 frames.
+    OnMapPage(px + 5, py);
+    Hold(1, 15);
+    EXPECT_NEAR(Real(screen, "mapLongPressT"), 0.5, 1e-9);
+    EXPECT_EQ(Real(screen, "mapFocusX"), px);   // pulled onto the pad at 1.5 pixels a frame
+    EXPECT_EQ(Real(screen, "touchMapWarpAvailable"), 1);
+    Hold(0, 7);
+    EXPECT_GT(Real(screen, "mapLongPressT"), 0);
+    Hold(0, 1);
+    EXPECT_EQ(Real(screen, "mapLongPressT"), 0);
+    // Where warping is refused the hold neither fills nor drains, and the press beeps.
+    CGameInstance* noWarp = Create(obj_NoWarp, 0, 0);
+    Set(noWarp, "check", 1);
+    Set(screen, "mapLongPressT", 0.25);
+    s_Sounds.clear();
+    Hold(1, 3);
+    EXPECT_EQ(Real(screen, "mapLongPressT"), 0.25);
+    EXPECT_EQ(Real(screen, "canMapWarp"), 0);
+    EXPECT_EQ(std::count_if(s_Sounds.begin(), s_Sounds.end(), [](const Sound& s) { return s.sound == snd_GenericError; }), 1);
+    noWarp->flags |= INSTANCE_DESTROYED;
+    RemoveDestroyed();
+    // 30 frames of confirm.
+    Set(screen, "mapLongPressT", 0);
+    s_Sounds.clear();
+    s_Frame = 0;
+    int32_t frames = 0;
+    s_TutCalls.clear();
+    while (Phase() == 1 && frames < 60) {
+        Hold(1, 1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 30);
+    EXPECT_EQ(Phase(), 3);
+    EXPECT_EQ(Global("transroom").real(), padRoom);
+    EXPECT_EQ(Global("transobj").real(), obj_WarpPad);
+    EXPECT_EQ(Real(screen, "inventoryShow"), 0);
+    EXPECT_EQ(Real(screen, "mapLongPressT"), 0);
+    EXPECT_EQ(Real(data, "successfulWarpTimes"), 1);
+    EXPECT_EQ(Played(snd_MenuLoadComplete), 30);
+    EXPECT_EQ(Played(snd_CompanionPing), 30);
+    // The first warp ever ticks off the warp prompt.
+    EXPECT_EQ(s_TutCalls, (std::vector<double>{7, kCompleted}));
+}
+
+TEST_F(ControllerMapTest, TheCursorMovesByKeysOrStickAndTheFullMapHasNone)
+{
+    SetGlobal("PlayTestMode", 1);   // no pads to snap to
+    CGameInstance* input = One(obj_InputForPlayer1);   // whose stick the cursor follows
+    ASSERT_NE(input, nullptr);
+    const struct {
+        double joystick, axis;
+        const char* key1;
+        const char* key2;
+        double moved;
+    } cases[] = {{1, 0.2, nullptr, nullptr, 0}, {1, 0.65, nullptr, nullptr, 4}, {1, 1.0, nullptr, nullptr, 8},
+                 {0, 0, "right", nullptr, 6.4}, {0, 0, "left", "right", 6.4}, {0, 0, "left", nullptr, -6.4}};
+    for (const auto& c : cases) {
+        OnMapPage(500, 500);
+        Set(screen, "joystick", c.joystick);
+        Set(input, "haxis", c.axis);
+        Set(input, "vaxis", 0);
+        for (const char* key : {"left", "right", "up", "down"})
+            Set(screen, key, 0);
+        if (c.key1)
+            Set(screen, c.key1, 2);
+        if (c.key2)
+            Set(screen, c.key2, 2);
+        Shown();
+        EXPECT_NEAR(Real(screen, "mapFocusX"), 500 + c.moved, 1e-9) << c.axis << " " << (c.key1 ? c.key1 : "");
+        EXPECT_EQ(Real(screen, "mapFocusY"), 500);
+    }
+    // Kept on the picture.
+    OnMapPage(2, 2);
+    Hold(0, 1, {{"left", 2}, {"up", 2}});
+    EXPECT_EQ(Real(screen, "mapFocusX"), 0);
+    EXPECT_EQ(Real(screen, "mapFocusY"), 0);
+    // The full map: no cursor, and the hold keeps its value.
+    OnMapPage(500, 500);
+    Set(screen, "mapLongPressT", 0.4);
+    Hold(0, 1, {{"ltrigger", 1}});
+    EXPECT_EQ(Real(screen, "fullWorldMap"), 1);
+    EXPECT_EQ(Real(screen, "inventoryShowCounter"), 6);
+    Hold(1, 3, {{"right", 2}, {"rtrigger", 1}});
+    EXPECT_EQ(Real(screen, "mapFocusX"), 500);
+    EXPECT_EQ(Real(screen, "mapLongPressT"), 0.4);
+    EXPECT_EQ(Real(screen, "mapLabMap"), 0);
+    // While a reveal drives the map nothing switches.
+    OnMapPage(500, 500);
+    Set(screen, "canControlMap", 0);
+    Hold(0, 1, {{"ltrigger", 1}, {"rtrigger", 1}, {"right", 2}});
+    EXPECT_EQ(Real(screen, "fullWorldMap"), 0);
+    EXPECT_EQ(Real(screen, "mapLabMap"), 0);
+    EXPECT_EQ(Real(screen, "mapFocusX"), 500);
+}
+
+class ControllerTouchTest : public ControllerMapTest {
+protected:
+    void SetUp() override
+    {
+        ControllerMapTest::SetUp();
+        ReplaceScript("scr_tactileControlActive", Tactile);
+        SetGlobal("useControllerVibration", 0);
+        Finger(0, 100, 100);
+    }
+    void Finger(double press, double x, double y)
+    {
+        Value pressed, xs, ys, xStart, yStart;
+        pressed.Set(0, press);
+        xs.Set(0, x);
+        ys.Set(0, y);
+        xStart.Set(0, 100);
+        yStart.Set(0, 100);
+        SetGlobal("touch_input_press", pressed);
+        SetGlobal("touch_input_x", xs);
+        SetGlobal("touch_input_y", ys);
+        SetGlobal("touch_input_x_start", xStart);
+        SetGlobal("touch_input_y_start", yStart);
+    }
+    // One frame with the finger on the region of that action (-4: none new).
+    void Touch(double action)
+    {
+        s_TouchAction = action;
+        Frame();
+    }
+};
+
+TEST_F(ControllerTouchTest, AFingerDragsTheMapAndItsLastMoveGlidesOn)
+{
+    Set(screen, "mapFocusX", 500);
+    Set(screen, "mapFocusY", 400);
+    // Not while a reveal holds the map.
+    Set(screen, "canControlMap", 0);
+    Finger(1, 100, 100);
+    Touch(28);
+    EXPECT_EQ(Real(screen, "touchMapLocked"), 0);
+    Set(screen, "canControlMap", 1);
+    Touch(28);
+    EXPECT_EQ(Real(screen, "touchMapLocked"), 1);
+    EXPECT_EQ(Real(screen, "touchMapFinger"), 0);
+    Touch(-4);
+    const double steps[][3] = {{90, 110, 510}, {80, 120, 520}, {75, 130, 525}};   // finger x, y; focus x
+    for (const auto& s : steps) {
+        Finger(1, s[0], s[1]);
+        Touch(-4);
+        EXPECT_EQ(Real(screen, "mapFocusX"), s[2]);
+        EXPECT_EQ(Real(screen, "mapFocusY"), 400 - (s[1] - 100));
+    }
+    // Lifted: the last step's move (5, -10) glides on, four fifths as far each step.
+    Finger(0, -1, -1);
+    Touch(-4);
+    EXPECT_EQ(Real(screen, "touchMapLocked"), 0);
+    EXPECT_EQ(Real(screen, "touchMapFinger"), -1);
+    // (The engine's distance and direction are single precision.)
+    const double length = std::sqrt(125.0);
+    EXPECT_NEAR(Real(screen, "mapFocusX"), 530, 1e-5);
+    EXPECT_NEAR(Real(screen, "mapFocusY"), 360, 1e-5);
+    EXPECT_NEAR(Real(screen, "touchMapInertiaSpeed"), length * 0.8, 1e-5);
+    Touch(-4);
+    EXPECT_NEAR(Real(screen, "mapFocusX"), 534, 1e-5);
+    EXPECT_NEAR(Real(screen, "mapFocusY"), 352, 1e-5);
+    // Dragged beyond the picture the focus stops 32 pixels outside it.
+    Finger(1, 100, 100);
+    Touch(28);
+    Touch(-4);
+    Finger(1, 100 + 5000, 100);
+    Touch(-4);
+    EXPECT_EQ(Real(screen, "mapFocusX"), -32);
+}
+
+TEST_F(ControllerTouchTest, TouchedRegionsPressTheInventorysButtons)
+{
+    Set(screen, "inventoryShow", 0);
+    Set(screen, "inventoryPage", 0);
+    Set(screen, "inventoryLoadoutMode", 0);
+    Set(screen, "inventoryLoadoutSlot", -1);
+    Set(screen, "loadoutPurchaseFlourish", -1);
+    // Page tabs: the other page opens; the shown one only jumps to the end of its cascade.
+    Touch(25);
+    EXPECT_EQ(Real(screen, "inventoryPage"), 1);
+    EXPECT_EQ(Real(screen, "inventoryShowCounter"), 5);
+    EXPECT_EQ(Real(screen, "mapButtonFlashT"), 20);
+    EXPECT_EQ(s_Sounds.back().sound, snd_MenuOpen);
+    Set(screen, "touch_flash_time", 50);
+    Touch(25);
+    EXPECT_EQ(Real(screen, "inventoryPage"), 1);
+    EXPECT_EQ(Real(screen, "inventoryShowCounter"), 15);
+    EXPECT_EQ(Real(screen, "touch_flash_time"), 0);
+    Touch(24);
+    EXPECT_EQ(Real(screen, "inventoryPage"), 0);
+    Touch(24);
+    EXPECT_EQ(Real(screen, "inventoryShowCounter"), 21);
+    // A weapon slot selects it, or with a slot picked cancels.
+    Touch(23);
+    EXPECT_EQ(Real(screen, "inventoryLoadoutSelection"), 1);
+    EXPECT_EQ(Real(screen, "buttonLoadoutSelect"), 1);
+    EXPECT_EQ(Real(screen, "inventoryWeaponFlash2T"), 20);
+    Set(screen, "inventoryLoadoutSlot", 0);
+    Touch(22);
+    EXPECT_EQ(Real(screen, "buttonLoadoutCancel"), 1);
+    EXPECT_EQ(Real(screen, "buttonLoadoutSelect"), 0);
+    EXPECT_EQ(Real(screen, "inventoryWeaponFlash1T"), 20);
+    // A skill acts once while it stays touched, and not during a purchase flourish.
+    s_Sounds.clear();
+    Touch(12);
+    EXPECT_EQ(Real(screen, "inventoryLoadoutSelection"), 1);   // second row, middle
+    EXPECT_EQ(Get(screen, "skillFlashT")[4].real(), 20);
+    Set(screen, "inventoryLoadoutSelection", 2);
+    Touch(12);
+    EXPECT_EQ(Real(screen, "inventoryLoadoutSelection"), 2);
+    EXPECT_EQ(std::count_if(s_Sounds.begin(), s_Sounds.end(), [](const Sound& s) { return s.sound == snd_MenuScroll; }), 1);
+    Set(screen, "loadoutPurchaseFlourish", 3);
+    Touch(9);
+    EXPECT_EQ(Real(screen, "inventoryLoadoutSelection"), 2);
+    // The hold-to-buy button: pressed, held, let go; the flash only in a shop.
+    Set(screen, "inventoryLoadoutMode", 3);
+    const double held[][2] = {{7, 1}, {7, 2}, {7, 2}, {-4, 0}};
+    for (const auto& h : held) {
+        Touch(h[0]);
+        EXPECT_EQ(Real(screen, "touchSelect"), h[1]);
+        EXPECT_EQ(Real(screen, "buttonLoadoutSelect"), h[0] == 7 ? h[1] : 0);
+    }
+    EXPECT_EQ(Real(screen, "gearbitUpgradeFlashT"), 20);
+    EXPECT_EQ(Real(screen, "touch_region_last"), noone);
+    // A loadout item in the plain inventory selects it like a held button, once per touch.
+    Set(screen, "inventoryLoadoutMode", 0);
+    Touch(17);
+    EXPECT_EQ(Real(screen, "inventoryLoadoutSelection"), 3);
+    EXPECT_EQ(Real(screen, "buttonLoadoutSelect"), 1);
+    Touch(17);
+    EXPECT_EQ(Real(screen, "buttonLoadoutSelect"), 0);
+    // The zoom and layer triggers.
+    Touch(26);
+    EXPECT_EQ(Real(screen, "ltrigger"), 1);
+    EXPECT_EQ(Real(screen, "mapZoomFlashT"), 20);
+    Touch(27);
+    EXPECT_EQ(Real(screen, "rtrigger"), 1);
+    EXPECT_EQ(Real(screen, "mapLayerFlashT"), 20);
 }
 
 } // namespace

@@ -741,6 +741,12 @@ void F_Ignored(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue*)
 {
 }
 
+// Nothing plays in the test world.
+void F_AudioIsPlaying(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    result->Assign(DynValue_Real(0));
+}
+
 void F_GetOpenFilename(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
 {
     result->AssignCString("");
@@ -977,6 +983,7 @@ void GameStandIns_Register()
     AddUnlessPresent("audio_stop_sound", F_AudioStopSound, 1);
     AddUnlessPresent("gamepad_button_value", F_GamepadButtonValue, 2);
     AddUnlessPresent("audio_exists", F_AudioExists, 1);
+    AddUnlessPresent("audio_is_playing", F_AudioIsPlaying, 1);
     AddUnlessPresent("audio_get_name", F_AudioGetName, 1);
     AddUnlessPresent("gpu_set_texfilter", F_GpuSetTexfilter, 1);
     AddUnlessPresent("surface_set_target", F_SurfaceSetTarget, 1);

@@ -141,6 +141,7 @@ const WorldObject kObjects[] = {
     {obj_BG, "BG", obj_MasterClass},
     {obj_BGScenery, "BGScenery", obj_MasterClass},
     {obj_deadP2, "deadP2", obj_MasterClass},
+    {obj_NoWarp, "NoWarp", obj_EditorObj},
     // The region markers between the ranked enemies.
     {obj_FOLDER_EnemyW, "FOLDER_EnemyW", -100},
     {obj_FOLDER_EnemyE, "FOLDER_EnemyE", -100},

@@ -33,6 +33,7 @@ QXS_VAR(mapFocusY);
 QXS_VAR(mapCursorT);
 QXS_VAR(mapSequenceState);
 QXS_VAR(mapSequenceT);
+QXS_VAR(gamePause);
 QXS_VAR(pauseMenuShow);
 QXS_VAR(fade);
 QXS_VAR(select);
@@ -91,11 +92,21 @@ Value OpenPauseMenu(GameFrame& qxsFrame)
     return menu;
 }
 
+// A map reveal cut short after it paused the game gives the pause back, unless the pause menu now
+// holds the game (the menu lifts it when it closes).
+void AbandonMapReveal(Instance& self)
+{
+    const Value state = global[mapSequenceState];
+    const bool paused = state > 2 || (state == 2 && global[mapSequenceT] >= 1);
+    if (paused && self[pauseMenuShow] <= 0 && !instance_exists(obj_Menus))
+        global[gamePause] = 0;
+    global[mapSequenceState] = 0;
+}
+
 } // namespace
 
 bool SCREEN_Inventory(GameFrame& qxsFrame, Instance& self)
 {
-    QXS_LINE(); SCREEN_LoadoutFlourish(qxsFrame, self);
     QXS_LINE(); const Value r = self[room];
     QXS_LINE(); bool closeInventory = false;
     QXS_LINE(); if (r == rm_Credits || self[fade] > 0 || self[pauseMenuShow] > 0 || global[canEdit] || global[video_playing] ||
@@ -108,6 +119,10 @@ bool SCREEN_Inventory(GameFrame& qxsFrame, Instance& self)
     QXS_LINE(); WITH (obj_char) {
         QXS_LINE(); if (qxsFrame.self[charState] == 19) closeInventory = true;
     }
+
+    // The map reveal may ask for the map to open, or close it, in this same step.
+    QXS_LINE(); if (SCREEN_MapReveal(qxsFrame, self)) closeInventory = true;
+    QXS_LINE(); SCREEN_LoadoutFlourish(qxsFrame, self);
 
     // Whether the player may toggle it now.
     QXS_LINE(); bool canOpenInventory = true;
@@ -191,7 +206,11 @@ bool SCREEN_Inventory(GameFrame& qxsFrame, Instance& self)
         QXS_LINE(); self[inventoryLoadoutSlot] = -1;
         QXS_LINE(); self[inventoryLoadoutSelection] = 0;
     }
-    QXS_LINE(); if (self[inventoryPage] == 0) SCREEN_LoadoutPage(qxsFrame, self);
+    QXS_LINE(); if (self[inventoryPage] == 0) {
+        QXS_LINE(); SCREEN_LoadoutPage(qxsFrame, self);
+    } else if (self[inventoryPage] == 1) {
+        QXS_LINE(); if (SCREEN_MapPage(qxsFrame, self)) closeInventory = true;
+    }
     return closeInventory;
 }
 
@@ -201,14 +220,14 @@ void SCREEN_CloseOutAndPause(GameFrame& qxsFrame, Instance& self, bool closeInve
         QXS_LINE(); self[inventoryLoadoutMode] = 0;
         QXS_LINE(); self[mapCursorT] = 0;
         QXS_LINE(); self[fullWorldMap] = 0;
-        QXS_LINE(); if (global[mapSequenceState] > 2) global[mapSequenceState] = 0;
+        QXS_LINE(); if (global[mapSequenceState] > 2) AbandonMapReveal(self);
     }
     QXS_LINE(); if (closeInventory) {
         QXS_LINE(); if (self[inventoryShow] > 0 && global[globalphase] == 1) S2d_(snd_MenuClose, 100, 0, 1, 1);
         QXS_LINE(); self[touch_flash_time] = 0;
         QXS_LINE(); self[inventoryLoadoutSlot] = -1;
         QXS_LINE(); self[inventoryShow] = 0;
-        QXS_LINE(); global[mapSequenceState] = 0;
+        QXS_LINE(); AbandonMapReveal(self);
         QXS_LINE(); global[mapSequenceT] = 0;
     }
     QXS_LINE(); const Value counter = self[inventoryShowCounter];

@@ -27,14 +27,23 @@ void SCREEN_PhaseCrossFade(GameFrame& qxsFrame, Instance& self);
 void SCREEN_PhaseFadeOut(GameFrame& qxsFrame, Instance& self);
 void SCREEN_PhaseArrival(GameFrame& qxsFrame, Instance& self);
 void SCREEN_PhasePlay(GameFrame& qxsFrame, Instance& self);
+// The tutorial prompt (run while the first player exists) and the prompt text's fades.
+void SCREEN_TutorialPrompts(GameFrame& qxsFrame, Instance& self);
+void SCREEN_TutorialText(GameFrame& qxsFrame, Instance& self);
 // The inventory's close and open rules and its shown step; true when it must close this step.
 bool SCREEN_Inventory(GameFrame& qxsFrame, Instance& self);
+// The map reveal and the map page; true when the inventory must close this step.
+bool SCREEN_MapReveal(GameFrame& qxsFrame, Instance& self);
+bool SCREEN_MapPage(GameFrame& qxsFrame, Instance& self);
 // The loadout page: the purchase flourish clock, the purchase meter of the shop modes, the page.
 void SCREEN_LoadoutFlourish(GameFrame& qxsFrame, Instance& self);
 void SCREEN_LoadoutMeter(GameFrame& qxsFrame, Instance& self);
 void SCREEN_LoadoutPage(GameFrame& qxsFrame, Instance& self);
 // The inventory's close-out, its cascade sounds and the pause menu.
 void SCREEN_CloseOutAndPause(GameFrame& qxsFrame, Instance& self, bool closeInventory);
+// The controller's buttons from player one's inputs; with touch controls the map drag and the
+// actions of the touched regions.
+void SCREEN_MenuInputs(GameFrame& qxsFrame, Instance& self, bool tactileActive);
 // The camera: follow, cue or zoom, and view 0's placement.
 void SCREEN_Camera(GameFrame& qxsFrame, Instance& self);
 // The arrival's player spawn.

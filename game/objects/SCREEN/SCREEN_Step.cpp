@@ -44,6 +44,7 @@ QXS_VAR(image_alpha);
 QXS_VAR(twoPlayers);
 QXS_VAR(noCoop);
 QXS_VAR(charIsDying);
+QXS_VAR(char0);
 QXS_VAR(p);
 QXS_VAR(x);
 QXS_VAR(y);
@@ -116,7 +117,10 @@ QXS_EVENT(SCREEN, Step, 0)
     }
     QXS_LINE(); achievementsStep();
     QXS_LINE(); const bool tactileActive = bool(scr_tactileControlActive());
-    (void)tactileActive;   // kept for the touch-region actions of this step
+
+    // The tutorial prompt, which needs the player, and its text, which fades out without one.
+    QXS_LINE(); if (instance_exists(global[char0])) SCREEN_TutorialPrompts(qxsFrame, self);
+    QXS_LINE(); SCREEN_TutorialText(qxsFrame, self);
 
     // The game phase: one case per step, the first that matches.
     QXS_LINE(); const Value phase = global[globalphase];
@@ -174,6 +178,9 @@ QXS_EVENT(SCREEN, Step, 0)
         QXS_LINE(); global[overlayBrightness] = approach(global[overlayBrightness], GetOverlayBrightness(), global[dt_factor] / 80);
         QXS_LINE(); global[forceOverlayBrightnessLerp] = 0;
     }
+
+    // The buttons the next step acts on, the map drag and the touched regions.
+    QXS_LINE(); SCREEN_MenuInputs(qxsFrame, self, tactileActive);
 
     // Who is playing, the co-op hold-off, and the audio listener on the players' centre.
     QXS_LINE(); global[twoPlayers] = 0;
