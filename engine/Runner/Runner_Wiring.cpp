@@ -229,8 +229,9 @@ const RunnerModuleCall kFreeSequence[] = {
     {"Background_FreeAll", Background_FreeAll},
     {"Texture_FreeAll", Texture_FreeAll},
     {"Script_Shutdown", Script_Shutdown},
-    {"ScriptObject_FreeAll", ScriptObject_FreeAll},
+    // The global object's variables live in the script objects' slot pool: it goes before the pool.
     {"Variable_FreeGlobalObject", Variable_FreeGlobalObject},
+    {"ScriptObject_FreeAll", ScriptObject_FreeAll},
     {"Variable_BuiltIn_Free", Variable_BuiltIn_Free},
     {"Font_FreeAll", Font_FreeAll},
     {"Text_Shutdown", Text_Shutdown},

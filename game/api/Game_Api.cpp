@@ -3,6 +3,7 @@
 
 #include "engine/Code/Code_Call.h"
 #include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_Function.h"
 #include "engine/Script/Script_Main.h"
 #include "engine/Variable/Variable_Access.h"
 #include "engine/Variable/Variable_Names.h"
@@ -100,7 +101,11 @@ Value Builtin::Call(int32_t argc, Value* args) const
 {
     ArgumentPointers pointers(argc, args);
     Value result;
-    VM_CallBuiltin(RunningSelf(), RunningOther(), &result.v, argc, m_ref.index, pointers.get());
+    // Extension functions resolve to indices above the built-ins' and have their own way in.
+    if (m_ref.index >= CODE_EXTENSION_BASE)
+        VM_CallExtension(RunningSelf(), RunningOther(), &result.v, argc, m_ref.index, pointers.get());
+    else
+        VM_CallBuiltin(RunningSelf(), RunningOther(), &result.v, argc, m_ref.index, pointers.get());
     return result;
 }
 

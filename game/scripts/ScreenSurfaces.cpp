@@ -28,6 +28,7 @@ QXS_VAR(app_back_surface);
 QXS_VAR(app_game_surface);
 QXS_VAR(app_game_surface_overlay);
 QXS_VAR(surface_delete_list);
+QXS_VAR(surface_set_cnt);
 QXS_VAR(screen_written_this_frame);
 QXS_VAR(application_surface);
 QXS_VAR(GammaValue);
@@ -127,6 +128,14 @@ Value DeleteList()
 }
 
 } // namespace
+
+// The queue of surfaces freed at the end of the frame, and no target set yet.
+QXS_SCRIPT(SurfaceControlInit)
+{
+    QXS_LINE(); global[surface_delete_list] = ds_list_create();
+    QXS_LINE(); global[surface_set_cnt] = 0;
+    return 0;
+}
 
 // (width, height): a new surface, not cleared.
 QXS_SCRIPT(SurfaceCreate)

@@ -25,6 +25,7 @@ inline Value Num(const Value& v)
     return IsMissing(v) ? Value(0) : v;
 }
 
+QXS_DECLARE_SCRIPT(SurfaceControlInit)
 QXS_DECLARE_SCRIPT(SurfaceCreate)
 QXS_DECLARE_SCRIPT(SurfaceFree)
 QXS_DECLARE_SCRIPT(SurfaceFreeList)

@@ -1,5 +1,5 @@
-// Start-up glue: the engine version numbers, the empty screen set-up, and room changes held back
-// until the preferences are loaded.
+// Start-up glue: the engine version numbers, the platform the game runs as, the empty screen set-up,
+// and room changes held back until the preferences are loaded.
 #include "game/scripts/StartUp.h"
 
 #include "standin/Standin_Resources.h"
@@ -13,12 +13,17 @@ QXS_VAR(QX_version_2);
 QXS_VAR(QX_version_3);
 QXS_VAR(fully_initialized);
 QXS_VAR(room_goto_val);
+QXS_VAR(os_real);
+QXS_VAR(os_fake);
+QXS_VAR(os_type);
 QXS_BUILTIN(string_count);
 QXS_BUILTIN(string_pos);
 QXS_BUILTIN(string_copy);
 QXS_BUILTIN(string_length);
 QXS_BUILTIN(real);
 QXS_BUILTIN(room_goto);
+QXS_BUILTIN(os_get_config);
+QXS_BUILTIN(show_error);
 
 } // namespace
 
@@ -39,6 +44,23 @@ QXS_SCRIPT(InitOrrery)
     QXS_LINE(); global[QX_version_1] = number[1];
     QXS_LINE(); global[QX_version_2] = number[2];
     QXS_LINE(); global[QX_version_3] = number[3];
+    return 0;
+}
+
+// The real platform, and the one the game acts as from the build's configuration: iOS 3, tvOS 20.
+// A build configured for neither cannot run.
+QXS_SCRIPT(OSCheck_Setup)
+{
+    QXS_LINE(); global[os_fake] = -1;
+    QXS_LINE(); global[os_real] = self[os_type];
+    QXS_LINE(); const Value config = os_get_config();
+    QXS_LINE(); if (config == "iOS") {
+        QXS_LINE(); global[os_fake] = 3;
+    } else if (config == "tvOS") {
+        QXS_LINE(); global[os_fake] = 20;
+    } else {
+        QXS_LINE(); show_error("No 'Config' selected...", 1);
+    }
     return 0;
 }
 

@@ -48,10 +48,12 @@ QXS_SCRIPT(scr_touch_region_reset)
     return 0;
 }
 
-// Whether the on-screen touch controls are the control mode.
+// Whether the on-screen touch controls are player one's control mode (the controller keeps one mode
+// per player).
 QXS_SCRIPT(scr_tactileControlActive)
 {
-    QXS_LINE(); return of_silent(obj_SCREEN)[controlMode].get() == 104 ? 1 : 0;
+    QXS_LINE(); const Value modes = of_silent(obj_SCREEN)[controlMode].get();
+    QXS_LINE(); return modes.v.Kind() == KIND_ARRAY && modes[0] == 104 ? 1 : 0;
 }
 
 // (sprite, colour, alpha, blend mode): one more fill for the border; -4 keeps the current blend.

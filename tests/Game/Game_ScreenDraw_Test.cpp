@@ -148,13 +148,15 @@ protected:
         for (const auto& [name, value] : std::initializer_list<std::pair<const char*, double>>{
                  {"inventoryShowCounter", 0}, {"pauseMenuShowCounter", 0}, {"inventoryPage", 1},
                  {"inventoryLoadoutMode", 0}, {"enemiesOnscreen", 0}, {"letterboxCounter", 0}, {"letterboxT", 0},
-                 {"controlMode", 104}, {"patinaAlpha", 0.2}, {"almostDeadPatinaAlpha", 0}, {"tutPhrase", 0},
+                 {"patinaAlpha", 0.2}, {"almostDeadPatinaAlpha", 0}, {"tutPhrase", 0},
                  {"tutTextState", 0}, {"TT_HIDE", 0}, {"t", 20}, {"redFade", 0}, {"fade", 0}, {"wasCrossfading", 0},
                  {"touch_flash_time", 0}, {"touchPulseT", 0}, {"backgroundColor", 0}, {"brklogoAlpha", 0},
                  {"drawWallsOnTop", 1}, {"wallSketchOffset", 0}, {"bgFade", 0}}) {
             Set(screen, name, value);
         }
         Set(screen, "debugString", "");
+        // Both players under touch control.
+        Set(screen, "controlMode", Array({104, 104}));
     }
 
     static GameStandInCalls& calls() { return GameStandIns_Calls(); }
@@ -493,7 +495,7 @@ TEST_F(ScreenDrawTest, TouchButtonsAreVisibleExactlyWhenDrawn)
     frame();
     EXPECT_EQ(visible()[7], 1);
     // Without touch control none is drawn or present.
-    Set(screen, "controlMode", 0);
+    Set(screen, "controlMode", Array({100, 104}));
     frame();
     EXPECT_EQ(visible(), std::vector<double>(10, 0));
     (void)player;

@@ -893,6 +893,12 @@ void F_StringWidth(DynValue* result, CGameInstance*, CGameInstance*, int32_t, Dy
     PutReal(result, 8.0 * double(std::string(QVGS(args, 0)).size()));
 }
 
+// The build's configuration: the phone's.
+void F_OsGetConfig(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    Value_SetString(*result, "iOS");
+}
+
 void F_ShaderGetUniform(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
 {
     PutReal(result, 90);
@@ -1097,6 +1103,7 @@ void GameStandIns_Register()
     AddUnlessPresent("merge_colour", F_MergeColour, 3);
     AddUnlessPresent("string_width", F_StringWidth, 1);
     AddUnlessPresent("shader_get_uniform", F_ShaderGetUniform, 2);
+    AddUnlessPresent("os_get_config", F_OsGetConfig, 0);
     AddUnlessPresent("draw_clear", F_DrawClear, 1);
     AddUnlessPresent("draw_set_valign", F_DrawSetValign, 1);
     AddUnlessPresent("draw_sprite_part", F_DrawSpritePart, 8);

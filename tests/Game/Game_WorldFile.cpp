@@ -148,6 +148,8 @@ const WorldObject kObjects[] = {
     {obj_FOLDER_EnemyN, "FOLDER_EnemyN", -100},
     {obj_FOLDER_EnemyS, "FOLDER_EnemyS", -100},
     {obj_ChainDashScoreBoard, "ChainDashScoreBoard", obj_MasterClass},
+    // The start-up object of the first room.
+    {obj_obj_splash, "obj_splash", -100},
 };
 
 // Rooms without creation code that the level files name, after the rooms with creation code.

@@ -245,8 +245,8 @@ TEST_F(RunnerMainTest, AWholeStartEndAndRelaunchOfTheSameGame)
         "Run_FreeCarriedInstances", "Run_FreePendingLists", "Object_FreeEventLists", "Object_FreeAll",
         "Object_Nop", "ParticleSystem_FreeAll", "Sprite_FreeAll", "Sprite_FreeNames", "Platform_DsShutdown",
         "VertexFormat_FreeAll",
-        "Background_FreeAll", "Texture_FreeAll", "Script_Shutdown", "ScriptObject_FreeAll",
-        "Variable_FreeGlobalObject", "Variable_BuiltIn_Free", "Font_FreeAll", "Text_Shutdown",
+        "Background_FreeAll", "Texture_FreeAll", "Script_Shutdown", "Variable_FreeGlobalObject",
+        "ScriptObject_FreeAll", "Variable_BuiltIn_Free", "Font_FreeAll", "Text_Shutdown",
         "File_CloseAll", "TimeLine_FreeAll", "DataFile_Release", "Code_ClearTable", "Sound_FreeAll",
         "Audio_Free", "Profiler_Free", "Gfx_Shutdown", "Platform_ShutdownHook", "Gif_FreeAll", "Buffer_FreeAll", "Run_GameState_Free"};
     EXPECT_EQ(freed, expected);
