@@ -42,7 +42,9 @@ public:
     virtual ~CPointerTarget() = default;
 };
 
-// Shared, reference-counted text. The record is a plain heap object, its text a memory-manager block.
+// Shared, reference-counted text. Create makes the record and its text one memory-manager block
+// (the text right after the record); Init fills a record made apart and gives the text a block of its
+// own. Either way the record is a memory-manager block, which the last Release frees.
 struct SharedString {
     char* text;         // zero-terminated, or null
     int32_t refCount;   // starts at 1
