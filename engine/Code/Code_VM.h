@@ -217,8 +217,11 @@ uint8_t* VM_CallScriptCode(CScript* script, int32_t argc, uint8_t* args, VMExecF
                            CScriptObject* argumentsObject);
 // Makes room below the stack pointer when fewer than 1024 bytes are left; answers the moved sp.
 uint8_t* VM_EnsureStack(VMExecFrame* frame, uint8_t* sp);
-// The object that holds one call's local variables.
+// The object that holds one call's local variables, and the slot count runs give it.
 CScriptObject* VM_NewLocalsObject(int32_t slotCount);
+int32_t VM_LocalsSlotCount();
+// A closure refers to the frame's current locals object: the frame no longer disposes of it.
+void VM_KeepLocals(VMExecFrame* frame);
 
 // The handler table by operation number, and the specialised handlers of pre-decoding.
 extern const VMHandler VM_Handlers[32];

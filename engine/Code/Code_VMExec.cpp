@@ -115,6 +115,17 @@ CScriptObject* VM_NewLocalsObject(int32_t slotCount)
     return locals;
 }
 
+int32_t VM_LocalsSlotCount()
+{
+    return int32_t(g_DataFile.variables.localCount);
+}
+
+void VM_KeepLocals(VMExecFrame* frame)
+{
+    if (frame)
+        frame->localsBorrowed = 1;
+}
+
 namespace {
 
 void DisposeLocals(CScriptObject* locals)
@@ -516,7 +527,7 @@ void VM_ExecCode(CCode* code, CGameInstance* self, CGameInstance* other, DynValu
     EnterBuffer(&frame, code->bytecode);
 
     if (!locals) {
-        frame.locals = VM_NewLocalsObject(int32_t(g_DataFile.variables.localCount));
+        frame.locals = VM_NewLocalsObject(VM_LocalsSlotCount());
         frame.localsBorrowed = 0;
     } else {
         frame.locals = locals;

@@ -297,7 +297,7 @@ CScriptObject* JS_NewAccessor(BuiltinGetter getter, BuiltinSetter setter)
         CScriptFunctionObject* f = CScriptFunctionObject::Construct(0, KIND_UNSET);
         f->objectFlags |= SCRIPT_OBJECT_EXTENSIBLE;
         f->AddPropertyPointer("[[Call_Cpp_Builtin]]", accessors[i], 0);
-        f->pointer = reinterpret_cast<void*>(&JS_FunctionHasInstance);
+        f->hasInstance = JS_FunctionHasInstance;
         f->AddPropertyReal("length", i, 0);
         DynValue* slot = pair->GetSlot(i);
         slot->obj = f;

@@ -199,9 +199,10 @@ void JS_FunctionBind(DynValue* result, CGameInstance* self, CGameInstance*, int3
     Value_NewObjectConstructed(made);
     made.flags = 0;
     auto* bound = static_cast<CScriptFunctionObject*>(made.obj);
-    bound->word0 = target->word0;
+    bound->script = target->script;
+    bound->code = target->code;
     bound->callHook = target->callHook;
-    bound->pointer = target->pointer;
+    bound->hasInstance = target->hasInstance;
     bound->constructHook = target->constructHook;
     bound->className = target->className;
     bound->prototype = target->prototype;
@@ -218,6 +219,8 @@ void JS_FunctionBind(DynValue* result, CGameInstance* self, CGameInstance*, int3
     const int32_t targetLength = length && length->Kind() != KIND_UNSET ? DynValue_ToInt32(*length) : 0;
     const int32_t remaining = targetLength - (argc > 0 ? argc - 1 : 0);
     bound->AddPropertyReal("length", remaining > 0 ? remaining : 0, 0);
+    // A script body keeps the scope it was made in.
+    bound->held[0].InitCopy(target->held[0]);
     bound->held[1] = JS_ObjectValue(ThisArgument(argc, args));
     GC_RecordReference(bound, bound->held[1].obj);
     DynValue boundArgs = DynValue_Undefined();

@@ -5,6 +5,7 @@
 #include "engine/Code/Code_Arguments.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Javascript/Javascript_Array.h"
+#include "engine/Javascript/Javascript_Call.h"
 #include "engine/Javascript/Javascript_Exception.h"
 #include "engine/Javascript/Javascript_Helpers.h"
 #include "engine/Javascript/Javascript_Operators.h"
@@ -60,15 +61,6 @@ void F_GlobalScope(DynValue* result, CGameInstance*, CGameInstance*, int32_t, Dy
     *result = JS_ObjectValue(Variable_GlobalObject);
 }
 
-// The helpers of compiled script-object code that need the interpreter's try handlers and script
-// functions, which this program does not carry: reaching one is a fatal error naming it rather
-// than a silently wrong result.
-void F_NeedsScriptObjects(DynValue*, CGameInstance*, CGameInstance*, int32_t, DynValue*)
-{
-    Error_Fatal("%s: script objects are not available",
-                Code_CurrentBuiltinName ? Code_CurrentBuiltinName->name : "");
-}
-
 } // namespace
 
 const char* JS_TypeOfText(const DynValue& value)
@@ -122,7 +114,7 @@ void JS_RegisterOperatorHelpers()
         {"@@throw@@", JS_Throw, 1},
         {"@@finish_catch@@", JS_FinishCatch, 0},
         {"@@finish_finally@@", JS_FinishFinally, 0},
-        {"@@script_ref@@", F_NeedsScriptObjects, 0},
+        {"@@script_ref@@", JS_NewScriptFunction, 0},
         {"@@instanceof@@", JS_OperatorInstanceOf, 2},
         {"@@This@@", F_This, 0},
         {"@@Null@@", F_Null, 0},

@@ -26,7 +26,7 @@ const char kInbalance[] = "For-in loop stack inbalance - expecting the iterator 
 
 void JS_SetHasInstance(CScriptFunctionObject* function, JSHasInstance callback)
 {
-    function->pointer = reinterpret_cast<void*>(callback);
+    function->hasInstance = callback;
 }
 
 int JS_FunctionHasInstance(CScriptObject* function, const DynValue* value)
@@ -92,7 +92,7 @@ void JS_OperatorInstanceOf(DynValue* result, CGameInstance*, CGameInstance*, int
         JS_ThrowTypeError("Trying to find instances of something which isn't a function (2)");
         return;
     }
-    auto hasInstance = reinterpret_cast<JSHasInstance>(function->pointer);
+    JSHasInstance hasInstance = function->hasInstance;
     if (!hasInstance) {
         JS_ThrowTypeError("Trying to find instances of something which isn't a function (1)");
         return;

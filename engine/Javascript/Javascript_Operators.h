@@ -8,7 +8,7 @@
 class CGameInstance;
 
 // hasInstance of function objects: 0 false, 1 true, 2 the function's prototype is no object.
-typedef int (*JSHasInstance)(CScriptObject* function, const DynValue* value);
+typedef HasInstanceHook JSHasInstance;
 int JS_FunctionHasInstance(CScriptObject* function, const DynValue* value);
 // The hasInstance callback of a function object (kept in its pointer field).
 void JS_SetHasInstance(CScriptFunctionObject* function, JSHasInstance callback);

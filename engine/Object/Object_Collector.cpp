@@ -166,6 +166,8 @@ void CScriptObject::Mark(uint32_t* bitmap, int32_t bits)
         bitmap[tableIndex >> 5] |= 1u << (tableIndex & 31);
     if (prototype)
         prototype->Mark(bitmap, bits);
+    if (scope)
+        scope->Mark(bitmap, bits);
     if (slotMap) {
         const SlotMap::Entry* entries = slotMap->Entries();
         for (int32_t i = 0; i < slotMap->Capacity(); ++i) {

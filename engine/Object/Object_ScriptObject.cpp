@@ -2,6 +2,7 @@
 #include "engine/Object/Object_ScriptObject.h"
 
 #include "engine/Code/Code_Error.h"
+#include "engine/Javascript/Javascript_Call.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 #include "engine/Variable/Variable_Names.h"
@@ -301,6 +302,7 @@ CScriptObject::~CScriptObject()
         slots = nullptr;
     }
     prototype = nullptr;
+    scope = nullptr;
     slotCount = 0;
     FreeRegex(*this);
 }
@@ -367,16 +369,14 @@ void CScriptObject::Dispose(CScriptObject* object, bool reuseMap)
     if (object->objectClass == OBJECT_CLASS_PLAIN && !object->slots && GC_DisposeSwitch) {
         DynValue method = object->CallDispose();
         if (ScriptObject_IsCallable(method)) {
-            auto* function = static_cast<CScriptFunctionObject*>(method.obj);
             DynValue result = DynValue_Undefined();
-            // The runtime's functions take `this` as self.
-            function->callHook(&result, reinterpret_cast<CGameInstance*>(object),
-                               reinterpret_cast<CGameInstance*>(object), 0, nullptr);
+            JS_CallFunction(object, &result, method.obj, 0, nullptr);
             result.Destroy();
         }
     }
     object->className = nullptr;
     object->prototype = nullptr;
+    object->scope = nullptr;
     object->FreeSlots(reuseMap, nullptr, nullptr);
     object->collectorLink = nullptr;
     object->freeLink = g_FreeList;
@@ -511,6 +511,7 @@ void CScriptObject::FreeSlots(bool reuseMap, DynValue** listHead, DynValue** lis
     }
     FreeRegex(*this);
     prototype = nullptr;
+    scope = nullptr;
 }
 
 DynValue CScriptObject::CallDispose()
@@ -665,7 +666,8 @@ bool ScriptObject_IsCallable(const DynValue& value)
 {
     if (value.Kind() != KIND_OBJECT || !value.obj || value.obj->objectClass != OBJECT_CLASS_FUNCTION)
         return false;
-    return static_cast<const CScriptFunctionObject*>(value.obj)->callHook != nullptr;
+    const auto* function = static_cast<const CScriptFunctionObject*>(value.obj);
+    return function->callHook != nullptr || function->script != nullptr;
 }
 
 // ---- values of objects

@@ -111,6 +111,7 @@ public:
     virtual SlotLayout* LayoutForSlots() { return nullptr; }
 
     DynValue* slots = nullptr;              // dense slot array, or null when the slot map is used
+    CScriptObject* scope = nullptr;         // enclosing scope (a call's locals, the global object); runtime only
     CScriptObject* freeLink = nullptr;      // next disposed object on the free list
     void* collectorLink = nullptr;
     CScriptObject* prototype = nullptr;     // of the script-object runtime; null for instances
@@ -156,6 +157,11 @@ private:
     DynValue* PrepareProperty(const char* name);
 };
 
+class CCode;
+class CScript;
+// instanceof: 0 false, 1 true, 2 the function's prototype property holds no object.
+typedef int (*HasInstanceHook)(CScriptObject* function, const DynValue* value);
+
 // A function object of the script-object runtime (and the method values of built-in functions).
 class CScriptFunctionObject : public CScriptObject {
 public:
@@ -163,11 +169,11 @@ public:
     static CScriptFunctionObject* Construct(int32_t n, uint32_t initialKind);
     ~CScriptFunctionObject() override;
 
-    void* word0 = nullptr;
+    CScript* script = nullptr;              // the script whose code it runs; null for natives
     BuiltinFunction callHook = nullptr;     // the native function it calls
-    DynValue held[2];                       // the mark follows objects held here
-    void* word1 = nullptr;
-    void* pointer = nullptr;
+    DynValue held[2];                       // scope captured by a script function, bound this; marked
+    CCode* code = nullptr;                  // the script's code object
+    HasInstanceHook hasInstance = nullptr;  // instanceof against the function
     BuiltinFunction constructHook = nullptr;
 
 private:

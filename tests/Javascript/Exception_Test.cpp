@@ -1,12 +1,7 @@
 // Exceptions of the object runtime in running bytecode: try records, the handler search across
 // bytecode calls and nested runs, catch and finally completion, and the report of an exception
 // no handler takes.
-#include "tests/Interpreter/Interpreter_Assembler.h"
-#include "tests/Javascript/ScriptWorld.h"
-
-#include "engine/Javascript/Javascript_Exception.h"
-#include "engine/Javascript/Javascript_OperatorHelpers.h"
-#include "engine/Script/Script_Main.h"
+#include "tests/Javascript/ScriptCode.h"
 
 using namespace vmasm;
 
@@ -30,23 +25,12 @@ void F_RunInner(DynValue*, CGameInstance* self, CGameInstance* other, int32_t, D
     result.Destroy();
 }
 
-class ExceptionTest : public InterpreterWorld {
+class ExceptionTest : public ScriptCodeTest {
 protected:
     void SetUp() override
     {
         InterpreterWorld::SetUp();
-        JS_RegisterOperatorHelpers();
-        Code_Function_Add("mark", F_Mark, 0);
-        Code_Function_Add("run_inner", F_RunInner, 0);
-        CDataFileWriter writer;
-        writer.WriteGeneral(DFGeneral{});
-        writer.WriteObjects(world::Objects());
-        writer.WriteScripts({{false, "scr_constructs_five", -1}, {false, "scr_finally_rethrows", -1}});
-        writer.WriteStrings();
-        bytes = writer.Finish();
-        ASSERT_TRUE(Code_Load(bytes.data(), uint32_t(bytes.size())));
-        ASSERT_TRUE(LoadGameData());
-        JS_InitRuntime();
+        Start({{"mark", F_Mark}, {"run_inner", F_RunInner}}, {"scr_constructs_five", "scr_finally_rethrows"});
         g_Marks = 0;
         g_InnerSawPropagation = false;
         // new 5: a TypeError raised by native code.
@@ -64,19 +48,9 @@ protected:
     {
         delete g_InnerCode;
         g_InnerCode = nullptr;
-        if (locals)
-            CScriptObject::Dispose(locals, false);
-        locals = nullptr;
-        JSTest_StopRuntime(false);
-        InterpreterWorld::TearDown();
+        ScriptCodeTest::TearDown();
     }
 
-    static int32_t Builtin(const char* name)
-    {
-        int32_t index = -1;
-        EXPECT_TRUE(Code_Function_Find(name, &index)) << name;
-        return index;
-    }
     // "@@try_hook@@"(catch, finally): the arguments are pushed last first. Answers the position of
     // the word that Patch points at the catch block (or at the finally block when catch is -1).
     static int32_t Hook(Asm& a, int32_t catchOffset, int32_t finallyOffset)
@@ -89,17 +63,7 @@ protected:
         return catchOffset == -1 ? finallyWord : catchWord;
     }
     static void Patch(Asm& a, int32_t word, int32_t target) { a.words[size_t(word / 4)] = uint32_t(target); }
-    void Give(int32_t script, const Asm& a)
-    {
-        CScript* s = Script_GetScript(script);
-        ASSERT_NE(s, nullptr);
-        delete s->code;
-        s->code = new CCode();
-        s->code->name = s->name;
-        ASSERT_TRUE(VM_SetBytecode(s->code, reinterpret_cast<const uint8_t*>(a.words.data()),
-                                   int32_t(a.words.size() * 4), kLocals, Limits()));
-    }
-    static std::string Text(const DynValue& v) { return v.Kind() == KIND_STRING && v.str ? v.str->text : "?"; }
+    static std::string Text(const DynValue& v) { return TextOf(v); }
 };
 
 TEST_F(ExceptionTest, TheInnermostRecordOfTheLevelTakesTheException)

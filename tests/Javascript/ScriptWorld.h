@@ -32,7 +32,8 @@ inline void JSTest_StartRuntime()
     JS_InitRuntime();
 }
 
-inline void JSTest_StopRuntime(bool freeGlobal = true)
+// The runtime's pointers and the current exception, forgotten (the objects are someone else's).
+inline void JSTest_ForgetRuntime()
 {
     JS_ResetExceptions();
     for (CScriptObject** p : {&JS_ObjectPrototype, &JS_FunctionPrototype, &JS_ArrayPrototype, &JS_StringPrototype,
@@ -40,6 +41,11 @@ inline void JSTest_StopRuntime(bool freeGlobal = true)
         *p = nullptr;
     for (CScriptObject*& p : JS_ErrorPrototypes)
         p = nullptr;
+}
+
+inline void JSTest_StopRuntime(bool freeGlobal = true)
+{
+    JSTest_ForgetRuntime();
     CScriptObject* global = Variable_GlobalObject;
     for (int32_t i = 0; i < ObjectTable.capacity; ++i)
         if (CScriptObject* o = ObjectTable.entries[i]; o && o != global && !dynamic_cast<CGameInstance*>(o))
