@@ -137,6 +137,15 @@ int32_t Code_Constant_Count()
     return g_Constants.count;
 }
 
+bool Code_Constant_GetInfo(int32_t n, const char** name, const DynValue** value)
+{
+    if (n < 0 || n >= g_Constants.count)
+        return false;
+    *name = g_Constants.names[n];
+    *value = &g_Constants.values[n];
+    return true;
+}
+
 void Code_Constant_Clear()
 {
     for (int32_t n = 0; n < g_Constants.count; ++n) {

@@ -24,4 +24,6 @@ bool Code_Constant_Define(const char* text);
 bool Code_Constant_Prepare(const char* const* names, int32_t count);
 void Code_Constant_AddBuiltIns();
 int32_t Code_Constant_Count();
+// Constant n in the order added (name and value stay owned by the table); false outside 0 .. count - 1.
+bool Code_Constant_GetInfo(int32_t n, const char** name, const DynValue** value);
 void Code_Constant_Clear();

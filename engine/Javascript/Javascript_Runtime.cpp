@@ -17,7 +17,19 @@
 #include "engine/Javascript/Javascript_Operators.h"
 #include "engine/Javascript/Javascript_RegExp.h"
 #include "engine/Javascript/Javascript_String.h"
+#include "engine/Background/Background_Main.h"
+#include "engine/Code/Code_Constant.h"
+#include "engine/Font/Font_Main.h"
+#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Shader.h"
 #include "engine/Object/Object_Collector.h"
+#include "engine/Object/Object_Type.h"
+#include "engine/Path/Path_Main.h"
+#include "engine/Room/Room_List.h"
+#include "engine/Script/Script_Main.h"
+#include "engine/Sound/Sound_Audio.h"
+#include "engine/Sound/Sound_Legacy.h"
+#include "engine/Sprite/Sprite_Main.h"
+#include "engine/TimeLine/TimeLine_Main.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Variable/Variable_Names.h"
 
@@ -116,6 +128,12 @@ void InitGlobal()
         if (name && body)
             Put(qx, name, JS_ObjectValue(JS_NewBuiltinFunction(body, argCount)), PROP_ENUMERABLE);
     }
+    for (int32_t n = 0; n < Code_Constant_Count(); ++n) {
+        const char* name = nullptr;
+        const DynValue* value = nullptr;
+        if (Code_Constant_GetInfo(n, &name, &value) && std::strcmp(name, "global") != 0)
+            Put(qx, name, *value, PROP_ENUMERABLE);
+    }
     for (int32_t n = 0; n < Variable_BuiltInCount; ++n) {
         const BuiltinVariable& v = Variable_BuiltIns[n];
         if (v.name && JS_IsBuiltinVariableName(v.name))
@@ -123,6 +141,9 @@ void InitGlobal()
     }
     Put(global, "qx", JS_ObjectValue(qx), PROP_ENUMERABLE);
     Put(global, "global", JS_ObjectValue(global), PROP_ENUMERABLE);
+    // Names the global object lacks are looked up in "qx", the end of the scope chain.
+    global->scope = qx;
+    GC_RecordReference(global, qx);
 }
 
 void InitObject()
@@ -284,6 +305,18 @@ void InitJSON()
     Put(Variable_GlobalObject, "JSON", JS_ObjectValue(json), 0);
 }
 
+// One resource kind's names: the index of every resource that exists, under its name.
+template <typename Exists, typename Name>
+void AddResourceNames(CScriptObject* resource, int32_t count, Exists exists, Name name)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        if (!exists(i))
+            continue;
+        if (const char* text = name(i))
+            Put(resource, text, DynValue_Real(i), PROP_ENUMERABLE);
+    }
+}
+
 } // namespace
 
 CScriptFunctionObject* JS_NewBuiltinFunction(BuiltinFunction body, int32_t length)
@@ -316,5 +349,31 @@ void JS_InitRuntime()
     InitDate();
     InitRegExp();
     InitJSON();
+    GC_PopOwner();
+}
+
+void JS_DefineResourceNames()
+{
+    CScriptObject* global = Variable_GlobalObject;
+    if (!global)
+        return;
+    CScriptObject* resource = JS_NewOrdinaryObject("Object", JS_ObjectPrototype);
+    GC_PushOwner(resource);
+    // Later kinds overwrite earlier ones of the same name.
+    AddResourceNames(resource, Object_Count, Object_Exists, Object_GetName);
+    AddResourceNames(resource, Sprite_Count(), Sprite_Exists, Sprite_GetName);
+    AddResourceNames(resource, Sound_Count(), Sound_Exists, Sound_GetName);
+    AddResourceNames(resource, Audio_GetSoundCount(), Audio_SoundExists, Audio_GetName);
+    AddResourceNames(resource, Background_Count(), Background_Exists, Background_GetName);
+    AddResourceNames(resource, Path_Count(), Path_Exists, Path_GetName);
+    AddResourceNames(resource, Font_Count(), Font_Exists, Font_GetName);
+    AddResourceNames(resource, TimeLine_Count(), TimeLine_Exists, TimeLine_GetName);
+    AddResourceNames(resource, Script_Count(), Script_Exists, Script_GetName);
+    AddResourceNames(resource, Room_Count(), Room_Exists, Room_GetName);
+    AddResourceNames(resource, Shader_Count(), Shader_Exists,
+                     [](int32_t i) -> const char* { return Shader_Get(i) ? Shader_Get(i)->name : nullptr; });
+    GC_PopOwner();
+    GC_PushOwner(global);
+    Put(global, "resource", JS_ObjectValue(resource), PROP_ENUMERABLE);
     GC_PopOwner();
 }

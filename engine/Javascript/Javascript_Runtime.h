@@ -11,6 +11,10 @@ extern CScriptObject* JS_QxObject;
 // Builds the world on the global object (Variable_GlobalObject), which must exist. Constructors
 // and prototypes whose methods this program does not carry are left out.
 void JS_InitRuntime();
+// The global "resource": the index of every resource of the loaded game under its name (object
+// types, sprites, sounds, audio assets, backgrounds, paths, fonts, time lines, scripts, rooms and
+// shaders, a later kind overwriting an earlier one of the same name).
+void JS_DefineResourceNames();
 
 // A built-in function object: prototype Function.prototype, class "Function", the ordinary
 // callbacks, the native body, hasInstance, "length".

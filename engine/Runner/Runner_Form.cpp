@@ -10,6 +10,7 @@
 #include "engine/Font/Font_Main.h"
 #include "engine/Graphics/Graphics_TextureGroup.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Shader.h"
+#include "engine/Javascript/Javascript_Runtime.h"
 #include "engine/Language/Language_Manager.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Object/Object_Type.h"
@@ -262,12 +263,16 @@ void TakeHeader()
 }
 
 // The header as the chunk loop hands it on: the room module takes the id counters and the room
-// order from it, and with the collector on its runtime starts.
+// order from it, and with the collector on the script-object runtime starts. Every variable name
+// is in the registry by now (the first pass read the variable chunk, the code link record's names
+// came before the loop), so the property ids the runtime makes stay the names' ids.
 void GEN8_Load()
 {
     g_DataFile.version = g_DataFile.general.version;
     TakeWindow();
     Room_LoadOrder(g_DataFile.general);
+    if (g_DataFile.collectorOn)
+        JS_InitRuntime();
 }
 
 // Every region's page number becomes the texture id of that page. It runs after the whole loop, so
@@ -497,6 +502,8 @@ bool DataFile_ProcessChunks()
         result = false;
     // With the collector on, the script-object runtime names every resource here; then the code link
     // record's variable and function references are resolved.
+    if (s.collectorOn)
+        JS_DefineResourceNames();
     Code_Link_ResolveNames();
     return result;
 }

@@ -1,4 +1,5 @@
 // The runtime's world: prototype links, constructors, global values and functions, and "qx".
+#include "engine/Code/Code_Constant.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Javascript/Javascript_Array.h"
 #include "engine/Javascript/Javascript_Call.h"
@@ -56,6 +57,8 @@ protected:
         Code_Function_Add("two_args", Nothing, 2);
         Variable_BuiltIn_Add("score", GetScore, SetScore);
         Variable_BuiltIn_Add("image_speed", GetScore, SetScore);
+        Code_Constant_AddReal("c_red", 255);
+        Code_Constant_AddReal("global", -5);
         Test_ClearErrors();
         Test_SetThrowOnFatal(false);
         JSTest_StartRuntime();
@@ -65,6 +68,7 @@ protected:
         JSTest_StopRuntime();
         ScriptObject_FreeAll();
         Variable_BuiltIn_Free();
+        Code_Constant_Clear();
         Code_Function_Clear();
         Code_Variable_Reset();
         Test_SetThrowOnFatal(true);
@@ -115,6 +119,14 @@ TEST_F(RuntimeTest, QxHoldsTheEngineBuiltins)
     EXPECT_EQ(g_Score, 7.0);
     EXPECT_EQ(Get(qx, "image_speed").Kind(), KIND_UNSET);
     EXPECT_EQ(Get(Variable_GlobalObject, "global").obj, Variable_GlobalObject);
+    // The engine's constants, but for "global" (the global object's own name).
+    const DynValue red = Get(qx, "c_red");
+    EXPECT_EQ(red.real, 255.0);
+    EXPECT_EQ(red.flags, uint32_t(PROP_ENUMERABLE));
+    EXPECT_EQ(Get(qx, "global").Kind(), KIND_UNSET);
+    // Names the global object lacks are looked up in "qx" at the end of the scope chain.
+    EXPECT_EQ(Variable_GlobalObject->scope, qx);
+    EXPECT_EQ(qx->scope, nullptr);
     EXPECT_TRUE(Test_Errors().empty());
 }
 

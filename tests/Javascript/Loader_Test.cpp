@@ -1,0 +1,86 @@
+// The loader starts the object runtime when the data file's header switches script objects on,
+// after every variable name is known, and names the game's resources once the chunks are read.
+#include "tests/Javascript/ScriptWorld.h"
+#include "tests/Object/Object_World.h"
+
+#include "engine/Object/Object_Collector.h"
+#include "engine/Runner/Runner_FormLayout.h"
+
+namespace {
+
+class LoaderTest : public ObjectWorld {
+protected:
+    void TearDown() override
+    {
+        if (Code_Variable_ScriptObjectsOn) {
+            GC_DisposeAll();
+            GC_FlushDisposals();
+        }
+        Code_Variable_ScriptObjectsOn = false;
+        GC_Init();
+        JSTest_ForgetRuntime();
+        ObjectWorld::TearDown();
+    }
+
+    // Objects A..P and three scripts, one of them named like object "B".
+    void LoadGame(uint32_t infoFlags)
+    {
+        DFGeneral general;
+        general.infoFlags = infoFlags;
+        CDataFileWriter writer;
+        writer.WriteGeneral(general);
+        writer.WriteObjects(world::Objects());
+        writer.WriteScripts({{false, "scr_first", -1}, {false, "B", -1}, {false, "scr_last", -1}});
+        writer.WriteStrings();
+        bytes = writer.Finish();
+        ASSERT_TRUE(Code_Load(bytes.data(), uint32_t(bytes.size())));
+        ASSERT_TRUE(LoadGameData());
+    }
+    static DynValue Get(CScriptObject* o, const char* name)
+    {
+        DynValue v;
+        JS_GetProperty(o, &v, name);
+        return v;
+    }
+};
+
+TEST_F(LoaderTest, TheHeaderFlagStartsTheRuntimeAndNamesTheResources)
+{
+    LoadGame(0x10 | kInfoFlag_Collector);
+    ASSERT_TRUE(Code_Variable_ScriptObjectsOn);
+    ASSERT_NE(JS_ObjectPrototype, nullptr);
+    CScriptObject* global = Variable_GlobalObject;
+    ASSERT_NE(global, nullptr);
+    // The runtime's properties are found by the ids the names have after loading.
+    DynValue object = Get(global, "Object");
+    ASSERT_EQ(object.Kind(), KIND_OBJECT);
+    EXPECT_EQ(object.obj->FindSlot(JS_SLOT_PROTOTYPE)->obj, JS_ObjectPrototype);
+    EXPECT_EQ(Get(global, "qx").obj, JS_QxObject);
+    EXPECT_EQ(global->scope, JS_QxObject);
+    // The compiled code's variables kept their ids.
+    EXPECT_EQ(world::g_Hp.id, world::kHp);
+    EXPECT_EQ(Variable_Find("hp", 0), world::kHp);
+
+    DynValue resource = Get(global, "resource");
+    ASSERT_EQ(resource.Kind(), KIND_OBJECT);
+    EXPECT_EQ(resource.flags, uint32_t(PROP_ENUMERABLE));
+    const struct {
+        const char* name;
+        double index;
+    } names[] = {{"A", world::A}, {"P", world::P}, {"scr_first", 0}, {"scr_last", 2}, {"B", 1}};
+    for (const auto& n : names) {
+        DynValue v = Get(resource.obj, n.name);
+        ASSERT_EQ(v.Kind(), KIND_REAL) << n.name;
+        EXPECT_EQ(v.real, n.index) << n.name << ": a later kind overwrites an earlier one";
+    }
+}
+
+TEST_F(LoaderTest, WithoutTheFlagNothingStarts)
+{
+    LoadGame(0x10);
+    EXPECT_FALSE(Code_Variable_ScriptObjectsOn);
+    EXPECT_EQ(JS_ObjectPrototype, nullptr);
+    EXPECT_EQ(Get(Variable_GlobalObject, "resource").Kind(), KIND_UNSET);
+}
+
+} // namespace
