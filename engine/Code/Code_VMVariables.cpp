@@ -25,6 +25,7 @@ constexpr int32_t SCOPE_GLOBAL = -5;
 constexpr int32_t SCOPE_BUILTIN = -6;
 constexpr int32_t SCOPE_LOCAL = -7;
 constexpr int32_t SCOPE_LOCAL_OR_SELF = -8;
+constexpr int32_t SCOPE_CHAIN = -11;
 constexpr int32_t SCOPE_ARGUMENT = -13;
 constexpr int32_t SCOPE_UNSET = -14;
 
@@ -141,9 +142,9 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExec
     }
     case SCOPE_UNSET: ok = true; break;
     case SCOPE_NOONE: g_VarAccessFailure.noInstance = true; break;
+    case SCOPE_CHAIN: ok = Variable_GetFromScopeChain(r.id, r.index, item) != 0; break;
     case -9:
     case -10:
-    case -11:
     case -12: break;  // the script-object runtime's scopes
     default:
         ok = Variable_GetOfTarget(r.scope, r.id, r.index, item) != 0;
@@ -363,6 +364,11 @@ uint8_t* DoPop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* 
             VMStack_Write(sp, int32_t(undefinedThere ? 1 : 0));
             return sp;
         }
+        if (typeB == 8 && typeA == VM_TYPE_VARIABLE && r.scope == SCOPE_CHAIN) {
+            sp -= 4;
+            VMStack_Write(sp, Variable_DeleteFromScopeChain(r.id, r.index));
+            return sp;
+        }
         VM_Error(frame, "Pop :: Execution Engine");
         return sp;
     }
@@ -405,9 +411,9 @@ uint8_t* DoPop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* 
         }
         break;
     }
+    case SCOPE_CHAIN: Variable_SetInScopeChain(r.id, r.index, value); break;
     case -9:
     case -10:
-    case -11:
     case -12: stored = false; break;  // the script-object runtime's scopes
     case SCOPE_ALL:
     case SCOPE_NOONE:

@@ -50,6 +50,14 @@ void Variable_FreeGlobalObject();
 int32_t Variable_GetGlobal(int32_t id, int32_t arrayIndex, DynValue& destination);
 void Variable_SetGlobal(int32_t id, int32_t arrayIndex, const DynValue& value);
 bool Variable_IsGlobalDeclared(int32_t id);
+// The interpreter's scope chain, from Variable_ScopeChain along each object's scope link (objects
+// without slots are passed over). Get: the first set slot of the variable (an accessor's getter
+// called for its scope), else a built-in function of the variable's name; 0 when neither. Set: the
+// first scope where it is set, else the head (an accessor's setter called instead). Delete: the
+// first scope where it is set loses it when it is configurable (flags bit 1): 0 when it is not.
+int32_t Variable_GetFromScopeChain(int32_t id, int32_t arrayIndex, DynValue& destination);
+void Variable_SetInScopeChain(int32_t id, int32_t arrayIndex, const DynValue& value);
+int32_t Variable_DeleteFromScopeChain(int32_t id, int32_t arrayIndex);
 // Marks global slot n declared (ids outside the flags are ignored).
 void Variable_SetGlobalDeclared(int32_t id, bool declared);
 // (Re)allocates the declared flags: 10000 entries, all clear.

@@ -6,6 +6,7 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Value.h"
 #include "engine/Code/Code_ValueBinary.h"
+#include "engine/Javascript/Javascript_Call.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Object/Object_ScriptObject.h"
 #include "engine/Platform/Platform_MemoryManager.h"
@@ -88,18 +89,15 @@ void Variable_FreeGlobalObject()
     Variable_ScopeChain = nullptr;
 }
 
-int32_t Variable_GetGlobal(int32_t id, int32_t arrayIndex, DynValue& destination)
+namespace {
+
+// An unset variable that bears a built-in function's name reads as that function: destination
+// becomes a method value for it. False when no function has the name.
+bool FunctionOfName(const char* name, DynValue& destination)
 {
-    if (!HasGlobals())
-        return 0;
-    int32_t result = DynValue::GetIndexed(destination, *GlobalSlot(id), arrayIndex) ? 1 : 0;
-    if (destination.Kind() != KIND_UNSET)
-        return result;
     int32_t index;
-    const char* name = Variable_GetName(nullptr, VARIABLE_SCOPE_GLOBAL, id);
-    if (!Code_Function_Find(name, &index))
-        return result;
-    // An unset global that bears a function's name reads as that function.
+    if (!name || !Code_Function_Find(name, &index))
+        return false;
     DynValue method = DynValue_Undefined();
     Value_NewObjectConstructed(method);
     auto* function = static_cast<CScriptFunctionObject*>(method.obj);
@@ -108,6 +106,105 @@ int32_t Variable_GetGlobal(int32_t id, int32_t arrayIndex, DynValue& destination
     Code_Function_GetInfo(index, &entryName, &function->callHook, &argCount);
     destination.Destroy();
     destination = method;
+    return true;
+}
+
+bool HasSlots(const CScriptObject* scope)
+{
+    return scope->slotCount != 0;
+}
+
+} // namespace
+
+int32_t Variable_GetGlobal(int32_t id, int32_t arrayIndex, DynValue& destination)
+{
+    if (!HasGlobals())
+        return 0;
+    int32_t result = DynValue::GetIndexed(destination, *GlobalSlot(id), arrayIndex) ? 1 : 0;
+    if (destination.Kind() != KIND_UNSET)
+        return result;
+    return FunctionOfName(Variable_GetName(nullptr, VARIABLE_SCOPE_GLOBAL, id), destination) ? 1 : result;
+}
+
+int32_t Variable_GetFromScopeChain(int32_t id, int32_t arrayIndex, DynValue& destination)
+{
+    destination.Destroy();
+    destination = DynValue_Undefined();
+    destination.kind = KIND_UNSET;
+    const int32_t n = id - VARIABLE_USER_BASE;
+    for (CScriptObject* scope = Variable_ScopeChain; scope && n >= 0; scope = scope->scope) {
+        if (!HasSlots(scope))
+            continue;
+        DynValue::GetIndexed(destination, *scope->GetSlot(n), arrayIndex);
+        if (destination.Kind() == KIND_UNSET)
+            continue;
+        if (destination.Kind() == KIND_OBJECT && destination.obj && destination.obj->objectClass == OBJECT_CLASS_ACCESSOR) {
+            const DynValue accessor = destination;
+            destination = DynValue_Undefined();
+            destination.kind = KIND_UNSET;
+            JS_CallGetter(scope, &destination, &accessor);
+            if (destination.Kind() != KIND_UNSET)
+                return 1;
+            break;
+        }
+        return 1;
+    }
+    return FunctionOfName(Variable_GetName(nullptr, VARIABLE_SCOPE_OTHER2, id), destination) ? 1 : 0;
+}
+
+void Variable_SetInScopeChain(int32_t id, int32_t arrayIndex, const DynValue& value)
+{
+    const int32_t n = id - VARIABLE_USER_BASE;
+    CScriptObject* head = Variable_ScopeChain;
+    if (!head || n < 0)
+        return;
+    CScriptObject* target = head;
+    for (CScriptObject* scope = head; scope; scope = scope->scope) {
+        if (HasSlots(scope) && scope->GetSlot(n)->Kind() != KIND_UNSET) {
+            target = scope;
+            break;
+        }
+    }
+    DynValue* slot = target->GetSlot(n);
+    if (slot->Kind() == KIND_OBJECT && slot->obj && slot->obj->objectClass == OBJECT_CLASS_ACCESSOR) {
+        const DynValue accessor = *slot;
+        DynValue copy = value;
+        JS_CallSetter(target, &accessor, &copy);
+        return;
+    }
+    GC_PushOwner(target);
+    const bool wasUnset = slot->Kind() == KIND_UNSET;
+    const uint32_t flags = slot->flags;
+    DynValue::SetIndexed(*slot, value, arrayIndex);
+    slot->flags = wasUnset ? kNewGlobalFlags : flags;
+    GC_PopOwner();
+}
+
+int32_t Variable_DeleteFromScopeChain(int32_t id, int32_t arrayIndex)
+{
+    const int32_t n = id - VARIABLE_USER_BASE;
+    for (CScriptObject* scope = Variable_ScopeChain; scope && n >= 0; scope = scope->scope) {
+        if (!HasSlots(scope))
+            continue;
+        DynValue* slot = scope->GetSlot(n);
+        DynValue held = DynValue_Undefined();
+        held.kind = KIND_UNSET;
+        DynValue::GetIndexed(held, *slot, arrayIndex);
+        const bool set = held.Kind() != KIND_UNSET;
+        const uint32_t flags = held.flags;
+        held.Destroy();
+        if (!set)
+            continue;
+        // Only a configurable variable goes.
+        if (!(flags & 2))
+            return 0;
+        DynValue unset = DynValue_Undefined();
+        unset.kind = KIND_UNSET;
+        GC_PushOwner(scope);
+        DynValue::SetIndexed(*slot, unset, arrayIndex);
+        GC_PopOwner();
+        return 1;
+    }
     return 1;
 }
 

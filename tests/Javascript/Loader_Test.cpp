@@ -5,6 +5,7 @@
 
 #include "engine/Object/Object_Collector.h"
 #include "engine/Runner/Runner_FormLayout.h"
+#include "engine/Variable/Variable_Access.h"
 
 namespace {
 
@@ -73,6 +74,46 @@ TEST_F(LoaderTest, TheHeaderFlagStartsTheRuntimeAndNamesTheResources)
         ASSERT_EQ(v.Kind(), KIND_REAL) << n.name;
         EXPECT_EQ(v.real, n.index) << n.name << ": a later kind overwrites an earlier one";
     }
+}
+
+double g_Score = 0;
+int32_t GetScore(CGameInstance*, int32_t, DynValue* out)
+{
+    *out = DynValue_Real(g_Score);
+    return 1;
+}
+int32_t SetScore(CGameInstance*, int32_t, DynValue* value)
+{
+    g_Score = value->real;
+    return 1;
+}
+
+TEST_F(LoaderTest, TheScopeChainRunsFromTheGlobalObjectToQx)
+{
+    Variable_BuiltIn_Add("score", GetScore, SetScore);
+    LoadGame(0x10 | kInfoFlag_Collector);
+    ASSERT_EQ(Variable_ScopeChain, Variable_GlobalObject);
+    auto id = [](const char* name) { return VARIABLE_USER_BASE + Variable_GetOrAddForObject(Variable_GlobalObject, name); };
+    DynValue v = DynValue_Undefined();
+
+    // "score" is an accessor of qx, past the global object.
+    g_Score = 12;
+    EXPECT_EQ(Variable_GetFromScopeChain(id("score"), ARRAY_NO_INDEX, v), 1);
+    EXPECT_EQ(v.real, 12);
+    Variable_SetInScopeChain(id("score"), ARRAY_NO_INDEX, DynValue_Real(7));
+    EXPECT_EQ(g_Score, 7);
+    // A new name goes to the head, configurable; deleting it takes it away again.
+    Variable_SetInScopeChain(id("fresh"), ARRAY_NO_INDEX, DynValue_Real(3));
+    EXPECT_EQ(Variable_GlobalObject->FindProperty("fresh")->flags, 7u);
+    EXPECT_EQ(Variable_GetFromScopeChain(id("fresh"), ARRAY_NO_INDEX, v), 1);
+    EXPECT_EQ(v.real, 3);
+    EXPECT_EQ(Variable_DeleteFromScopeChain(id("fresh"), ARRAY_NO_INDEX), 1);
+    EXPECT_EQ(Variable_GetFromScopeChain(id("fresh"), ARRAY_NO_INDEX, v), 0);
+    EXPECT_EQ(v.Kind(), KIND_UNSET);
+    // The constructors are not configurable: they stay.
+    EXPECT_EQ(Variable_DeleteFromScopeChain(id("Object"), ARRAY_NO_INDEX), 0);
+    EXPECT_EQ(Variable_GetFromScopeChain(id("Object"), ARRAY_NO_INDEX, v), 1);
+    EXPECT_EQ(v.Kind(), KIND_OBJECT);
 }
 
 TEST_F(LoaderTest, WithoutTheFlagNothingStarts)
