@@ -3,6 +3,7 @@
 #include "engine/Object/Object_Instance.h"
 
 #include "engine/Animation/Animation_Skeleton.h"
+#include "engine/Javascript/Javascript_Object.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Object/Object_Type.h"
 #include "engine/Option/Option_Main.h"
@@ -12,6 +13,7 @@
 #include "engine/Runner/Runner_FormLayout.h"
 #include "engine/Support/Support_Convert.h"
 #include "engine/Support/Support_Helpers.h"
+#include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Variable/Variable_Names.h"
 
 CHashTable<CGameInstance>* InstanceIdTable = nullptr;
@@ -66,6 +68,17 @@ CGameInstance::CGameInstance(int32_t instanceId, int32_t objectIndex, bool join,
         generation = 0;
         ageBase = int32_t(GC_CollectionNumber);
         GC_Generations[0].Extend(tableIndex);
+        // Script objects reach the instance's engine variables as accessor properties; the
+        // game-wide ones are "qx"'s.
+        for (int32_t n = 0; n < Variable_BuiltInCount; ++n) {
+            const BuiltinVariable& v = Variable_BuiltIns[n];
+            if (!v.name || JS_IsBuiltinVariableName(v.name))
+                continue;
+            DynValue accessor = DynValue_Undefined();
+            accessor.obj = JS_NewAccessor(v.getter, v.setter);
+            accessor.kind = KIND_OBJECT;
+            AddPropertyValue(v.name, accessor, PROP_ENUMERABLE);
+        }
     }
     objectClass = OBJECT_CLASS_INSTANCE;
 }

@@ -116,6 +116,26 @@ TEST_F(LoaderTest, TheScopeChainRunsFromTheGlobalObjectToQx)
     EXPECT_EQ(v.Kind(), KIND_OBJECT);
 }
 
+TEST_F(LoaderTest, InstancesCarryTheirEngineVariablesAsAccessors)
+{
+    Variable_BuiltIn_Add("score", GetScore, SetScore);
+    Variable_BuiltIn_Add("image_speed", GetScore, SetScore);
+    LoadGame(0x10 | kInfoFlag_Collector);
+    CGameInstance* a = Make(world::A);
+    EXPECT_EQ(a->objectClass, OBJECT_CLASS_INSTANCE);
+    DynValue* speed = a->FindProperty("image_speed");
+    ASSERT_NE(speed, nullptr);
+    EXPECT_TRUE(JS_IsAccessorProperty(*speed));
+    EXPECT_EQ(speed->flags, uint32_t(PROP_ENUMERABLE));
+    g_Score = 4;
+    DynValue v = DynValue_Undefined();
+    JS_CallGetter(a, &v, speed);
+    EXPECT_EQ(v.real, 4);
+    // A game-wide one is "qx"'s, not the instance's.
+    DynValue* score = a->FindProperty("score");
+    EXPECT_TRUE(!score || score->Kind() == KIND_UNSET);
+}
+
 TEST_F(LoaderTest, WithoutTheFlagNothingStarts)
 {
     LoadGame(0x10);
