@@ -11,6 +11,7 @@
 #include "engine/Code/Code_Value.h"
 #include "engine/Extension/Extension_Main.h"
 #include "engine/Graphics/Graphics_Texture.h"
+#include "engine/Function/Function_Data_Structures/Ds_Table.h"
 #include "engine/IO/IO_Input.h"
 #include "engine/IO/IO_VirtualKeys.h"
 #include "engine/Sound/Sound_Audio.h"
@@ -379,6 +380,7 @@ bool Runner_StartEngine()
         return false;
     g_ReleaseConsole.Output("IO Init\n");
     IO_Init();
+    Ds_Init();
     // The message pump, splash frames (never wanted here), the first frame, the particle shapes,
     // the remote debugger, the virtual machine and the score and load forms start in these steps.
     for (const char* step : {"Process Messages", "Splash!", "Start Frame", "Part Create Textures"})

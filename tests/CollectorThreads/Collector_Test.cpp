@@ -2,6 +2,10 @@
 // be freed while the game goes on, reachable ones survive, and the steps pick their generation.
 #include "tests/Object/Object_World.h"
 
+#include "engine/Function/Function_Data_Structures/Ds_Grid.h"
+#include "engine/Function/Function_Data_Structures/Ds_List.h"
+#include "engine/Function/Function_Data_Structures/Ds_Map.h"
+#include "engine/Function/Function_Data_Structures/Ds_Table.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Object/Object_ScriptObject.h"
 
@@ -71,6 +75,31 @@ TEST_F(CollectorTest, SwitchedOffEveryCallDoesNothing)
     EXPECT_EQ(ObjectTable.count, objects);
     EXPECT_GE(o->tableIndex, 0);
     CScriptObject::Dispose(o, false);
+}
+
+TEST_F(CollectorTest, ObjectsHeldByDataStructuresAreReachable)
+{
+    Ds_Init();
+    Code_Variable_ScriptObjectsOn = true;
+    CScriptObject* listed = NewObject();
+    CScriptObject* mapped = NewObject();
+    CScriptObject* gridded = NewObject();
+    CScriptObject* loose = NewObject();
+    auto* list = new CDsList();
+    list->Add(ObjectValue(listed));
+    g_DsListTable.Insert(list);
+    auto* map = CDsMap::CreateSized(16);
+    map->Add(DynValue_Real(1), ObjectValue(mapped));
+    g_DsMapTable.Insert(map);
+    auto* grid = new CDsGrid(2, 2);
+    grid->Cell(1, 1) = ObjectValue(gridded);
+    g_DsGridTable.Insert(grid);
+    EXPECT_FALSE(GC_CollectAll(listed));
+    EXPECT_FALSE(GC_CollectAll(mapped));
+    EXPECT_FALSE(GC_CollectAll(gridded));
+    EXPECT_TRUE(GC_CollectAll(loose));
+    Ds_Free();
+    EXPECT_TRUE(GC_CollectAll(listed));
 }
 
 TEST_F(CollectorTest, UnreachableObjectsAreFreedByTheThreadWhileReachableOnesSurvive)

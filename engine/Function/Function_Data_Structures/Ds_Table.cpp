@@ -8,6 +8,7 @@
 #include "engine/Function/Function_Data_Structures/Ds_Sequence.h"
 #include "engine/IO/IO_Async.h"
 #include "engine/Networking/Networking_Main.h"
+#include "engine/Object/Object_Collector.h"
 #include "engine/Platform/Platform_MemoryManager.h"
 
 DsTable<CDsStack> g_DsStackTable;
@@ -210,9 +211,52 @@ void FreeTable(DsTable<T>& table)
 
 } // namespace
 
+namespace {
+
+// Every live structure of a table.
+template <typename T, typename F>
+void ForEachLive(const DsTable<T>& table, F visit)
+{
+    for (int32_t h = 0; h < table.count; ++h)
+        if (const T* structure = table.slots[h])
+            visit(*structure);
+}
+
+void VisitRun(const DynValue* values, int32_t from, int32_t to, void (*visit)(const DynValue&, void*), void* context)
+{
+    for (int32_t i = from; i < to && values; ++i)
+        visit(values[i], context);
+}
+
+} // namespace
+
+void Ds_WalkValues(void (*visit)(const DynValue& value, void* context), void* context)
+{
+    DsMutexGuard lock;
+    ForEachLive(g_DsMapTable, [&](const CDsMap& map) {
+        map.ForEach([&](const DsMapEntry& entry) {
+            visit(entry.key, context);
+            visit(entry.value, context);
+        });
+    });
+    ForEachLive(g_DsListTable, [&](const CDsList& list) { VisitRun(list.m_elements, 0, list.m_count, visit, context); });
+    ForEachLive(g_DsStackTable, [&](const CDsStack& stack) { VisitRun(stack.m_elements, 0, stack.m_count, visit, context); });
+    ForEachLive(g_DsQueueTable,
+                [&](const CDsQueue& queue) { VisitRun(queue.m_elements, queue.m_head, queue.m_tail, visit, context); });
+    ForEachLive(g_DsGridTable, [&](const CDsGrid& grid) {
+        VisitRun(grid.m_cells, 0, grid.m_width * grid.m_height, visit, context);
+    });
+    ForEachLive(g_DsPriorityTable, [&](const CDsPriority& priority) {
+        VisitRun(priority.m_values, 0, priority.m_count, visit, context);
+        VisitRun(priority.m_priorities, 0, priority.m_count, visit, context);
+    });
+}
+
 void Ds_Init()
 {
     g_DsGridChecked = true;
+    // The collector's roots include every object the structures hold.
+    GC_WalkDataStructureRoots = Ds_WalkValues;
 }
 
 void Ds_Free()

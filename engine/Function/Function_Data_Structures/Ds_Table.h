@@ -1,6 +1,8 @@
 // The handle tables: one per kind of data structure, handing out the lowest free handle first.
 #pragma once
 
+#include "engine/Code/Code_Value.h"
+
 #include <cstdint>
 
 class CDsStack;
@@ -83,6 +85,11 @@ int32_t DsList_CopyNested(int32_t handle);
 // Destroys every data structure (engine shut-down). Counts stay, so new handles start at 0 again.
 void Ds_DestroyAll();
 
-// Module start and full reset: Ds_Free destroys everything and empties the tables.
+// Calls visit for every value a structure holds: map keys and values, the elements of lists,
+// stacks, queues and grids, the values and priorities of priority queues (under DsMutex).
+void Ds_WalkValues(void (*visit)(const DynValue& value, void* context), void* context);
+
+// Module start (it gives the collector the walk above) and full reset: Ds_Free destroys everything
+// and empties the tables.
 void Ds_Init();
 void Ds_Free();
