@@ -377,3 +377,13 @@ void JS_DefineResourceNames()
     Put(global, "resource", JS_ObjectValue(resource), PROP_ENUMERABLE);
     GC_PopOwner();
 }
+
+void JS_ForgetRuntime()
+{
+    for (CScriptObject** p : {&JS_ObjectPrototype, &JS_FunctionPrototype, &JS_ArrayPrototype, &JS_StringPrototype,
+                              &JS_BooleanPrototype, &JS_NumberPrototype, &JS_DatePrototype, &JS_RegExpPrototype,
+                              &JS_QxObject})
+        *p = nullptr;
+    for (CScriptObject*& p : JS_ErrorPrototypes)
+        p = nullptr;
+}

@@ -15,6 +15,9 @@ void JS_InitRuntime();
 // types, sprites, sounds, audio assets, backgrounds, paths, fonts, time lines, scripts, rooms and
 // shaders, a later kind overwriting an earlier one of the same name).
 void JS_DefineResourceNames();
+// Forgets the runtime's objects (prototypes, "qx") once they have been disposed: nothing made
+// afterwards links to them.
+void JS_ForgetRuntime();
 
 // A built-in function object: prototype Function.prototype, class "Function", the ordinary
 // callbacks, the native body, hasInstance, "length".

@@ -3,6 +3,7 @@
 #include "engine/Object/Object_Collector.h"
 
 #include "engine/Graphics/Graphics_Camera.h"
+#include "engine/Javascript/Javascript_Runtime.h"
 #include "engine/Object/Object_Instance.h"
 #include "engine/Object/Object_ScriptObject.h"
 #include "engine/Platform/Platform_MemoryManager.h"
@@ -493,6 +494,7 @@ void GC_DisposeAll()
     }
     Variable_GlobalObject = nullptr;
     Variable_ScopeChain = nullptr;
+    JS_ForgetRuntime();
     GC_DisposeSwitch = true;
 }
 

@@ -74,6 +74,12 @@ TEST_F(LoaderTest, TheHeaderFlagStartsTheRuntimeAndNamesTheResources)
         ASSERT_EQ(v.Kind(), KIND_REAL) << n.name;
         EXPECT_EQ(v.real, n.index) << n.name << ": a later kind overwrites an earlier one";
     }
+
+    // At the game's end every object goes, and nothing links to the runtime's any more.
+    GC_DisposeAll();
+    EXPECT_EQ(JS_ObjectPrototype, nullptr);
+    EXPECT_EQ(JS_ArrayPrototype, nullptr);
+    EXPECT_EQ(JS_QxObject, nullptr);
 }
 
 double g_Score = 0;

@@ -36,11 +36,7 @@ inline void JSTest_StartRuntime()
 inline void JSTest_ForgetRuntime()
 {
     JS_ResetExceptions();
-    for (CScriptObject** p : {&JS_ObjectPrototype, &JS_FunctionPrototype, &JS_ArrayPrototype, &JS_StringPrototype,
-                              &JS_BooleanPrototype, &JS_NumberPrototype, &JS_QxObject, &JS_RegExpPrototype, &JS_DatePrototype})
-        *p = nullptr;
-    for (CScriptObject*& p : JS_ErrorPrototypes)
-        p = nullptr;
+    JS_ForgetRuntime();
 }
 
 inline void JSTest_StopRuntime(bool freeGlobal = true)
