@@ -1,6 +1,7 @@
 // The loader starts the object runtime when the data file's header switches script objects on,
 // after every variable name is known, and names the game's resources once the chunks are read.
 #include "tests/Javascript/ScriptWorld.h"
+#include "tests/Interpreter/Interpreter_Assembler.h"
 #include "tests/Object/Object_World.h"
 
 #include "engine/Object/Object_Collector.h"
@@ -120,6 +121,31 @@ TEST_F(LoaderTest, TheScopeChainRunsFromTheGlobalObjectToQx)
     EXPECT_EQ(Variable_DeleteFromScopeChain(id("Object"), ARRAY_NO_INDEX), 0);
     EXPECT_EQ(Variable_GetFromScopeChain(id("Object"), ARRAY_NO_INDEX, v), 1);
     EXPECT_EQ(v.Kind(), KIND_OBJECT);
+}
+
+TEST_F(LoaderTest, TheInterpreterReadsAndWritesTheScopeChain)
+{
+    using namespace vmasm;
+    Variable_BuiltIn_Add("score", GetScore, SetScore);
+    LoadGame(0x10 | kInfoFlag_Collector);
+    auto id = [](const char* name) { return VARIABLE_USER_BASE + Variable_GetOrAddForObject(Variable_GlobalObject, name); };
+    // fresh = 5; return score + fresh
+    Asm a;
+    a.Real(5).Conv(R, V).PopVar(-11, id("fresh")).PushVar(-11, id("score")).PushVar(-11, id("fresh"));
+    a.Binary(VM_OP_ADD, V, V);
+    CCode code;
+    code.name = "gml_ScopeChain";
+    VMCodeLimits limits = VM_CurrentLimits();
+    limits.localVariables = 4;
+    ASSERT_TRUE(VM_SetBytecode(&code, reinterpret_cast<const uint8_t*>(a.words.data()), int32_t(a.words.size() * 4), 4,
+                               limits));
+    g_Score = 12;
+    DynValue result = DynValue_Undefined();
+    VM_ExecCode(&code, nullptr, nullptr, &result, nullptr, 0, nullptr, nullptr);
+    EXPECT_EQ(Test_Errors(), std::vector<std::string>{});
+    ASSERT_EQ(result.Kind(), KIND_REAL);
+    EXPECT_EQ(result.real, 17);
+    EXPECT_EQ(Variable_GlobalObject->FindProperty("fresh")->real, 5);
 }
 
 TEST_F(LoaderTest, InstancesCarryTheirEngineVariablesAsAccessors)
