@@ -122,6 +122,26 @@ TEST_F(List, ClearingDestroysMarkedNestedStructures)
     EXPECT_TRUE(g_DsListTable.Exists(outer));
 }
 
+TEST_F(List, DestroyingReleasesEveryElementAndWhatMarkedOnesOwn)
+{
+    // Strings before and after a marked map, and one in the storage past the list's end.
+    Value text("held");
+    SharedString* record = text.v.str;
+    int32_t map = g_DsMapTable.Insert(new CDsMap);
+    int32_t handle = g_DsListTable.Insert(new CDsList);
+    CDsList* list = g_DsListTable.Get(handle);
+    list->Add(text.v);
+    list->Add(Marked(map, DS_MARK_MAP));
+    list->Add(text.v);
+    list->Add(text.v);
+    list->m_count = 3;
+    EXPECT_EQ(record->refCount, 4);
+    DsList_DestroyNested(handle);
+    EXPECT_FALSE(g_DsListTable.Exists(handle));
+    EXPECT_FALSE(g_DsMapTable.Exists(map));
+    EXPECT_EQ(record->refCount, 1);
+}
+
 TEST_F(List, CopiesOwnCopiesOfNestedStructures)
 {
     int32_t inner = g_DsListTable.Insert(new CDsList);

@@ -105,9 +105,10 @@ void Ds_EmptyArgument(DynValue* result, const DsTable<T>& table, const DynValue*
         Ds_SetReal(result, structure->Empty() ? 1 : 0);
 }
 
-// Arguments 1 onwards added one at a time, the handle looked up again before each.
-template <typename T>
-void Ds_AddEachArgument(const DsTable<T>& table, int32_t argc, const DynValue* args, void (T::*add)(const DynValue&))
+// Arguments 1 onwards added one at a time, the handle looked up again before each. The adding
+// member is a template argument so that an inline one stays inline.
+template <typename T, void (T::*add)(const DynValue&)>
+void Ds_AddEachArgument(const DsTable<T>& table, int32_t argc, const DynValue* args)
 {
     for (int32_t i = 1; i < argc; ++i) {
         T* structure = Ds_Argument(table, args, 0);

@@ -40,7 +40,7 @@ void ds_list_add(DS_BUILTIN_ARGS)
         Ds_ReportMissing();
         return;
     }
-    Ds_AddEachArgument(g_DsListTable, argc, args, &CDsList::Add);
+    Ds_AddEachArgument<CDsList, &CDsList::Add>(g_DsListTable, argc, args);
 }
 
 void ds_list_insert(DS_BUILTIN_ARGS)

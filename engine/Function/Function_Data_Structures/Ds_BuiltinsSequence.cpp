@@ -50,7 +50,7 @@ void ds_stack_push(DS_BUILTIN_ARGS)
         Ds_ReportMissing();
         return;
     }
-    Ds_AddEachArgument(g_DsStackTable, argc, args, &CDsStack::Push);
+    Ds_AddEachArgument<CDsStack, &CDsStack::Push>(g_DsStackTable, argc, args);
 }
 
 void ds_stack_pop(DS_BUILTIN_ARGS)
@@ -109,7 +109,7 @@ void ds_queue_empty(DS_BUILTIN_ARGS)
 
 void ds_queue_enqueue(DS_BUILTIN_ARGS)
 {
-    Ds_AddEachArgument(g_DsQueueTable, argc, args, &CDsQueue::Enqueue);
+    Ds_AddEachArgument<CDsQueue, &CDsQueue::Enqueue>(g_DsQueueTable, argc, args);
 }
 
 void ds_queue_dequeue(DS_BUILTIN_ARGS)

@@ -10,10 +10,22 @@
 
 CDsList::~CDsList()
 {
+    // Most lists own no nested structures: their elements' references are released in one pass
+    // with nothing written back. The first mark hands the list to Clear, which walks it from the
+    // start (what was released here already reads as undefined).
     const int32_t used = m_count;
-    Clear();
-    // Clear released the list; storage past it may still hold references of its own.
-    for (int32_t i = used; i < m_capacity; ++i)
+    int32_t i = 0;
+    for (; i < used; ++i) {
+        DynValue& element = m_elements[i];
+        if (element.kind & DS_MARKS)
+            break;
+        if (element.IsReferenceKind())
+            Ds_Release(element);
+    }
+    if (i < used)
+        Clear();
+    // Storage past the list may still hold references of its own.
+    for (i = used; i < m_capacity; ++i)
         m_elements[i].Destroy();
     MEM_FREE(m_elements);
 }
@@ -34,7 +46,7 @@ void CDsList::Grow(int32_t capacity)
     m_capacity = capacity;
 }
 
-void CDsList::Add(const DynValue& value)
+void CDsList::AddOther(const DynValue& value)
 {
     // Appending is the common way to fill a list: doubling keeps each append O(1) on average,
     // and only the new half of the storage is cleared.

@@ -16,7 +16,20 @@ public:
     static void* operator new(size_t size);
     static void operator delete(void* pointer);
 
-    void Add(const DynValue& value);
+    // Appends a copy. A number into storage that holds none of its own references is the common
+    // case and stays inline; growth and every other kind go out of line.
+    void Add(const DynValue& value)
+    {
+        if (m_count < m_capacity && value.IsNumber()) {
+            DynValue& slot = m_elements[m_count];
+            if (!slot.IsReferenceKind()) {
+                slot.CopyBits(value);
+                ++m_count;
+                return;
+            }
+        }
+        AddOther(value);
+    }
     // Room for this many elements without another move.
     void Reserve(int32_t elements)
     {
@@ -50,5 +63,6 @@ public:
     mutable bool m_busy = false;
 
 private:
+    void AddOther(const DynValue& value);
     void Grow(int32_t capacity);
 };
