@@ -164,40 +164,43 @@ public:
     bool Usable() const { return (flags & INSTANCE_UNUSABLE) == 0; }
     SlotLayout* LayoutForSlots() override;
 
-    int64_t eventStamp = 0;
+    // What every step pass reads of every instance comes first, next to the slot cache of the
+    // object's variables: the list walk, the dispatch, the animation and motion passes and the
+    // alarms then touch two or three cache lines of an instance instead of five or six.
+    CGameInstance* next = nullptr;        // the room's depth-ordered list, or its deactivated list
     CObjectType* object = nullptr;
-    CPhysicsObject* physicsObject = nullptr;
-    CSkeletonAnimation* skeleton = nullptr;
     uint32_t flags = 0;
-    int32_t id = 0;
     int32_t object_index = 0;
+    int64_t eventStamp = 0;
+    float x = 0, y = 0;
+    float xprevious = 0, yprevious = 0;
+    float hspeed = 0, vspeed = 0;
+    float friction = 0;
+    float gravity = 0;
+    InstancePathRecord* pathRecord = nullptr;
     int32_t sprite_index = -1;
     float image_index = 0;
     float image_speed = 1;
+    int32_t alarm[INSTANCE_ALARM_COUNT];
+    int32_t id = 0;
+    CPhysicsObject* physicsObject = nullptr;
+    CSkeletonAnimation* skeleton = nullptr;
     float image_xscale = 1;
     float image_yscale = 1;
     float image_angle = 0;
     float image_alpha = 1;
     uint32_t image_blend = 0xFFFFFF;
-    float x = 0, y = 0;
     float xstart = 0, ystart = 0;
-    float xprevious = 0, yprevious = 0;
     float direction = 0;
     float speed = 0;
-    float friction = 0;
     float gravity_direction = 270;
-    float gravity = 0;
-    float hspeed = 0, vspeed = 0;
     int32_t bbox_left = 0, bbox_top = 0, bbox_right = 0, bbox_bottom = 0;
-    int32_t alarm[INSTANCE_ALARM_COUNT];
-    InstancePathRecord* pathRecord = nullptr;
     CCode* creationCode = nullptr;
     CCode* preCreateCode = nullptr;
     CObjectType* pendingOldObject = nullptr;
     int32_t layer = -1;
     int32_t mask_index = -1;
     uint16_t mouseState = 2;
-    CGameInstance* next = nullptr;        // the room's depth-ordered list, or its deactivated list
     CGameInstance* previous = nullptr;
     bool inDeactivatedList = false;       // which of the two next and previous link
     InstanceListLink collisionLink;
