@@ -1,5 +1,6 @@
 // The level editor's set-up, as far as play needs it: the number of object groups a room starts
-// with, the map of levels saved this session and the list of object types that spawners produce.
+// with, the map of levels saved this session and the list of object types that spawners produce;
+// afterwards the editor counts as set up.
 #include "game/api/Game_Api.h"
 #include "standin/Standin_Resources.h"
 
@@ -9,6 +10,7 @@ namespace {
 QXS_VAR(defaultLayers);
 QXS_VAR(savedLevelsThisSession);
 QXS_VAR(objsWithSpawners);
+QXS_VAR(editorHasBeenInit);
 QXS_BUILTIN(ds_list_create);
 QXS_BUILTIN(ds_list_add);
 QXS_BUILTIN(ds_map_create);
@@ -22,6 +24,7 @@ QXS_SCRIPT(EditorInit)
     QXS_LINE(); global[defaultLayers] = 6;
     QXS_LINE(); global[savedLevelsThisSession] = ds_map_create();
     QXS_LINE(); InitSpawnerTypes();
+    QXS_LINE(); global[editorHasBeenInit] = 1;
     return 0;
 }
 

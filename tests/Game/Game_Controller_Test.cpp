@@ -22,8 +22,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <set>
+#include <tuple>
 
 namespace game {
 namespace {
@@ -867,6 +871,509 @@ TEST_F(ControllerAsyncTest, ThePreferencesLoadReleasesTheFirstRoomEvenWhenItFail
     PerformEvent_All(EVENT_STEP, 2);
     ASSERT_EQ(GameStandIns_RoomRequests().size(), 1u);
     EXPECT_EQ(GameStandIns_RoomRequests()[0], rm_Kestrelworks);
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+QXS_BUILTIN(ds_grid_get);
+QXS_BUILTIN(ds_grid_set);
+QXS_BUILTIN(ds_grid_width);
+QXS_BUILTIN(ds_grid_height);
+
+// The calls made to scripts the set-up and the events hand work to, by name with their arguments.
+std::vector<std::pair<std::string, std::vector<double>>> g_Handed;
+
+template <const char* Name>
+DynValue* Handed(CGameInstance*, CGameInstance*, DynValue* result, int32_t argc, DynValue** args)
+{
+    std::vector<double> reals;
+    for (int32_t i = 0; i < argc; ++i)
+        reals.push_back(args[i]->kind == KIND_REAL ? args[i]->real : -1);
+    g_Handed.emplace_back(Name, reals);
+    result->Assign(DynValue_Real(0));
+    return result;
+}
+std::vector<std::string> HandedNames()
+{
+    std::vector<std::string> names;
+    for (const auto& [name, args] : g_Handed)
+        names.push_back(name);
+    return names;
+}
+
+constexpr char kAchievementsInit[] = "achievementsInit", kAchievementsLoad[] = "achievementsLoad",
+               kAchievementsSave[] = "achievementsSave", kLoadDevPrefs[] = "LoadDevPrefs",
+               kXB1SystemEvents[] = "XB1SystemEvents", kXboxPair[] = "XboxPairUserToController",
+               kScreenShake[] = "ScreenShake", kScreenOffset[] = "ScreenOffset", kS2d[] = "S2d_";
+
+// Shader handles: each (shader, name) asked for gets the next number, uniforms from 1, samplers from 500.
+std::map<std::pair<int32_t, std::string>, double> g_Uniforms, g_Samplers;
+void HandleOf(std::map<std::pair<int32_t, std::string>, double>& table, double first, DynValue* result, DynValue* args)
+{
+    const auto key = std::make_pair(int32_t(args[0].real), std::string(args[1].str->text));
+    if (!table.count(key))
+        table[key] = first + double(table.size());
+    result->Assign(DynValue_Real(table[key]));
+}
+void F_Uniform(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    HandleOf(g_Uniforms, 1, result, args);
+}
+void F_Sampler(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    HandleOf(g_Samplers, 500, result, args);
+}
+
+// What random(n) was asked for, in order; it answers 0, so every chance comes true.
+std::vector<double> g_RandomRanges;
+void F_RandomZero(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    g_RandomRanges.push_back(args[0].real);
+    result->Assign(DynValue_Real(0));
+}
+
+// The keys pressed in this step.
+std::set<double> g_KeysPressed;
+void F_KeyPressed(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    result->Assign(DynValue_Real(g_KeysPressed.count(args[0].real) ? 1 : 0));
+}
+
+// Room names, with one room whose name marks it hidden from the developers' room selector.
+constexpr int32_t kHiddenRoom = 9000;
+void F_RoomName(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    result->AssignCString(args[0].real == kHiddenRoom ? "_rm_Hidden" : Room_GetName(int32_t(args[0].real)));
+}
+
+class ControllerSetUpTest : public ControllerTest {
+protected:
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        g_Handed.clear();
+        g_Uniforms.clear();
+        g_Samplers.clear();
+        StandInScript("achievementsInit", Handed<kAchievementsInit>);
+        StandInScript("achievementsLoad", Handed<kAchievementsLoad>);
+        StandInScript("achievementsSave", Handed<kAchievementsSave>);
+        StandInScript("LoadDevPrefs", Handed<kLoadDevPrefs>);
+        StandInScript("XB1SystemEvents", Handed<kXB1SystemEvents>);
+        StandInScript("XboxPairUserToController", Handed<kXboxPair>);
+        Code_Function_Replace("shader_get_uniform", F_Uniform);
+        Code_Function_Replace("shader_get_sampler_index", F_Sampler);
+    }
+    // The controller made again, as at start-up (its companions come again with it).
+    CGameInstance* CreateAgain()
+    {
+        g_Handed.clear();
+        return Create(obj_SCREEN, 32, 0);
+    }
+    // The high-score table as (score, name) rows.
+    std::vector<std::pair<double, std::string>> Scores()
+    {
+        GameFrame frame("test", screen, screen, 0, nullptr);
+        std::vector<std::pair<double, std::string>> rows;
+        const Value grid = Global("highScoreGrid");
+        for (int32_t r = 0; r < ds_grid_height(grid).real(); ++r) {
+            const Value name = ds_grid_get(grid, 1, r);
+            rows.emplace_back(ds_grid_get(grid, 0, r).real(), name.v.Kind() == KIND_STRING ? name.v.str->text : "?");
+        }
+        return rows;
+    }
+    void Event(int32_t number, const std::vector<std::pair<const char*, Value>>& fields)
+    {
+        GameFrame frame("test", screen, screen, 0, nullptr);
+        Value map = ds_map_create();
+        for (const auto& [key, value] : fields)
+            ds_map_add(map, key, value);
+        g_AsyncLoad = map.i32();
+        Call(("qxs_Object_SCREEN_Other_" + std::to_string(number)).c_str(), screen);
+        g_AsyncLoad = -1;
+    }
+};
+
+TEST_F(ControllerSetUpTest, TheSetUpGivesRecordsTablesAndHandlesTheirFirstValues)
+{
+    // A high-score file and a leftover file exist; the device is a phone.
+    TestFileAreas::Write(areas.save + "highscores.dat", "55\nAce\n");
+    TestFileAreas::Write(areas.save + "data.dat", "x");
+    screen = CreateAgain();
+    GameFrame frame("test", screen, screen, 0, nullptr);
+    EXPECT_EQ(HandedNames(), (std::vector<std::string>{"LoadDevPrefs", "achievementsInit", "achievementsLoad"}));
+
+    // Counters, prompts and presentation.
+    const std::pair<const char*, double> fields[] = {
+        {"brklogoAlpha", 0},     {"finalGearBitNumber", 186}, {"rumbleAmount", 1},      {"mapPrompt", noone},
+        {"swapWeaponPrompt", noone}, {"menuTextImportedSuccess", 0}, {"screenShotCount", 0}, {"framecount", 0},
+        {"fadeStall", 0},        {"hasLevelPreview", 0},       {"checkpointAtRoomStart", 0}, {"rightClickDeletes", 1},
+        {"musicMuted", 0},       {"lightFlickerTimer", 0},     {"screenBlend", 16777215}, {"showOverlays", 1},
+        {"oneFramePauseStall", 0}, {"roomSelect", 0},          {"instSelected", noone}, {"editorSavedRoom", rm__rm_INIT}};
+    for (const auto& [name, value] : fields)
+        EXPECT_EQ(Real(screen, name), value) << name;
+    const std::pair<const char*, double> globals[] = {
+        {"globalCreditsMusic", noone}, {"video_render_surface", noone}, {"video_skip_txt_gamepad", noone},
+        {"playT_tics", 0},           {"PlayTestMode", 1},             {"savePlayData", 1},
+        {"masterMuffleSound", 0},    {"vMouseX", 480},                {"vMouseY", 270},
+        {"h_Luma_val", 0},           {"h_Bright_val", 1},             {"shadowAlpha", 0.333333333333333},
+        {"shadowAngle", 45},         {"screenHardLight", -999999},    {"parallaxDodge", -999999},
+        {"overlayBrightnessOverride", -999999}, {"GammaValue", 1},   {"gamePause", 0},
+        {"allPause", 0},             {"canEdit", 0},                  {"brkGodMode", 0},
+        {"editorHasBeenInit", 1},    {"showDebugTools", 0}};
+    for (const auto& [name, value] : globals)
+        EXPECT_EQ(Global(name).real(), value) << name;
+    EXPECT_EQ(std::string(Global("fileSaveDirectory").v.str->text), "NONE");
+    EXPECT_EQ(std::string(Global("menuAction").v.str->text), "none");
+    EXPECT_EQ(std::string(Global("playerName")[3].v.str->text), "");
+    EXPECT_TRUE(Global("distortSurface").IsUndefined());
+    EXPECT_TRUE(ds_exists(Get(screen, "langToID"), 1));
+    EXPECT_EQ(ds_map_size(Get(screen, "langToID")).real(), 0);   // no menu text file
+    // A copy of the empty sprite receives the level preview.
+    ASSERT_TRUE(Sprite_Exists(Global("spr_LevelPreview").i32()));
+    EXPECT_NE(Global("spr_LevelPreview").real(), spr_none);
+    EXPECT_EQ(Sprite_GetSprite(Global("spr_LevelPreview").i32())->width, Sprite_GetSprite(spr_none)->width);
+    for (const char* overlay : {"showRankList", "surveryWalls", "showShootResponse", "showSoundsPlayed"})
+        EXPECT_EQ(Real(screen, overlay), 0) << overlay;
+
+    // The sound tables, the sprite heights, and the sound registry made the safe way.
+    EXPECT_DOUBLE_EQ(Global("globalSoundVolumes")[snd_HalFireBall].real(), 200);
+    EXPECT_EQ(Global("globalSoundPitches")[snd_HalDiamondSummon].real(), 3);
+    EXPECT_EQ(ds_map_size(Global("spriteZheights")).real(), 5);
+    bool registered = false;
+    const Value maps = Global("allSafeMaps");
+    for (int32_t i = 0; i < array_length_1d(maps).real(); ++i)
+        registered |= maps[i][0].real() == Global("globalSoundsPlayed").real();
+    EXPECT_TRUE(registered);
+
+    // On a phone the high-score table stays empty whatever files exist, and the leftover file stays.
+    EXPECT_EQ(ds_grid_width(Global("highScoreGrid")).real(), 2);
+    EXPECT_EQ(Scores(), (std::vector<std::pair<double, std::string>>(20, {0, ""})));
+    EXPECT_TRUE(std::filesystem::exists(areas.save + "data.dat"));
+
+    // Each shader handle from its own shader and name; the same name in two shaders is two handles.
+    const struct {
+        const char* var;
+        bool onScreen, sampler;
+        int32_t shader;
+        const char* name;
+    } handles[] = {{"shaderHue", true, false, shd_Invincible, "hue"},
+                   {"shadowObjSize", false, false, shd_DecorShadow, "in_shadowObjSize"},
+                   {"overlayCharSampler", false, true, shd_ScreenOverlays, "in_Char"},
+                   {"in_activeOverlays", false, false, shd_ScreenOverlays, "in_activeOverlays"},
+                   {"shaderBloom", true, false, shd_ScreenOverlays, "in_bloom"},
+                   {"shaderPulse", true, false, shd_ScreenOverlays, "in_pulse"},
+                   {"shdOutlineSampler", false, true, shd_Outline, "in_OutlineSampler"},
+                   {"shdDistortScreenColorB", true, false, shd_DistortScreen, "in_DistortColorB"},
+                   {"shdGammaGammaValue", false, false, shd_Gamma, "in_gamma"},
+                   {"SC_Leeway", false, false, shd_CharPaletteSwap, "in_leeway"},
+                   {"SC_00a", false, false, shd_CharPaletteSwap, "in_paletteSwapColor0a"},
+                   {"SC_13b", false, false, shd_CharPaletteSwap, "in_paletteSwapColor13b"},
+                   {"u_blur_texel_size", false, false, shd_Blur_fixed, "texel_size"},
+                   {"u_mirror_texel_size", false, false, shd_Mirror, "texel_size"},
+                   {"u_mirror_fade_dir", false, false, shd_Mirror, "fade_dir"}};
+    for (const auto& h : handles) {
+        const auto& table = h.sampler ? g_Samplers : g_Uniforms;
+        const auto found = table.find({h.shader, h.name});
+        ASSERT_NE(found, table.end()) << h.var;
+        EXPECT_EQ(h.onScreen ? Real(screen, h.var) : Global(h.var).real(), found->second) << h.var;
+    }
+    EXPECT_EQ(g_Uniforms.size(), 1u + 6 + 5 + 2 + 1 + 6 + 3 + 1 + 29 + 7);
+    EXPECT_EQ(g_Samplers.size(), 4u + 1 + 1);
+    EXPECT_NE(Global("u_blur_texel_size").real(), Global("u_mirror_texel_size").real());
+    EXPECT_EQ(array_length_1d(Global("SC_ins")).real(), 1);
+    EXPECT_EQ(array_length_1d(Global("SC_outs")).real(), 1);
+
+    // Two voices for each kind of speaker, the one ending in 1 first; the dying badass is none of them.
+    const std::pair<const char*, const char*> voices[] = {
+        {"badassVoices", "snd_NPCBadass"},        {"botVoices", "snd_NPCBot"},
+        {"birdFemaleVoices", "snd_NPCBird_Female"}, {"frogFemaleVoices", "snd_NPCFrog_Female"},
+        {"lizardFemaleVoices", "snd_NPCLizard_Female"}, {"otterFemaleVoices", "snd_NPCOtter_Female"},
+        {"tanookiFemaleVoices", "snd_NPCTanooki_Female"}, {"genericFemaleVoices", "snd_NPCGeneric_Female"},
+        {"birdMaleVoices", "snd_NPCBird_Male"},   {"frogMaleVoices", "snd_NPCFrog_Male"},
+        {"lizardMaleVoices", "snd_NPCLizard_Male"}, {"otterMaleVoices", "snd_NPCOtter_Male"},
+        {"tanookiMaleVoices", "snd_NPCTanooki_Male"}, {"genericMaleVoices", "snd_NPCGeneric_Male"}};
+    std::map<std::string, int32_t> soundByName;
+    for (size_t i = 0; i < manifest.sounds.size(); ++i)
+        soundByName[manifest.sounds[i].name] = int32_t(i);
+    for (const auto& [name, prefix] : voices) {
+        const Value table = Get(screen, name);
+        ASSERT_EQ(array_length_1d(table).real(), 2) << name;
+        for (int32_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(table[i].real(), soundByName.at(prefix + std::to_string(i + 1))) << name;
+            EXPECT_NE(table[i].real(), snd_NPCBadassDie) << name;
+        }
+    }
+}
+
+TEST_F(ControllerSetUpTest, OnAComputerTheHighScoresGoOutAtGameEndAndComeBackAtStart)
+{
+    // A phone writes no table; it saves its achievements all the same.
+    Call("qxs_Object_SCREEN_Other_3", screen);
+    EXPECT_FALSE(std::filesystem::exists(areas.save + "highscores.dat"));
+    EXPECT_EQ(HandedNames(), (std::vector<std::string>{"achievementsSave"}));
+
+    // A faked computer writes all 20 rows, two lines each, whatever they hold.
+    SetGlobal("os_fake", 1);
+    {
+        GameFrame frame("test", screen, screen, 0, nullptr);
+        ds_grid_set(Global("highScoreGrid"), 0, 0, 1250.5);
+        ds_grid_set(Global("highScoreGrid"), 1, 0, "Drifter");
+        ds_grid_set(Global("highScoreGrid"), 0, 19, 3);
+        ds_grid_set(Global("highScoreGrid"), 1, 19, "Last");
+    }
+    g_Handed.clear();
+    Call("qxs_Object_SCREEN_Other_3", screen);
+    EXPECT_EQ(HandedNames(), (std::vector<std::string>{"achievementsSave"}));
+    std::ifstream file(areas.save + "highscores.dat");
+    ASSERT_TRUE(file.good());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    EXPECT_EQ(lines.size(), 40u);
+
+    // Read back into the same rows by the next start on a computer.
+    screen = CreateAgain();
+    std::vector<std::pair<double, std::string>> expected(20, {0, ""});
+    expected[0] = {1250.5, "Drifter"};
+    expected[19] = {3, "Last"};
+    EXPECT_EQ(Scores(), expected);
+    EXPECT_EQ(Real(screen, "i"), 20);
+
+    // The leftover file goes only when the real platform is a computer, whatever is faked.
+    TestFileAreas::Write(areas.save + "data.dat", "x");
+    CreateAgain();
+    EXPECT_TRUE(std::filesystem::exists(areas.save + "data.dat"));
+    SetGlobal("os_fake", -1);
+    SetGlobal("os_real", 0);
+    CreateAgain();
+    EXPECT_FALSE(std::filesystem::exists(areas.save + "data.dat"));
+}
+
+TEST_F(ControllerSetUpTest, TheSystemDialogAndSocialEventsServeOnlyTheConsoleThatAsks)
+{
+    SetGlobal("account_picker_event_id", 7);
+    SetGlobal("showing_account_picker", 1);
+    SetGlobal("title_advance_state", 0);
+    SetGlobal("force_p2_spawn", 0);
+    const Value user = 4242;
+    const std::vector<std::pair<const char*, Value>> picked = {{"id", 7}, {"user", user}, {"pad_index", 3}};
+    // On the phone nothing changes.
+    Event(75, {});
+    Event(63, picked);
+    Event(70, {{"id", 1}, {"score", 10}});
+    SetGlobal("enableLog", 1);
+    Event(70, {{"id", 1}});
+    EXPECT_TRUE(g_Handed.empty());
+    EXPECT_EQ(Global("showing_account_picker").real(), 1);
+    EXPECT_EQ(Global("force_p2_spawn").real(), 0);
+    EXPECT_EQ(Global("jid")[1].real(), -1);
+
+    // On the console: its system events go to its handler; a picker result for another dialog is ignored.
+    SetGlobal("os_real", 15);
+    Event(75, {});
+    EXPECT_EQ(HandedNames(), (std::vector<std::string>{"XB1SystemEvents"}));
+    Event(63, {{"id", 8}, {"user", user}, {"pad_index", 3}});
+    EXPECT_EQ(Global("showing_account_picker").real(), 1);
+    // No user picked: the picker only closes.
+    Event(63, {{"id", 7}, {"user", Global("pointer_null")}, {"pad_index", 3}});
+    EXPECT_EQ(Global("showing_account_picker").real(), 0);
+    EXPECT_EQ(Global("force_p2_spawn").real(), 0);
+    // In the front end the user takes the pad.
+    g_Handed.clear();
+    SetGlobal("showing_account_picker", 1);
+    Run_CurrentRoomIndex = 6;
+    Event(63, picked);
+    EXPECT_EQ(g_Handed, (std::vector<std::pair<std::string, std::vector<double>>>{{"XboxPairUserToController", {3, 4242}}}));
+    EXPECT_EQ(Global("title_advance_state").real(), 1);
+    EXPECT_EQ(Global("force_p2_spawn").real(), 0);
+    // In the game they join as player two on that pad.
+    Run_CurrentRoomIndex = RoomOf("rm_IN_01_brokenshallows");
+    Event(63, picked);
+    EXPECT_EQ(Global("jid")[1].real(), 3);
+    EXPECT_EQ(Global("active_coop_user").real(), 4242);
+    EXPECT_EQ(Global("force_p2_spawn").real(), 1);
+    EXPECT_EQ(Global("title_advance_state").real(), 1);
+}
+
+TEST_F(ControllerSetUpTest, TheFinaleShakesTheWorldWhileTheHeroDies)
+{
+    StandInScript("ScreenShake", Handed<kScreenShake>);
+    StandInScript("ScreenOffset", Handed<kScreenOffset>);
+    StandInScript("S2d_", Handed<kS2d>);
+    Arrive(RoomOf("rm_IN_01_brokenshallows"));
+    CGameInstance* player = One(obj_char);
+    ASSERT_NE(player, nullptr);
+    Code_Function_Replace("random", F_RandomZero);
+    // Dust, roof debris, and crumbs (the pool's pieces are all there; a crumb is one given that sprite).
+    const auto effects = [&] {
+        size_t crumbs = 0;
+        for (CGameInstance* piece : All(obj_FadeDebri))
+            crumbs += Real(piece, "sprite_index") == spr_RoofDebriBreak;
+        return std::array<size_t, 3>{All(obj_SimpleEffect).size(), All(obj_BreakDebri).size(), crumbs};
+    };
+    const auto shaken = [&] {
+        for (const auto& [name, args] : g_Handed)
+            if (name == "ScreenShake" || name == "ScreenOffset")
+                return true;
+        return false;
+    };
+    const auto quake = [&](double dying, double rumble) {
+        Set(data, "charIsDying", dying);
+        Set(screen, "rumbleAmount", rumble);
+        g_Handed.clear();
+        g_RandomRanges.clear();
+        Frame();
+    };
+    // No dying hero or no rumble: nothing at all.
+    const std::array<size_t, 3> before = effects();
+    for (const auto& [dying, rumble] : {std::pair{0.0, 1.0}, std::pair{1.0, 0.0}}) {
+        SetGlobal("roomT", 10);
+        quake(dying, rumble);
+        EXPECT_FALSE(shaken());
+        EXPECT_EQ(effects(), before);
+    }
+
+    // Every chance comes true: a shake and a kick, dust on an even frame, roof debris and a crumb.
+    // Their chances are 1 in 3, 7, 23 and 15 at full strength, and wait longer at half.
+    for (const auto& [rumble, debris, crumbs] : {std::tuple{1.0, 23.0, 15.0}, std::tuple{0.5, 28.0, 20.0}}) {
+        SetGlobal("roomT", 10);
+        const std::array<size_t, 3> was = effects();
+        quake(1, rumble);
+        EXPECT_EQ(HandedNames(), (std::vector<std::string>{"ScreenShake", "ScreenOffset"}));   // no flicker here
+        for (const double range : {3.0, 7.0, debris, crumbs})
+            EXPECT_NE(std::find(g_RandomRanges.begin(), g_RandomRanges.end(), range), g_RandomRanges.end()) << range;
+        EXPECT_EQ(effects(), (std::array<size_t, 3>{was[0] + 1, was[1] + 1, was[2] + 1}));
+    }
+    CGameInstance* dust = All(obj_SimpleEffect).back();
+    EXPECT_EQ(Real(dust, "sprite_index"), spr_EarthquakeDust);
+    EXPECT_EQ(dust->y, Global("YView_0").real());
+    EXPECT_EQ(Real(dust, "obj_depth"), 2240);
+    CGameInstance* debris = All(obj_BreakDebri).back();
+    EXPECT_EQ(Real(debris, "sprite_index"), spr_RoofDebri);
+    EXPECT_EQ(Real(debris, "z"), debris->y - Global("YView_0").real() - 24);
+
+    // An odd frame has no dust; a player in state 9 gets no roof debris; only the ember room flickers.
+    Set(player, "charState", 9);
+    SetGlobal("roomT", 11);
+    std::array<size_t, 3> was = effects();
+    quake(1, 1);
+    EXPECT_EQ(effects(), (std::array<size_t, 3>{was[0], was[1], was[2] + 1}));
+    EXPECT_EQ(Real(screen, "lightFlickerTimer"), 0);
+    EXPECT_EQ(Global("overlayBrightnessOverride").real(), -999999);
+    const int32_t played = Run_CurrentRoomIndex;
+    Run_CurrentRoomIndex = rm_A_EmberRoom;
+    quake(1, 1);
+    Run_CurrentRoomIndex = played;
+    EXPECT_EQ(g_Handed.front(), (std::pair<std::string, std::vector<double>>{"S2d_", {snd_Flicker, 40, 0, 2, 0.4}}));
+    EXPECT_EQ(Real(screen, "lightFlickerTimer"), 2);   // 3 frames, one gone
+    EXPECT_EQ(Global("overlayBrightnessOverride").real(), 1);
+
+    // Shut behind the inventory like the camera.
+    Set(screen, "inventoryShow", 1);
+    Set(data, "playerHasMap", 1);
+    was = effects();
+    quake(1, 1);
+    EXPECT_FALSE(shaken());
+    EXPECT_EQ(effects(), was);
+}
+
+TEST_F(ControllerSetUpTest, TheRoomSelectorWalksFoldersAndSkipsHiddenRooms)
+{
+    g_KeysPressed.clear();
+    Code_Function_Replace("keyboard_check_pressed", F_KeyPressed);
+    SetGlobal("globalphase", 1);
+    Code_Function_Replace("room_get_name", F_RoomName);
+    const int32_t shown = RoomOf("rm_IN_01_brokenshallows"), hidden = kHiddenRoom;
+    // Folder 0: rooms 0-29 with hidden ones at 0, 3 and 29; folder 1: a single room.
+    {
+        GameFrame frame("test", screen, screen, 0, nullptr);
+        Value folders;
+        for (int32_t e = 0; e < 30; ++e)
+            folders.Set(at(0, e), e == 0 || e == 3 || e == 29 ? hidden : shown);
+        folders.Set(at(1, 0), shown);
+        Set(screen, "roomFolder", folders);
+        Value names;
+        names.Set(0, "Intro");
+        names.Set(1, "Abyss");
+        Set(screen, "roomFolderName", names);
+    }
+    Set(screen, "currentRoomFolder", 0);
+    Set(screen, "currentRoomFolderElement", -1);
+    CGameInstance* input = nullptr;
+    for (CGameInstance* i = room.firstActive; i; i = i->next)
+        if (i->id == Global("inputP1").i32())
+            input = i;
+    ASSERT_NE(input, nullptr);
+    // The open chord: down held, back pressed.
+    const auto chord = [&](bool on) {
+        GameFrame frame("test", input, input, 0, nullptr);
+        Value down = Get(input, "inputsDown_a"), last = Get(input, "inputsDownLastFrame_a");
+        down.Set(4, on ? 1 : 0);
+        down.Set(8, on ? 1 : 0);
+        last.Set(8, 0);
+        Set(input, "inputsDown_a", down);
+        Set(input, "inputsDownLastFrame_a", last);
+    };
+    const auto step = [&](std::initializer_list<double> keys = {}) {
+        g_KeysPressed = keys;
+        Call("qxs_Object_SCREEN_Step_0", screen);
+        g_KeysPressed.clear();
+    };
+
+    // Both developer switches off (as always): neither the chord nor the keys do anything.
+    chord(true);
+    step({13});
+    EXPECT_EQ(Real(screen, "roomSelect"), 0);
+    Set(screen, "roomSelect", 1);
+    step({40});
+    EXPECT_EQ(Real(screen, "currentRoomFolder"), 0);
+
+    // Forced on: the chord opens it.
+    SetGlobal("developerMode", 1);
+    Set(screen, "roomSelect", 0);
+    step();
+    EXPECT_EQ(Real(screen, "roomSelect"), 1);
+    chord(false);
+    step();
+    EXPECT_EQ(Global("frameskip_idlecnt").real(), 3);
+
+    const struct {
+        double key, folder, element, open;
+    } walk[] = {
+        {40, 1, -1, 1},   // down the folder list
+        {40, 1, -1, 1},   // not past its end
+        {38, 0, -1, 1},   // and up
+        {38, 0, -1, 1},   // not above its start
+        {39, 0, 1, 1},    // into the folder: its first room is hidden, so the second
+        {40, 0, 2, 1},
+        {40, 0, 4, 1},    // over the hidden room
+        {38, 0, 2, 1},    // and back over it
+        {37, 0, -1, 1},   // a page left from below 26 is the folder list
+        {13, 0, 1, 1},    // confirm enters too
+        {39, 0, 27, 1},   // a page right
+        {39, 0, 28, 1},   // stops on the last room, which is hidden: one back
+        {27, 0, -1, 1},   // back inside a folder returns to the list
+        {27, 0, -1, 0},   // and from the list closes
+    };
+    for (const auto& w : walk) {
+        step({w.key});
+        EXPECT_EQ(Real(screen, "currentRoomFolder"), w.folder) << w.key << " " << w.element;
+        EXPECT_EQ(Real(screen, "currentRoomFolderElement"), w.element) << w.key << " " << w.element;
+        EXPECT_EQ(Real(screen, "roomSelect"), w.open) << w.key << " " << w.element;
+    }
+    EXPECT_EQ(Phase(), 1);
+
+    // Confirm on a room goes there and closes.
+    Set(screen, "roomSelect", 1);
+    Set(screen, "currentRoomFolderElement", 2);
+    step({13});
+    EXPECT_EQ(Real(screen, "roomSelect"), 0);
+    EXPECT_EQ(Phase(), 3);
+    EXPECT_EQ(Global("transroom").real(), shown);
 }
 
 } // namespace

@@ -648,6 +648,19 @@ void F_SpriteCreateFromSurface(DynValue* result, CGameInstance*, CGameInstance*,
     PutReal(result, Sprite_Register(sprite));
 }
 
+// A new sprite of the size of an existing one (no pixels), or -1.
+void F_SpriteDuplicate(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
+{
+    PutReal(result, -1);
+    const int32_t index = QVGI32(args, 0);
+    if (!Sprite_Exists(index))
+        return;
+    auto* sprite = new CSprite;
+    sprite->width = Sprite_GetSprite(index)->width;
+    sprite->height = Sprite_GetSprite(index)->height;
+    PutReal(result, Sprite_Register(sprite));
+}
+
 // An image file of the save area or the bundle as a one-frame sprite, without textures.
 void F_SpriteAdd(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue* args)
 {
@@ -904,6 +917,11 @@ void F_ShaderGetUniform(DynValue* result, CGameInstance*, CGameInstance*, int32_
     PutReal(result, 90);
 }
 
+void F_ShaderGetSamplerIndex(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    PutReal(result, 1);
+}
+
 #define NOTED_RENDER(function, name)                                                           \
     void function(DynValue*, CGameInstance*, CGameInstance*, int32_t argc, DynValue* args)   \
     {                                                                                          \
@@ -1059,6 +1077,7 @@ void GameStandIns_Register()
     AddUnlessPresent("object_get_name", F_ObjectGetName, 1);
     AddUnlessPresent("room_get_name", F_RoomGetName, 1);
     AddUnlessPresent("sprite_exists", F_SpriteExists, 1);
+    AddUnlessPresent("sprite_duplicate", F_SpriteDuplicate, 1);
     AddUnlessPresent("sprite_prefetch", F_SpritePrefetch, 1);
     AddUnlessPresent("sprite_prefetch_multi", F_SpritePrefetchMulti, 1);
     AddUnlessPresent("surface_exists", F_SurfaceExists, 1);
@@ -1104,6 +1123,7 @@ void GameStandIns_Register()
     AddUnlessPresent("string_width", F_StringWidth, 1);
     AddUnlessPresent("shader_get_uniform", F_ShaderGetUniform, 2);
     AddUnlessPresent("os_get_config", F_OsGetConfig, 0);
+    AddUnlessPresent("shader_get_sampler_index", F_ShaderGetSamplerIndex, 2);
     AddUnlessPresent("draw_clear", F_DrawClear, 1);
     AddUnlessPresent("draw_set_valign", F_DrawSetValign, 1);
     AddUnlessPresent("draw_sprite_part", F_DrawSpritePart, 8);

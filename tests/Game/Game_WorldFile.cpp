@@ -142,6 +142,9 @@ const WorldObject kObjects[] = {
     {obj_BGScenery, "BGScenery", obj_MasterClass},
     {obj_deadP2, "deadP2", obj_MasterClass},
     {obj_NoWarp, "NoWarp", obj_EditorObj},
+    // The finale's falling dust and roof debris.
+    {obj_SimpleEffect, "SimpleEffect", obj_MasterClass},
+    {obj_BreakDebri, "BreakDebri", obj_MasterClass},
     // The region markers between the ranked enemies.
     {obj_FOLDER_EnemyW, "FOLDER_EnemyW", -100},
     {obj_FOLDER_EnemyE, "FOLDER_EnemyE", -100},

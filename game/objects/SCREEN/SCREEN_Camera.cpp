@@ -382,6 +382,7 @@ void PlaceView(GameFrame& qxsFrame, Instance& self)
 
 void SCREEN_Camera(GameFrame& qxsFrame, Instance& self)
 {
+    QXS_LINE(); SCREEN_Earthquake(qxsFrame, self);
     FollowTarget target;
     QXS_LINE(); Follow(qxsFrame, self, target);
     QXS_LINE(); CueOrZoom(qxsFrame, self, target);

@@ -9,6 +9,8 @@
 #include "game/scripts/MathHelpers.h"
 #include "game/scripts/Platform.h"
 #include "game/scripts/SafeDs.h"
+#include "game/scripts/SceneryTables.h"
+#include "game/scripts/SoundTables.h"
 #include "game/scripts/StartUp.h"
 #include "game/scripts/Surfaces.h"
 #include "game/scripts/Views.h"
@@ -57,15 +59,6 @@ QXS_VAR(char0);
 QXS_VAR(char1);
 QXS_VAR(charStartingState);
 QXS_VAR(roomKills);
-QXS_VAR(effectsList);
-QXS_VAR(bodiesList);
-QXS_VAR(roomWid);
-QXS_VAR(roomHei);
-QXS_VAR(cellsize);
-QXS_VAR(pathFindingGrid);
-QXS_VAR(pathFindingGridWalls);
-QXS_VAR(refreshPathFinding);
-QXS_VAR(saveAchievTrigger);
 QXS_VAR(checkpointRoom);
 QXS_VAR(checkpointX);
 QXS_VAR(checkpointY);
@@ -120,8 +113,6 @@ QXS_VAR(bgFadeFrame);
 QXS_VAR(bgi);
 QXS_VAR(lastCharDir);
 QXS_VAR(fritzfadestall);
-QXS_VAR(screenBlend);
-QXS_VAR(shadowAngle);
 QXS_VAR(focus);
 QXS_VAR(camState);
 QXS_VAR(camx);
@@ -132,17 +123,12 @@ QXS_VAR(screenshakedir);
 QXS_VAR(inventoryShow);
 QXS_VAR(enemiesOnscreen);
 QXS_VAR(pauseMenuShow);
-QXS_VAR(gamePause);
-QXS_VAR(allPause);
 QXS_VAR(game_loops);
 QXS_VAR(appT);
 QXS_VAR(gameT);
 QXS_VAR(roomT);
 QXS_VAR(playT_tics);
 QXS_VAR(playT);
-QXS_VAR(rankedEnemies);
-QXS_VAR(rankedEnemiesMax);
-QXS_VAR(rankList);
 QXS_VAR(introState);
 QXS_VAR(INS_NONE);
 QXS_VAR(INS_BDMAP);
@@ -162,8 +148,6 @@ QXS_VAR(p);
 QXS_VAR(hallucinating);
 QXS_VAR(halFuzzLoop);
 QXS_VAR(halLevel);
-QXS_VAR(bloom);
-QXS_VAR(distortion);
 QXS_VAR(buttonA);
 QXS_VAR(buttonX);
 QXS_VAR(buttonY);
@@ -217,9 +201,7 @@ QXS_VAR(globalSoundsPlayed);
 QXS_VAR(roomchangetimer);
 QXS_VAR(roomchangetimeractive);
 QXS_VAR(move_tutorial_active);
-QXS_VAR(charSurface);
 QXS_VAR(video_started);
-QXS_VAR(oneFramePauseStall);
 QXS_VAR(lvlSaveLoad);
 QXS_VAR(lvlObjSerialized);
 QXS_VAR(lvlDateTime);
@@ -267,15 +249,6 @@ QXS_VAR(defaultzoomspeed);
 QXS_VAR(camCueState);
 QXS_VAR(camCueLerper);
 QXS_VAR(engageScreenModeTimer);
-QXS_VAR(langToID);
-QXS_VAR(menuTextImportedSuccess);
-QXS_VAR(font_offset_y);
-QXS_VAR(shaderPulseAmount);
-QXS_VAR(attackList);
-QXS_VAR(roomLightsOff);
-QXS_VAR(turnRoomLightsOn);
-QXS_VAR(forceOverlayBrightnessLerp);
-QXS_VAR(overlayBrightness);
 QXS_BUILTIN(event_inherited);
 QXS_VAR(enableLog);
 QXS_VAR(debugObjs);
@@ -305,7 +278,6 @@ QXS_VAR(reversedYesNoButtons);
 QXS_VAR(buildString);
 QXS_VAR(coopEnabled);
 QXS_VAR(title_advance_state);
-QXS_VAR(canEdit);
 QXS_VAR(vk_lClick);
 QXS_VAR(preferredControllerType);
 QXS_VAR(thirdPartyControls);
@@ -324,19 +296,16 @@ QXS_BUILTIN(audio_debug);
 QXS_BUILTIN(texture_debug_messages);
 QXS_BUILTIN(qxs_release_mode);
 QXS_BUILTIN(window_set_caption);
-QXS_BUILTIN(ds_map_create);
 QXS_BUILTIN(window_set_cursor);
 QXS_BUILTIN(application_surface_draw_enable);
 QXS_BUILTIN(window_get_height);
 QXS_BUILTIN(ds_list_create);
-QXS_BUILTIN(instance_exists);
 QXS_BUILTIN(instance_create_depth);
 QXS_SCRIPT_REF(op_init);
 QXS_SCRIPT_REF(SurfaceControlInit);
 QXS_SCRIPT_REF(InitTextureCacheRegion);
 QXS_SCRIPT_REF(init_camera_control);
 QXS_SCRIPT_REF(scr_ios_rateme_init);
-QXS_SCRIPT_REF(EditorInit);
 QXS_SCRIPT_REF(PS4Init);
 QXS_SCRIPT_REF(XB1Init);
 QXS_SCRIPT_REF(SwitchInit);
@@ -345,6 +314,36 @@ QXS_SCRIPT_REF(SetKeyboardMouseDefaults);
 QXS_SCRIPT_REF(ConfigureBaseControlMode);
 QXS_SCRIPT_REF(ResetBasicConfig);
 QXS_SCRIPT_REF(scr_borderInit);
+QXS_VAR(brklogoAlpha);
+QXS_VAR(font_offset_y);
+QXS_VAR(langToID);
+QXS_VAR(menuTextImportedSuccess);
+QXS_VAR(finalGearBitNumber);
+QXS_VAR(rumbleAmount);
+QXS_VAR(globalCreditsMusic);
+QXS_VAR(room_is_elevator);
+QXS_VAR(screenShotCount);
+QXS_VAR(video_render_input);
+QXS_VAR(video_render_cnt);
+QXS_VAR(video_render_alpha);
+QXS_VAR(video_render_surface);
+QXS_VAR(video_render_buffer);
+QXS_VAR(video_skip_txt_tactile);
+QXS_VAR(video_skip_txt_gamepad);
+QXS_VAR(framecount);
+QXS_VAR(starttime);
+QXS_VAR(curfps);
+QXS_VAR(fadeStall);
+QXS_VAR(mapPrompt);
+QXS_VAR(swapWeaponPrompt);
+QXS_VAR(spr_LevelPreview);
+QXS_VAR(hasLevelPreview);
+QXS_VAR(spriteZheights);
+QXS_VAR(masterMuffleSound);
+QXS_VAR(vMouseX);
+QXS_VAR(vMouseY);
+QXS_BUILTIN(ds_map_create);
+QXS_BUILTIN(sprite_duplicate);
 
 } // namespace
 
@@ -357,6 +356,9 @@ QXS_EVENT(SCREEN, Create, 0)
 {
     // Touch regions and the touch highlight.
     QXS_LINE(); SCREEN_TouchState(qxsFrame, self);
+
+    QXS_LINE(); self[brklogoAlpha] = 0;
+    QXS_LINE(); global[font_offset_y] = 0;
 
     // Developer and debug switches: all off, and nothing turns them on.
     for (const GameVar* v : {&developerMode, &brkDeveloperMode, &enableLog, &debugObjs, &logDebugObjs, &logDebugBounds,
@@ -398,15 +400,19 @@ QXS_EVENT(SCREEN, Create, 0)
     QXS_LINE(); global[move_tutorial_active] = 0;
     QXS_LINE(); global[roomchangetimer] = 0;
     QXS_LINE(); global[roomchangetimeractive] = 0;
-    QXS_LINE(); global[video_started] = 0;
-    QXS_LINE(); global[video_playing] = 0;
-    QXS_LINE(); self[oneFramePauseStall] = 0;
-    // The menu captions, read once for the whole run; capitalised text starts uncorrected.
-    QXS_LINE(); global[font_offset_y] = 0;
+    QXS_LINE(); self[fritzfadestall] = 0;
+    QXS_LINE(); self[givePistol] = 0;
+
+    // The menu captions by id and language, and their English wording back to the id.
     QXS_LINE(); self[langToID] = ds_map_create();
     QXS_LINE(); self[menuTextImportedSuccess] = 0;
     QXS_LINE(); ImportMenuText();
     QXS_LINE(); window_set_caption("Farglow Rover");
+    QXS_LINE(); self[engageScreenModeTimer] = 0;
+    QXS_LINE(); self[finalGearBitNumber] = 186;
+    QXS_LINE(); self[rumbleAmount] = 1;
+    QXS_LINE(); global[globalCreditsMusic] = noone;
+    QXS_LINE(); global[room_is_elevator] = 0;
 
     // The kind of controller the prompts and menus assume, by platform, copied to both co-op players.
     QXS_LINE(); self[preferredControllerType] = 100;
@@ -425,6 +431,15 @@ QXS_EVENT(SCREEN, Create, 0)
     QXS_LINE(); self[coopPlayerTwoThirdPartyControls] = self[thirdPartyControls];
     QXS_LINE(); window_set_cursor(-1);
     QXS_LINE(); self[editorType] = 0;
+    QXS_LINE(); self[fadeRate] = 0.0833333333333333;
+    QXS_LINE(); self[justLoadedGame] = 0;
+    QXS_LINE(); self[screenShotCount] = 0;
+    for (const GameVar* v : {&video_started, &video_playing, &video_render_input, &video_render_cnt, &video_render_alpha}) {
+        QXS_LINE(); global[*v] = 0;
+    }
+    for (const GameVar* v : {&video_render_surface, &video_render_buffer, &video_skip_txt_tactile, &video_skip_txt_gamepad}) {
+        QXS_LINE(); global[*v] = noone;
+    }
 
     // The build's version text, the order of dialog buttons, co-op.
     QXS_LINE(); global[reversedYesNoButtons] = 0;
@@ -458,18 +473,37 @@ QXS_EVENT(SCREEN, Create, 0)
                              &debugUnlockFPS, &whereAmI}) {
         QXS_LINE(); self[*v] = 0;
     }
-    QXS_LINE(); self[fadeRate] = 0.0833333333333333;
-    QXS_LINE(); self[justLoadedGame] = 0;
-    QXS_LINE(); self[givePistol] = 0;
-    QXS_LINE(); global[PlayTestMode] = 0;
+    QXS_LINE(); self[framecount] = 0;
+    QXS_LINE(); self[starttime] = 0;
+    QXS_LINE(); self[curfps] = 0;
     QXS_LINE(); global[vk_lClick] = -100;
     QXS_LINE(); global[vk_rClick] = -101;
     QXS_LINE(); SetKeyboardMouseDefaults();
+    QXS_LINE(); self[fadeRate] = 0.0833333333333333;
+    QXS_LINE(); self[fadeStall] = 0;
+    QXS_LINE(); self[mapPrompt] = noone;
+    QXS_LINE(); self[swapWeaponPrompt] = noone;
+    QXS_LINE(); global[spr_LevelPreview] = sprite_duplicate(spr_none);
+    QXS_LINE(); self[hasLevelPreview] = 0;
     QXS_LINE(); application_surface_draw_enable(0);
+
+    // Play-time counters.
+    QXS_LINE(); global[appT] = 0;
+    QXS_LINE(); global[gameT] = 0;
+    QXS_LINE(); global[roomT] = 0;
+    QXS_LINE(); global[playT] = 0;
+    QXS_LINE(); global[playT_tics] = global[playT] * 1800;
+    QXS_LINE(); global[game_loops] = 0;
 
     // Room drawing defaults and path-finding grids for a room of 16 by 16 until a level says otherwise.
     QXS_LINE(); SCREEN_RoomDrawingDefaults(qxsFrame, self);
     QXS_LINE(); SCREEN_CaseIds(qxsFrame);
+    QXS_LINE(); global[lvlSaveLoad] = 0;
+    QXS_LINE(); global[lvlObjSerialized] = "";
+    QXS_LINE(); global[lvlDateTime] = 0;
+    QXS_LINE(); global[spriteZheights] = ds_map_create();
+    QXS_LINE(); InitSpriteZheights();
+    QXS_LINE(); global[objsWithSpawners] = ds_list_create();
 
     // Display metrics.
     QXS_LINE(); global[pixelPerfectGame] = 0;
@@ -500,18 +534,7 @@ QXS_EVENT(SCREEN, Create, 0)
     QXS_LINE(); global[char1] = noone;
     QXS_LINE(); global[charStartingState] = -999999;
     QXS_LINE(); global[roomKills] = 0;
-    QXS_LINE(); global[lvlSaveLoad] = 0;
-    QXS_LINE(); global[lvlObjSerialized] = "";
-    QXS_LINE(); global[lvlDateTime] = 0;
-    QXS_LINE(); global[objsWithSpawners] = ds_list_create();
-    QXS_LINE(); self[engageScreenModeTimer] = 0;
-    QXS_LINE(); self[shaderPulseAmount] = 0;
-    QXS_LINE(); global[roomLightsOff] = 0;
-    QXS_LINE(); global[turnRoomLightsOn] = 0;
-    QXS_LINE(); global[forceOverlayBrightnessLerp] = 0;
-    QXS_LINE(); global[overlayBrightness] = 1;
-    QXS_LINE(); global[effectsList] = ds_list_create();
-    QXS_LINE(); global[bodiesList] = ds_list_create();
+    QXS_LINE(); SCREEN_DeveloperPrefs(qxsFrame, self);
     QXS_LINE(); global[checkpointRoom] = noone;
     QXS_LINE(); global[checkpointX] = 0;
     QXS_LINE(); global[checkpointY] = 0;
@@ -520,14 +543,6 @@ QXS_EVENT(SCREEN, Create, 0)
     QXS_LINE(); global[checkpointAmmo] = 0;
     QXS_LINE(); global[checkpointHealthStash] = 0;
     QXS_LINE(); global[p2Checkpoint] = 0;
-    QXS_LINE(); global[game_loops] = 0;
-    QXS_LINE(); global[appT] = 0;
-    QXS_LINE(); global[gameT] = 0;
-    QXS_LINE(); global[roomT] = 0;
-    QXS_LINE(); global[playT_tics] = 0;
-    QXS_LINE(); global[playT] = 0;
-    QXS_LINE(); global[gamePause] = 0;
-    QXS_LINE(); global[allPause] = 0;
 
     // Camera lean.
     QXS_LINE(); self[camOffsetX] = 0;
@@ -550,7 +565,6 @@ QXS_EVENT(SCREEN, Create, 0)
     QXS_LINE(); global[allSafeMaps] = -999999;
     QXS_LINE(); global[allSafeQueues] = -999999;
     QXS_LINE(); global[allSafeStacks] = -999999;
-    QXS_LINE(); global[globalSoundsPlayed] = ds_map_createSafe();
     QXS_LINE(); global[currentWorldRegion] = -999999;
     QXS_LINE(); global[lastWorldRegion] = -999999;
     QXS_LINE(); global[brkWorldRegion] = -999999;
@@ -613,16 +627,25 @@ QXS_EVENT(SCREEN, Create, 0)
     QXS_LINE(); self[showWarpPadText] = 0;
     QXS_LINE(); self[warpPadPhrase] = "";
     QXS_LINE(); self[warpPadPhraseLang] = -999999;
+
+    // The tutorial and dialogue phrases.
     QXS_LINE(); ImportPhrases();
 
-    // Input objects come later; the controller's own player index and buttons.
+    // Input objects come later; the controller's own player index and buttons; the virtual mouse in
+    // the middle of the window; the sound tables.
     QXS_LINE(); global[inputP1] = noone;
     QXS_LINE(); global[inputP2] = noone;
     QXS_LINE(); global[jid].Set(0, 0);
     QXS_LINE(); global[jid].Set(1, -1);
     QXS_LINE(); self[p] = 0;
     QXS_LINE(); ConfigureBaseControlMode();
+    QXS_LINE(); global[masterMuffleSound] = 0;
+    QXS_LINE(); global[vMouseX] = window_get_width() / 2;
+    QXS_LINE(); global[vMouseY] = window_get_height() / 2;
     QXS_LINE(); ResetBasicConfig();
+    QXS_LINE(); SetSoundVolumes();
+    QXS_LINE(); SetSoundPitches();
+    QXS_LINE(); global[globalSoundsPlayed] = ds_map_createSafe();
     QXS_LINE(); self[buttonA] = 0;
     QXS_LINE(); self[buttonX] = 0;
     QXS_LINE(); self[buttonY] = 0;
@@ -686,13 +709,9 @@ QXS_EVENT(SCREEN, Create, 0)
         QXS_LINE(); SurfaceFree(strip, 0);
     }
     QXS_LINE(); global[lastCharDir] = 90;
-    QXS_LINE(); self[fritzfadestall] = 0;
-    QXS_LINE(); self[screenBlend] = 16777215;
     QXS_LINE(); self[hallucinating] = 0;
     QXS_LINE(); self[halFuzzLoop] = -999999;
     QXS_LINE(); self[halLevel] = 0;
-    QXS_LINE(); self[bloom] = 0;
-    QXS_LINE(); self[distortion] = 0;
     QXS_LINE(); global[focus] = obj_char;
     QXS_LINE(); global[camState] = 0;
     QXS_LINE(); global[camx] = 0;
@@ -723,12 +742,9 @@ QXS_EVENT(SCREEN, Create, 0)
     QXS_LINE(); SCREEN_NameTables(qxsFrame);
     QXS_LINE(); SCREEN_WeaponTables(qxsFrame);
     QXS_LINE(); SCREEN_RankEnemies(qxsFrame);
-    QXS_LINE(); global[canEdit] = 0;
-    QXS_LINE(); EditorInit();
+    QXS_LINE(); SCREEN_EditorState(qxsFrame, self);
     QXS_LINE(); SCREEN_RoomTable(qxsFrame, self);
-
-    QXS_LINE(); global[charSurface] = SurfaceCreate(global[vw], global[vh]);
-    QXS_LINE(); global[shadowAngle] = 45;
+    QXS_LINE(); SCREEN_ShaderHandles(qxsFrame, self);
 
     // The other persistent controllers: the progress record first.
     QXS_LINE(); global[fully_initialized] = 0;
@@ -736,6 +752,7 @@ QXS_EVENT(SCREEN, Create, 0)
     QXS_LINE(); global[prefsAskedAt] = get_timer();
     QXS_LINE(); SCREEN_Companions(qxsFrame, self);
     QXS_LINE(); SCREEN_WorldTables(qxsFrame, self);
+    QXS_LINE(); SCREEN_VoiceTables(qxsFrame, self);
 
     // The first room, once the preferences are in.
     QXS_LINE(); if (global[gameStartMode] == 1) {

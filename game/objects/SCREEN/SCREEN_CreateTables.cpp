@@ -1,6 +1,7 @@
 // The tables the controller's create event builds once for the whole run: room drawing defaults and
 // the placeholder path-finding grids, case ids and name tables, the ranked enemies, every room's view,
-// the non-floor platforms, the region colours read off their picture, and the companion objects.
+// the non-floor platforms, the region colours read off their picture, the companion objects and the
+// NPC voices.
 #include "game/objects/SCREEN/SCREEN_Shared.h"
 
 #include "game/scripts/Input.h"
@@ -58,6 +59,20 @@ QXS_VAR(rankList);
 QXS_VAR(overDepthBoost);
 QXS_VAR(LvlFilePaths);
 QXS_VAR(app_game_surface);
+QXS_VAR(badassVoices);
+QXS_VAR(botVoices);
+QXS_VAR(birdFemaleVoices);
+QXS_VAR(frogFemaleVoices);
+QXS_VAR(lizardFemaleVoices);
+QXS_VAR(otterFemaleVoices);
+QXS_VAR(tanookiFemaleVoices);
+QXS_VAR(genericFemaleVoices);
+QXS_VAR(birdMaleVoices);
+QXS_VAR(frogMaleVoices);
+QXS_VAR(lizardMaleVoices);
+QXS_VAR(otterMaleVoices);
+QXS_VAR(tanookiMaleVoices);
+QXS_VAR(genericMaleVoices);
 QXS_VAR(app_game_surface_overlay);
 QXS_VAR(app_game_surface_fx_0);
 QXS_VAR(app_game_surface_fx_1);
@@ -513,6 +528,30 @@ void SCREEN_WorldTables(GameFrame& qxsFrame, Instance& self)
     QXS_LINE(); global[batteryFromDestructibles] = 3;
     QXS_LINE(); self[crazyRainbowMode] = 0;
     QXS_LINE(); InitDestructableScenery();
+}
+
+// Two voices per kind of speaker, the one numbered 1 first.
+void SCREEN_VoiceTables(GameFrame& qxsFrame, Instance& self)
+{
+    const std::tuple<const GameVar*, int32_t, int32_t> tables[] = {
+        {&badassVoices, snd_NPCBadass1, snd_NPCBadass2},
+        {&botVoices, snd_NPCBot1, snd_NPCBot2},
+        {&birdFemaleVoices, snd_NPCBird_Female1, snd_NPCBird_Female2},
+        {&frogFemaleVoices, snd_NPCFrog_Female1, snd_NPCFrog_Female2},
+        {&lizardFemaleVoices, snd_NPCLizard_Female1, snd_NPCLizard_Female2},
+        {&otterFemaleVoices, snd_NPCOtter_Female1, snd_NPCOtter_Female2},
+        {&tanookiFemaleVoices, snd_NPCTanooki_Female1, snd_NPCTanooki_Female2},
+        {&genericFemaleVoices, snd_NPCGeneric_Female1, snd_NPCGeneric_Female2},
+        {&birdMaleVoices, snd_NPCBird_Male1, snd_NPCBird_Male2},
+        {&frogMaleVoices, snd_NPCFrog_Male1, snd_NPCFrog_Male2},
+        {&lizardMaleVoices, snd_NPCLizard_Male1, snd_NPCLizard_Male2},
+        {&otterMaleVoices, snd_NPCOtter_Male1, snd_NPCOtter_Male2},
+        {&tanookiMaleVoices, snd_NPCTanooki_Male1, snd_NPCTanooki_Male2},
+        {&genericMaleVoices, snd_NPCGeneric_Male1, snd_NPCGeneric_Male2}};
+    for (const auto& [field, first, second] : tables) {
+        QXS_LINE(); self[*field].Set(0, first);
+        QXS_LINE(); self[*field].Set(1, second);
+    }
 }
 
 } // namespace game

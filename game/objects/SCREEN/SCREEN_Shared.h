@@ -6,18 +6,25 @@
 
 namespace game {
 
+// Rows of the local high-score table: read at set-up, written at game end.
+constexpr int32_t SCREEN_HighScoreRows = 20;
+
 // Blocks of the create event, in the order it runs them.
 void SCREEN_TouchState(GameFrame& qxsFrame, Instance& self);
 void SCREEN_AsyncBookkeeping(GameFrame& qxsFrame);
 void SCREEN_InventoryDefaults(GameFrame& qxsFrame, Instance& self);
 void SCREEN_RoomDrawingDefaults(GameFrame& qxsFrame, Instance& self);
 void SCREEN_CaseIds(GameFrame& qxsFrame);
+void SCREEN_DeveloperPrefs(GameFrame& qxsFrame, Instance& self);
 void SCREEN_NameTables(GameFrame& qxsFrame);
 void SCREEN_WeaponTables(GameFrame& qxsFrame);
 void SCREEN_RankEnemies(GameFrame& qxsFrame);
+void SCREEN_EditorState(GameFrame& qxsFrame, Instance& self);
 void SCREEN_RoomTable(GameFrame& qxsFrame, Instance& self);
+void SCREEN_ShaderHandles(GameFrame& qxsFrame, Instance& self);
 void SCREEN_Companions(GameFrame& qxsFrame, Instance& self);
 void SCREEN_WorldTables(GameFrame& qxsFrame, Instance& self);
+void SCREEN_VoiceTables(GameFrame& qxsFrame, Instance& self);
 
 // The game-phase cases of the step, one per value of globalphase.
 void SCREEN_PhaseTeleport(GameFrame& qxsFrame, Instance& self);
@@ -44,8 +51,11 @@ void SCREEN_CloseOutAndPause(GameFrame& qxsFrame, Instance& self, bool closeInve
 // The controller's buttons from player one's inputs; with touch controls the map drag and the
 // actions of the touched regions.
 void SCREEN_MenuInputs(GameFrame& qxsFrame, Instance& self, bool tactileActive);
-// The camera: follow, cue or zoom, and view 0's placement.
+// The camera: the finale's earthquake first, then follow, cue or zoom, and view 0's placement.
 void SCREEN_Camera(GameFrame& qxsFrame, Instance& self);
+void SCREEN_Earthquake(GameFrame& qxsFrame, Instance& self);
+// The developers' room selector, inert unless a developer switch is on.
+void SCREEN_RoomSelector(GameFrame& qxsFrame, Instance& self);
 // The arrival's player spawn.
 void SCREEN_SpawnPlayers(GameFrame& qxsFrame, Instance& self);
 

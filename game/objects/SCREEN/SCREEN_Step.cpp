@@ -222,6 +222,7 @@ QXS_EVENT(SCREEN, Step, 0)
             QXS_LINE(); mp_grid_add_instances(global[pathFindingGridWalls], obj_block, 1);
         }
     }
+    QXS_LINE(); SCREEN_RoomSelector(qxsFrame, self);
 }
 
 } // namespace game
