@@ -1026,6 +1026,14 @@ TEST_F(ControllerSetUpTest, TheSetUpGivesRecordsTablesAndHandlesTheirFirstValues
         {"editorHasBeenInit", 1},    {"showDebugTools", 0}};
     for (const auto& [name, value] : globals)
         EXPECT_EQ(Global(name).real(), value) << name;
+    // The display metrics beside the view: the GUI layer against the view, the application surface.
+    EXPECT_EQ(Global("borderAlpha").real(), 1);
+    EXPECT_EQ(Global("appSurfaceScale").real(), 1);
+    EXPECT_GT(Global("guiW").real(), 0);
+    EXPECT_EQ(Global("guiRatio").real(), Global("guiW").real() / 480);
+    EXPECT_EQ(array_length_1d(Global("lastApplicationPos")).real(), 4);
+    EXPECT_EQ(Global("appW").real(), Global("appPos")[2].real() - Global("appPos")[0].real());
+    EXPECT_EQ(Global("appH").real(), Global("appPos")[3].real() - Global("appPos")[1].real());
     EXPECT_EQ(std::string(Global("fileSaveDirectory").v.str->text), "NONE");
     EXPECT_EQ(std::string(Global("menuAction").v.str->text), "none");
     EXPECT_EQ(std::string(Global("playerName")[3].v.str->text), "");
