@@ -9,6 +9,7 @@
 #include "game/scripts/LevelPaths.h"
 #include "game/scripts/LevelText.h"
 #include "game/scripts/Platform.h"
+#include "game/scripts/SceneryLists.h"
 #include "game/scripts/Sketch.h"
 #include "standin/Standin_Resources.h"
 
@@ -51,20 +52,6 @@ QXS_VAR(outlineLabWall);
 QXS_VAR(roomWid);
 QXS_VAR(roomHei);
 QXS_VAR(sketchLayerAlpha);
-QXS_VAR(ScDraw_flr0);
-QXS_VAR(ScDraw_flr1);
-QXS_VAR(ScDraw_flr05);
-QXS_VAR(ScDraw_bg0);
-QXS_VAR(ScDraw_bg1);
-QXS_VAR(ScDraw_fg0);
-QXS_VAR(ScDraw_fg1);
-QXS_VAR(flr0Index);
-QXS_VAR(flr1Index);
-QXS_VAR(flr05Index);
-QXS_VAR(bg0Index);
-QXS_VAR(bg1Index);
-QXS_VAR(fg0Index);
-QXS_VAR(fg1Index);
 QXS_VAR(editorType);
 QXS_VAR(cid);
 QXS_VAR(x);
@@ -211,12 +198,9 @@ Value SavedInstances()
     }
     Value order;
     Value n = 0;
-    const std::pair<const GameVar*, const GameVar*> lists[] = {
-        {&ScDraw_flr0, &flr0Index}, {&ScDraw_flr1, &flr1Index}, {&ScDraw_flr05, &flr05Index}, {&ScDraw_bg0, &bg0Index},
-        {&ScDraw_bg1, &bg1Index},   {&ScDraw_fg0, &fg0Index},   {&ScDraw_fg1, &fg1Index}};
-    for (const auto& [list, used] : lists) {
-        for (Value k = 0; k < global[*used]; k += 1) {
-            order.Set(n, global[*list][k]);
+    for (const SceneryBand& band : SceneryBands()) {
+        for (Value k = 0; k < global[band.count]; k += 1) {
+            order.Set(n, global[band.list][k]);
             n += 1;
         }
     }

@@ -27,25 +27,43 @@ QXS_VAR(bg0Index);
 QXS_VAR(bg1Index);
 QXS_VAR(fg0Index);
 QXS_VAR(fg1Index);
+QXS_BUILTIN(array_create);
 
-struct Band {
-    const GameVar& list;
-    const GameVar& count;
-};
-
-// In the order a rebuild copies them.
-const Band kBands[] = {{ScDraw_flr0, flr0Index}, {ScDraw_flr1, flr1Index}, {ScDraw_flr05, flr05Index},
+const SceneryBand kBands[] = {{ScDraw_flr0, flr0Index}, {ScDraw_flr1, flr1Index}, {ScDraw_flr05, flr05Index},
                        {ScDraw_bg0, bg0Index},   {ScDraw_bg1, bg1Index},   {ScDraw_fg0, fg0Index},
                        {ScDraw_fg1, fg1Index}};
 
-void File(Instance& self, const Band& band)
+void File(Instance& self, const SceneryBand& band)
 {
     self[visible] = 0;
     global[band.list].Set(global[band.count], self[id]);
     global[band.count] += 1;
 }
 
+// Empties every band: each list becomes what `makeList` gives, then each count 0.
+template <class MakeList>
+void ResetBands(MakeList makeList)
+{
+    for (const SceneryBand& band : kBands) global[band.list] = makeList();
+    for (const SceneryBand& band : kBands) global[band.count] = 0;
+}
+
 } // namespace
+
+std::span<const SceneryBand> SceneryBands()
+{
+    return kBands;
+}
+
+void SceneryLists_Clear()
+{
+    ResetBands([] { return Value(-999999); });
+}
+
+void SceneryLists_New()
+{
+    ResetBands([] { return array_create(256); });
+}
 
 // Files the calling scenery into the band its fields select, or hands it back to the engine.
 QXS_SCRIPT(op_scenery_update_list)
@@ -74,14 +92,14 @@ QXS_SCRIPT(op_scenery_refresh_list)
 {
     QXS_LINE(); Value all_ids;
     QXS_LINE(); int32_t n = 0;
-    QXS_LINE(); for (const Band& band : kBands) {
+    QXS_LINE(); for (const SceneryBand& band : kBands) {
         QXS_LINE(); Value list = global[band.list];
         QXS_LINE(); for (Value i = 0; i < global[band.count]; i += 1) all_ids.Set(n++, list[i]);
     }
     QXS_LINE(); WITH (obj_Scenery) {
         QXS_LINE(); if (self[visible]) all_ids.Set(n++, self[id]);
     }
-    QXS_LINE(); for (const Band& band : kBands) global[band.count] = 0;
+    QXS_LINE(); for (const SceneryBand& band : kBands) global[band.count] = 0;
     QXS_LINE(); for (int32_t i = 0; i < n; ++i) {
         QXS_LINE(); WITH (all_ids[i]) {
             QXS_LINE(); op_scenery_update_list();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -233,114 +234,99 @@ void CBuilder::Scripts()
     m_w.WriteCodeList("GLOB", {});
 }
 
-// A shader slot is a plain textured pass-through unless the game's drawing defines it below.
-const char* const kVertexShader =
+// Every shader takes the same vertex stream and hands the fragment stage the same texture
+// coordinate and colour; a shader adds its own uniforms and varyings to these and its code after.
+const char* const kVertexInputs =
     "attribute vec3 in_Position;\n"
     "attribute vec4 in_Colour;\n"
     "attribute vec2 in_TextureCoord;\n"
-    "uniform mat4 qx_Matrices[5];\n"
+    "uniform mat4 qx_Matrices[5];\n";
+const char* const kVaryings =
     "varying vec2 v_vTexcoord;\n"
-    "varying vec4 v_vColour;\n"
+    "varying vec4 v_vColour;\n";
+
+std::string VertexShader(const char* uniforms, const char* varyings, const char* body)
+{
+    return std::string(kVertexInputs) + uniforms + kVaryings + varyings + body;
+}
+
+std::string FragmentShader(const char* uniforms, const char* varyings, const char* body)
+{
+    return std::string("precision mediump float;\n") + kVaryings + varyings + "uniform sampler2D qx_BaseTexture;\n" +
+           uniforms + body;
+}
+
+// A shader slot is a plain textured pass-through unless the game's drawing defines it below.
+const std::string kVertexShader = VertexShader("", "",
     "void main()\n"
     "{\n"
     "    gl_Position = qx_Matrices[4] * vec4(in_Position, 1.0);\n"
     "    v_vColour = in_Colour;\n"
     "    v_vTexcoord = in_TextureCoord;\n"
-    "}\n";
-const char* const kFragmentShader =
-    "precision mediump float;\n"
-    "varying vec2 v_vTexcoord;\n"
-    "varying vec4 v_vColour;\n"
-    "uniform sampler2D qx_BaseTexture;\n"
+    "}\n");
+const std::string kFragmentShader = FragmentShader("", "",
     "void main()\n"
     "{\n"
     "    gl_FragColor = v_vColour * texture2D(qx_BaseTexture, v_vTexcoord);\n"
-    "}\n";
+    "}\n");
 
 // The game's premultiplying shader: the vertex colour scaled by "brightness", the texel's colour
 // multiplied by its alpha, and the alpha cut by the luminosity (near 1 the draw is almost additive).
-const char* const kPreMultiplyVertex =
-    "attribute vec3 in_Position;\n"
-    "attribute vec4 in_Colour;\n"
-    "attribute vec2 in_TextureCoord;\n"
-    "uniform mat4 qx_Matrices[5];\n"
+const std::string kPreMultiplyVertex = VertexShader(
     "uniform float brightness;\n"
-    "uniform float luminosity;\n"
-    "varying vec2 v_vTexcoord;\n"
-    "varying vec4 v_vColour;\n"
-    "varying float v_vLuma;\n"
+    "uniform float luminosity;\n",
+    "varying float v_vLuma;\n",
     "void main()\n"
     "{\n"
     "    gl_Position = qx_Matrices[4] * vec4(in_Position, 1.0);\n"
     "    v_vColour = vec4(in_Colour.rgb * brightness, in_Colour.a);\n"
     "    v_vLuma = min(luminosity, 0.99);\n"
     "    v_vTexcoord = in_TextureCoord;\n"
-    "}\n";
-const char* const kPreMultiplyFragment =
-    "precision mediump float;\n"
-    "varying vec2 v_vTexcoord;\n"
-    "varying vec4 v_vColour;\n"
-    "varying float v_vLuma;\n"
-    "uniform sampler2D qx_BaseTexture;\n"
+    "}\n");
+const std::string kPreMultiplyFragment = FragmentShader("", "varying float v_vLuma;\n",
     "void main()\n"
     "{\n"
     "    vec4 c = v_vColour * texture2D(qx_BaseTexture, v_vTexcoord);\n"
     "    gl_FragColor = vec4(c.rgb * c.a, c.a * (1.0 - v_vLuma));\n"
-    "}\n";
+    "}\n");
 // The mask pass: a shadow texel becomes full green; a light texel its brightness in every channel.
-const char* const kAlphaToGreenFragment =
-    "precision mediump float;\n"
-    "varying vec2 v_vTexcoord;\n"
-    "varying vec4 v_vColour;\n"
-    "uniform sampler2D qx_BaseTexture;\n"
+const std::string kAlphaToGreenFragment = FragmentShader("", "",
     "void main()\n"
     "{\n"
     "    vec4 t = texture2D(qx_BaseTexture, v_vTexcoord);\n"
     "    if (t.a <= 0.0) discard;\n"
     "    gl_FragColor = vec4(0.0, 1.0, 0.0, 0.0) * v_vColour;\n"
-    "}\n";
-const char* const kBrightnessToAlphaFragment =
-    "precision mediump float;\n"
-    "varying vec2 v_vTexcoord;\n"
-    "varying vec4 v_vColour;\n"
-    "uniform sampler2D qx_BaseTexture;\n"
+    "}\n");
+const std::string kBrightnessToAlphaFragment = FragmentShader("", "",
     "void main()\n"
     "{\n"
     "    vec4 t = texture2D(qx_BaseTexture, v_vTexcoord);\n"
     "    if (t.a <= 0.0) discard;\n"
     "    float a = t.a * (t.r + t.g + t.b) / 3.0;\n"
     "    gl_FragColor = vec4(a) * v_vColour;\n"
-    "}\n";
+    "}\n");
 // The presentation's gamma: red, green and blue raised to the power "in_gamma", alpha untouched.
-const char* const kGammaFragment =
-    "precision mediump float;\n"
-    "varying vec2 v_vTexcoord;\n"
-    "varying vec4 v_vColour;\n"
-    "uniform sampler2D qx_BaseTexture;\n"
-    "uniform float in_gamma;\n"
+const std::string kGammaFragment = FragmentShader("uniform float in_gamma;\n", "",
     "void main()\n"
     "{\n"
     "    vec4 c = v_vColour * texture2D(qx_BaseTexture, v_vTexcoord);\n"
     "    gl_FragColor = vec4(pow(abs(c.rgb), vec3(in_gamma)), c.a);\n"
-    "}\n";
+    "}\n");
 
 // The outline of sketch layers: a texel with an empty neighbour (alpha exactly 0) n pixels away is
 // an edge. Mode 1 lightens edges toward white (n = 1, four neighbours), mode 2 blends in the
 // outline texture repeated over the sprite (n = 4, eight neighbours), mode 3 paints them the
 // outline colour (n = 3, eight neighbours). Neighbours past the sprite's right and bottom (the
 // texture size in texture units) or its left and top (its texture coordinates) are not looked at.
-const char* const kOutlineFragment =
-    "precision mediump float;\n"
-    "varying vec2 v_vTexcoord;\n"
-    "varying vec4 v_vColour;\n"
-    "uniform sampler2D qx_BaseTexture;\n"
+const std::string kOutlineFragment = FragmentShader(
     "uniform vec2 in_TextureSize;\n"
     "uniform vec2 in_SpriteSize;\n"
     "uniform vec4 in_SpriteUVs;\n"
     "uniform float in_OutlineMode;\n"
     "uniform vec3 in_OutlineColor;\n"
     "uniform vec4 in_OutlineTexUVs;\n"
-    "uniform sampler2D in_OutlineSampler;\n"
+    "uniform sampler2D in_OutlineSampler;\n",
+    "",
     "bool emptyAt(vec2 p)\n"
     "{\n"
     "    return texture2D(qx_BaseTexture, p).a == 0.0;\n"
@@ -376,7 +362,7 @@ const char* const kOutlineFragment =
     "        }\n"
     "    }\n"
     "    gl_FragColor = c;\n"
-    "}\n";
+    "}\n");
 
 void CBuilder::Shaders()
 {

@@ -10,9 +10,9 @@
 #include "engine/Support/Support_Helpers.h"
 #include "engine/Platform/Platform_LoadSave.h"
 #include "engine/Platform/Platform_MemoryManager.h"
-#include "platform/host/Host_Window.h"
 #include "tests/Graphics/Graphics_GpuFixture.h"
 #include "tests/support/Test_FileAreas.h"
+#include "tests/support/Test_HeadlessWindow.h"
 #include <GLES2/gl2.h>
 #include <cstring>
 
@@ -31,13 +31,7 @@ class HeadlessDrawTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        HostWindowConfig config;
-        config.title = "draw";
-        config.width = kSize;
-        config.height = kSize;
-        config.headless = true;
-        ASSERT_TRUE(m_window.Open(config));
-        GL_SetEntryPoints(GL_RealEntryPoints());
+        ASSERT_TRUE(m_window.Open(kSize, kSize));
         Gpu_ResetRenderer();
         Gpu_ConsoleLines().clear();
         Console_SetCaptureHook(Capture);
@@ -82,7 +76,7 @@ protected:
         EXPECT_EQ(wrong, 0);
     }
 
-    CHostWindow m_window;
+    TestHeadlessWindow m_window;
 };
 
 } // namespace headless

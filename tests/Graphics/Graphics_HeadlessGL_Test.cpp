@@ -1,9 +1,9 @@
 // The texture layer on a real GL ES context (Mesa, headless): data-file pages decoded at their first
 // bind, drawn into a render target and read back.
 #include "engine/Runner/Runner_Form.h"
-#include "platform/host/Host_Window.h"
 #include "tests/Graphics/Graphics_GpuFixture.h"
 #include "tests/Graphics/Graphics_PngFixture.h"
+#include "tests/support/Test_HeadlessWindow.h"
 #include "tools/datafile/DataFile_Writer.h"
 
 #include <GLES2/gl2.h>
@@ -67,13 +67,7 @@ class HeadlessGpuTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        HostWindowConfig config;
-        config.title = "gpu";
-        config.width = 64;
-        config.height = 64;
-        config.headless = true;
-        ASSERT_TRUE(m_window.Open(config));
-        GL_SetEntryPoints(GL_RealEntryPoints());
+        ASSERT_TRUE(m_window.Open(64, 64));
         Gpu_ResetRenderer();
         Gpu_ConsoleLines().clear();
         Console_SetCaptureHook(Capture);
@@ -155,7 +149,7 @@ protected:
         g_GpuState.ApplyDirty();
     }
 
-    CHostWindow m_window;
+    TestHeadlessWindow m_window;
 };
 
 TEST_F(HeadlessGpuTest, PageDecodedAtFirstBindRendersIntoATarget)

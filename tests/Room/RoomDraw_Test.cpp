@@ -3,7 +3,6 @@
 // back from the screen.
 #include "engine/Graphics/Graphics_Module.h"
 #include "engine/Graphics/Graphics_Surface.h"
-#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Entry.h"
 #include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Functions.h"
 #include "engine/Graphics_API/Graphics_API_PNG.h"
 #include "engine/Particle/Particle_Main.h"
@@ -14,9 +13,9 @@
 #include "engine/Run/Run_ScreenSave.h"
 #include "engine/Runner/Runner_Start.h"
 #include "engine/Sprite/Sprite_Main.h"
-#include "platform/host/Host_Window.h"
 #include "tests/Graphics/Graphics_PngFixture.h"
 #include "tests/support/Test_FileAreas.h"
+#include "tests/support/Test_HeadlessWindow.h"
 #include "tests/support/Test_RunWorld.h"
 
 #include <cstring>
@@ -133,13 +132,7 @@ protected:
         RunWorldTest::SetUp();
         g_Console.clear();
         Console_SetCaptureHook([](const char* text) { g_Console += text; });
-        HostWindowConfig config;
-        config.title = "room";
-        config.width = kWidth;
-        config.height = kHeight;
-        config.headless = true;
-        ASSERT_TRUE(m_window.Open(config));
-        GL_SetEntryPoints(GL_RealEntryPoints());
+        ASSERT_TRUE(m_window.Open(kWidth, kHeight));
         Display_SetSize(kWidth, kHeight);
         g_OnDraw = nullptr;
     }
@@ -196,7 +189,7 @@ protected:
         EXPECT_EQ(wrong, 0);
     }
 
-    CHostWindow m_window;
+    TestHeadlessWindow m_window;
 };
 
 TEST_F(RoomDrawTest, OneFrameShowsTheSpriteAtTheInstanceAndTheRoomColourElsewhere)

@@ -5,11 +5,11 @@
 #include "standin/Standin_Resources.h"
 #include "standin/generator/Standin_Data.h"
 #include "tests/support/Test_GameWorld.h"
+#include "tests/support/Test_HeadlessWindow.h"
 
 #include "engine/Graphics_API/Graphics_API_PNG.h"
 #include "engine/Object/Object_Instance.h"
 #include "engine/Runner/Runner_FormLayout.h"
-#include "platform/host/Host_Window.h"
 
 #include <GLES2/gl2.h>
 
@@ -495,15 +495,28 @@ TEST_F(StandinDataFile, PagesDecodeAndFramesLookAsTheyShould)
     EXPECT_NE(frame(d.sprites[12], 0), frame(d.sprites[3], 0));
 }
 
-TEST_F(StandinDataFile, EveryShaderCompilesAndLinksOnGlEs2)
+// The file's shaders on a real GL ES context: a 16 x 16 headless window, the file loaded.
+class StandinShaders : public StandinDataFile {
+protected:
+    void SetUp() override
+    {
+        StandinDataFile::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(window.Open(16, 16));
+        LoadFile();
+    }
+    void TearDown() override
+    {
+        window.Close();
+        StandinDataFile::TearDown();
+    }
+
+    TestHeadlessWindow window;
+};
+
+TEST_F(StandinShaders, EveryShaderCompilesAndLinksOnGlEs2)
 {
-    CHostWindow window;
-    HostWindowConfig config;
-    config.title = "standin";
-    config.width = config.height = 16;
-    config.headless = true;
-    ASSERT_TRUE(window.Open(config));
-    LoadFile();
     const DataFileState& d = g_DataFile;
     ASSERT_EQ(d.shaderCount, 23u);
     for (uint32_t i = 0; i < d.shaderCount; i++) {
@@ -534,20 +547,12 @@ TEST_F(StandinDataFile, EveryShaderCompilesAndLinksOnGlEs2)
         glDeleteShader(stages[1]);
         glDeleteProgram(program);
     }
-    window.Close();
 }
 
 // The presentation's gamma program: a mid-grey texel drawn through it with the power the brightness
 // option gives (setting 5: power 1, 10: 0.5, 2: 2.5; the option over 10 times 2, inverted).
-TEST_F(StandinDataFile, GammaProgramRaisesColourToItsPower)
+TEST_F(StandinShaders, GammaProgramRaisesColourToItsPower)
 {
-    CHostWindow window;
-    HostWindowConfig config;
-    config.title = "standin";
-    config.width = config.height = 16;
-    config.headless = true;
-    ASSERT_TRUE(window.Open(config));
-    LoadFile();
     const GLuint program = LinkProgram(g_DataFile.shaders[shd_Gamma]);
     ASSERT_NE(program, 0u);
     const uint8_t grey[4] = {128, 128, 128, 255};
@@ -570,22 +575,14 @@ TEST_F(StandinDataFile, GammaProgramRaisesColourToItsPower)
     }
     glDeleteTextures(1, &texture);
     glDeleteProgram(program);
-    window.Close();
 }
 
 // The outline of sketch layers on an 8 x 8 sprite filling its texture, opaque grey but for its two
 // right columns, drawn over the 16 x 16 target (a texel is 2 x 2 pixels). The wall outline paints
 // texels with an empty texel 3 to their right; column 5 has its neighbour past the texture, where
 // nothing is looked at. The gentle outline lightens column 5, next to the empty column.
-TEST_F(StandinDataFile, OutlineProgramMarksTexelsNextToEmptyOnes)
+TEST_F(StandinShaders, OutlineProgramMarksTexelsNextToEmptyOnes)
 {
-    CHostWindow window;
-    HostWindowConfig config;
-    config.title = "standin";
-    config.width = config.height = 16;
-    config.headless = true;
-    ASSERT_TRUE(window.Open(config));
-    LoadFile();
     const GLuint program = LinkProgram(g_DataFile.shaders[shd_Outline]);
     ASSERT_NE(program, 0u);
     const uint8_t grey[4] = {128, 128, 128, 255};
@@ -614,5 +611,4 @@ TEST_F(StandinDataFile, OutlineProgramMarksTexelsNextToEmptyOnes)
     }
     glDeleteTextures(1, &texture);
     glDeleteProgram(program);
-    window.Close();
 }

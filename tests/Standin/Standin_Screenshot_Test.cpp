@@ -2,10 +2,10 @@
 // the controller's room into the first room of a new game, where the frame the controller draws is
 // saved as a picture through the engine's own screen saving.
 #include "tests/support/Test_FileAreas.h"
+#include "tests/support/Test_HeadlessWindow.h"
 #include "tests/support/Test_Support.h"
 
 #include "engine/Code/Code_Link.h"
-#include "engine/Graphics_API/CommonOpenGL/CommonOpenGL_Entry.h"
 #include "engine/IO/IO_Touch.h"
 #include "engine/Object/Object_Instance.h"
 #include "engine/Object/Object_Type.h"
@@ -23,7 +23,6 @@
 #include "platform/Platform_Splash.h"
 #include "platform/Platform_ViewController.h"
 #include "platform/host/Host_Paths.h"
-#include "platform/host/Host_Window.h"
 #include "standin/Standin_Resources.h"
 
 #include <png.h>
@@ -127,13 +126,7 @@ protected:
         Console_SetCaptureHook([](const char*) {});
         // The save area is the test's own; the bundle is the stand-in data's folder with its level files.
         Host_InitPaths(ORRERY_STANDIN_DATA);
-        HostWindowConfig config;
-        config.title = "standin";
-        config.width = kWidth;
-        config.height = kHeight;
-        config.headless = true;
-        ASSERT_TRUE(window.Open(config));
-        GL_SetEntryPoints(GL_RealEntryPoints());
+        ASSERT_TRUE(window.Open(kWidth, kHeight));
         Display_SetSize(kWidth, kHeight);
         Splash_SetWindowSize(kWidth, kHeight);
         Touch_SetScreenScale(1.0);
@@ -229,7 +222,7 @@ protected:
     }
 
     TestFileAreas areas;
-    CHostWindow window;
+    TestHeadlessWindow window;
 };
 
 // The picture's pixels, top-down RGBA; empty when it cannot be read.

@@ -9,6 +9,7 @@
 #include "game/scripts/MathHelpers.h"
 #include "game/scripts/Platform.h"
 #include "game/scripts/SafeDs.h"
+#include "game/scripts/SceneryLists.h"
 #include "game/scripts/SceneryTables.h"
 #include "game/scripts/SoundTables.h"
 #include "game/scripts/StartUp.h"
@@ -211,21 +212,7 @@ QXS_VAR(lastWorldRegion);
 QXS_VAR(brkWorldRegion);
 QXS_VAR(lastBrkWorldRegion);
 QXS_VAR(roomIsLab);
-QXS_VAR(ScDraw_flr0);
-QXS_VAR(ScDraw_flr05);
-QXS_VAR(ScDraw_flr1);
 QXS_VAR(ScDraw_flr0_spr);
-QXS_VAR(ScDraw_bg0);
-QXS_VAR(ScDraw_bg1);
-QXS_VAR(ScDraw_fg0);
-QXS_VAR(ScDraw_fg1);
-QXS_VAR(flr0Index);
-QXS_VAR(flr05Index);
-QXS_VAR(flr1Index);
-QXS_VAR(bg0Index);
-QXS_VAR(bg1Index);
-QXS_VAR(fg0Index);
-QXS_VAR(fg1Index);
 QXS_VAR(RS_floor_surface);
 QXS_VAR(enemyStateSelected);
 QXS_SCRIPT_REF(SurfaceCreate);
@@ -593,21 +580,8 @@ QXS_EVENT(SCREEN, Create, 0)
     QXS_LINE(); global[brkWorldRegion] = -999999;
     QXS_LINE(); global[lastBrkWorldRegion] = -999999;
     QXS_LINE(); global[roomIsLab] = 0;
-    QXS_LINE(); global[ScDraw_flr0] = -999999;
-    QXS_LINE(); global[ScDraw_flr05] = -999999;
-    QXS_LINE(); global[ScDraw_flr1] = -999999;
+    QXS_LINE(); SceneryLists_Clear();
     QXS_LINE(); global[ScDraw_flr0_spr] = -999999;
-    QXS_LINE(); global[ScDraw_bg0] = -999999;
-    QXS_LINE(); global[ScDraw_bg1] = -999999;
-    QXS_LINE(); global[ScDraw_fg0] = -999999;
-    QXS_LINE(); global[ScDraw_fg1] = -999999;
-    QXS_LINE(); global[flr0Index] = 0;
-    QXS_LINE(); global[flr05Index] = 0;
-    QXS_LINE(); global[flr1Index] = 0;
-    QXS_LINE(); global[bg0Index] = 0;
-    QXS_LINE(); global[bg1Index] = 0;
-    QXS_LINE(); global[fg0Index] = 0;
-    QXS_LINE(); global[fg1Index] = 0;
     QXS_LINE(); global[RS_floor_surface] = noone;
     QXS_LINE(); global[enemyStateSelected] = -1;
 

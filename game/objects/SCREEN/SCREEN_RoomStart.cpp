@@ -12,6 +12,7 @@
 #include "game/scripts/MathHelpers.h"
 #include "game/scripts/ObjectPools.h"
 #include "game/scripts/Platform.h"
+#include "game/scripts/SceneryLists.h"
 #include "game/scripts/Views.h"
 #include "standin/Standin_Resources.h"
 
@@ -26,20 +27,6 @@ QXS_VAR(pool_FadeDebri);
 QXS_VAR(pool_BounceSpark);
 QXS_VAR(pool_deathdust);
 QXS_VAR(pool_goggletrail);
-QXS_VAR(ScDraw_flr0);
-QXS_VAR(ScDraw_flr05);
-QXS_VAR(ScDraw_flr1);
-QXS_VAR(ScDraw_bg0);
-QXS_VAR(ScDraw_bg1);
-QXS_VAR(ScDraw_fg0);
-QXS_VAR(ScDraw_fg1);
-QXS_VAR(flr0Index);
-QXS_VAR(flr05Index);
-QXS_VAR(flr1Index);
-QXS_VAR(bg0Index);
-QXS_VAR(bg1Index);
-QXS_VAR(fg0Index);
-QXS_VAR(fg1Index);
 QXS_VAR(SC_ins);
 QXS_VAR(SC_outs);
 QXS_VAR(tabletsActivated);
@@ -184,20 +171,7 @@ QXS_EVENT(SCREEN, Other, 4)
     QXS_LINE(); FGR_view_set(2, 0, self[room_width]);
     QXS_LINE(); FGR_view_set(3, 0, self[room_height]);
 
-    QXS_LINE(); global[ScDraw_flr0] = array_create(256);
-    QXS_LINE(); global[ScDraw_flr05] = array_create(256);
-    QXS_LINE(); global[ScDraw_flr1] = array_create(256);
-    QXS_LINE(); global[ScDraw_bg0] = array_create(256);
-    QXS_LINE(); global[ScDraw_bg1] = array_create(256);
-    QXS_LINE(); global[ScDraw_fg0] = array_create(256);
-    QXS_LINE(); global[ScDraw_fg1] = array_create(256);
-    QXS_LINE(); global[flr0Index] = 0;
-    QXS_LINE(); global[flr05Index] = 0;
-    QXS_LINE(); global[flr1Index] = 0;
-    QXS_LINE(); global[bg0Index] = 0;
-    QXS_LINE(); global[bg1Index] = 0;
-    QXS_LINE(); global[fg0Index] = 0;
-    QXS_LINE(); global[fg1Index] = 0;
+    QXS_LINE(); SceneryLists_New();
     QXS_LINE(); global[SC_ins] = array_create(1);
     QXS_LINE(); global[SC_outs] = array_create(1);
 
