@@ -326,6 +326,13 @@ CScriptObject* CScriptObject::Create(int32_t n, uint32_t kind, bool allocateArra
         object->slotCount = n;
         object->objectClass = OBJECT_CLASS_PLAIN;
         object->initialKind = kind;
+        // Nothing of the previous life carries over: a locals object or an element store must not
+        // answer through an old String or Array hook, be frozen, or skip its "dispose".
+        object->className = nullptr;
+        object->getHook = nullptr;
+        object->deleteHook = nullptr;
+        object->defineHook = nullptr;
+        object->objectFlags = SCRIPT_OBJECT_EXTENSIBLE;
         if (object->slots && kind != KIND_UNDEFINED)
             WriteKinds(object->slots, n, kind);
     } else {

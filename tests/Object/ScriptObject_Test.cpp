@@ -68,6 +68,10 @@ TEST_F(ScriptObjectTest, ObjectsComeBackFromTheFreeList)
 {
     CScriptObject* small = CScriptObject::Create(2, KIND_REAL, false);
     small->GetSlot(0)->real = 4;
+    // A frozen object with hooks whose "dispose" was looked up already.
+    small->className = "String";
+    small->getHook = small->deleteHook = small->defineHook = [] {};
+    small->objectFlags = SCRIPT_OBJECT_DISPOSED;
     CScriptObject::Dispose(small, true);
     EXPECT_EQ(small->tableIndex, -1);
     ASSERT_NE(small->slotMap, nullptr);  // a small map is kept, empty
@@ -78,6 +82,12 @@ TEST_F(ScriptObjectTest, ObjectsComeBackFromTheFreeList)
     EXPECT_EQ(again, small);
     EXPECT_EQ(again->slotCount, 6);
     EXPECT_EQ(again->slots, nullptr);
+    // Nothing of the previous life: no class, no hooks, extensible, "dispose" not yet looked up.
+    EXPECT_EQ(again->className, nullptr);
+    EXPECT_EQ(again->getHook, nullptr);
+    EXPECT_EQ(again->deleteHook, nullptr);
+    EXPECT_EQ(again->defineHook, nullptr);
+    EXPECT_EQ(again->objectFlags, SCRIPT_OBJECT_EXTENSIBLE);
     CScriptObject::Dispose(again, false);
     EXPECT_EQ(again->slotMap, nullptr);
 
@@ -220,8 +230,19 @@ TEST_F(ScriptObjectTest, WriteBarrierActsOnlyWithScriptObjectsOn)
     EXPECT_TRUE(GC_Generations[1].remembered.Contains(young));
     GC_PopOwner();
     EXPECT_EQ(GC_CurrentOwner(), nullptr);
-    CScriptObject::Dispose(young, false);
-    CScriptObject::Dispose(old, false);
+    // A value copied into an object records on behalf of that object, with no owner current.
+    CScriptObject* holder = CScriptObject::Create(1, KIND_UNSET, false);
+    CScriptObject* fresh = CScriptObject::Create(1, KIND_UNSET, false);
+    holder->generation = 2;
+    DynValue freshValue = DynValue_Undefined();
+    freshValue.obj = fresh;
+    freshValue.kind = KIND_OBJECT;
+    holder->AddPropertyValue("speed", freshValue, 0);
+    EXPECT_TRUE(GC_Generations[0].remembered.Contains(fresh));
+    EXPECT_TRUE(GC_Generations[1].remembered.Contains(holder));
+    EXPECT_FALSE(GC_Generations[2].remembered.Contains(holder));
+    for (CScriptObject* o : {young, old, holder, fresh})
+        CScriptObject::Dispose(o, false);
 }
 
 TEST_F(ScriptObjectTest, SlotsComeBackThroughTheRecycledList)
