@@ -99,6 +99,36 @@ void DefineElement(CScriptObject* array, uint32_t n, const DynValue& value)
     JS_ArrayDefineOwnProperty(array, name.text, &value, false);
 }
 
+// The walk join and toLocaleString share: the texts of elements 0 to length - 1 with the separator
+// between them (none after an absent element), undefined and null adding nothing. elementText
+// appends one element's text and answers JS_OK, JS_FAILED (the walk throws failure as a
+// TypeError) or JS_PROPAGATING (the walk ends with the exception travelling).
+template <typename ElementText>
+void JoinElements(DynValue* result, CScriptObject* object, const std::string& separator, const char* failure,
+                  ElementText elementText)
+{
+    const uint32_t len = Length(object);
+    std::string text;
+    bool previousAbsent = false;
+    for (uint32_t i = 0; i < len; ++i) {
+        if (i > 0 && !previousAbsent)
+            text += separator;
+        const Name name(i);
+        DynValue element = GetOwned(object, name.text);
+        previousAbsent = element.Kind() == KIND_UNSET;
+        const int code = previousAbsent || element.Kind() == KIND_UNDEFINED || element.Kind() == KIND_NULL
+                             ? JS_OK
+                             : elementText(element, &text);
+        element.Destroy();
+        if (code != JS_OK) {
+            if (code == JS_FAILED)
+                JS_ThrowTypeError(failure);
+            return;
+        }
+    }
+    Value_SetString(*result, text.c_str());
+}
+
 } // namespace
 
 void JS_ArrayToString(DynValue* result, CGameInstance* self, CGameInstance* other, int32_t, DynValue*)
@@ -124,27 +154,7 @@ void JS_ArrayJoin(DynValue* result, CGameInstance* self, CGameInstance*, int32_t
         JS_ThrowTypeError("Array.join : toString on seperator caused exception");
         return;
     }
-    const uint32_t len = Length(object);
-    std::string text;
-    bool previousAbsent = false;
-    for (uint32_t i = 0; i < len; ++i) {
-        if (i > 0 && !previousAbsent)
-            text += separator;
-        const Name name(i);
-        DynValue element = GetOwned(object, name.text);
-        previousAbsent = element.Kind() == KIND_UNSET;
-        if (!previousAbsent && element.Kind() != KIND_UNDEFINED && element.Kind() != KIND_NULL) {
-            const int code = TextOf(element, &text);
-            if (code != JS_OK) {
-                element.Destroy();
-                if (code == JS_FAILED)
-                    JS_ThrowTypeError("Array.join : toString on element caused exception");
-                return;
-            }
-        }
-        element.Destroy();
-    }
-    Value_SetString(*result, text.c_str());
+    JoinElements(result, object, separator, "Array.join : toString on element caused exception", TextOf);
 }
 
 void JS_ArrayToLocaleString(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue*)
@@ -152,43 +162,27 @@ void JS_ArrayToLocaleString(DynValue* result, CGameInstance* self, CGameInstance
     CScriptObject* object = JS_AsObject(self);
     if (!object)
         return;
-    const uint32_t len = Length(object);
-    std::string text;
-    bool previousAbsent = false;
-    for (uint32_t i = 0; i < len; ++i) {
-        if (i > 0 && !previousAbsent)
-            text += ",";
-        const Name name(i);
-        DynValue element = GetOwned(object, name.text);
-        previousAbsent = element.Kind() == KIND_UNSET;
-        if (!previousAbsent && element.Kind() != KIND_UNDEFINED && element.Kind() != KIND_NULL) {
-            DynValue wrapped = DynValue_Undefined();
-            if (F_JS_ToObject(&wrapped, &element) != JS_OK || wrapped.Kind() != KIND_OBJECT) {
-                wrapped.Destroy();
-                element.Destroy();
-                JS_ThrowTypeError("Array.toLocaleString : toString on element caused exception");
-                return;
-            }
-            DynValue method = GetOwned(wrapped.obj, "toLocaleString");
-            if (JS_IsCallable(method)) {
-                DynValue called = DynValue_Undefined();
-                const int code = JS_CallFunction(wrapped.obj, &called, method.obj, 0, nullptr);
-                if (code == JS_PROPAGATING) {
-                    called.Destroy();
-                    method.Destroy();
-                    wrapped.Destroy();
-                    element.Destroy();
-                    return;
-                }
-                TextOf(called, &text);
-                called.Destroy();
-            }
-            method.Destroy();
+    // An element's text is what its own toLocaleString gives; an element without one adds nothing.
+    auto localeText = [](const DynValue& element, std::string* text) {
+        DynValue wrapped = DynValue_Undefined();
+        if (F_JS_ToObject(&wrapped, &element) != JS_OK || wrapped.Kind() != KIND_OBJECT) {
             wrapped.Destroy();
+            return JS_FAILED;
         }
-        element.Destroy();
-    }
-    Value_SetString(*result, text.c_str());
+        int code = JS_OK;
+        DynValue method = GetOwned(wrapped.obj, "toLocaleString");
+        if (JS_IsCallable(method)) {
+            DynValue called = DynValue_Undefined();
+            code = JS_CallFunction(wrapped.obj, &called, method.obj, 0, nullptr) == JS_PROPAGATING ? JS_PROPAGATING : JS_OK;
+            if (code == JS_OK)
+                TextOf(called, text);
+            called.Destroy();
+        }
+        method.Destroy();
+        wrapped.Destroy();
+        return code;
+    };
+    JoinElements(result, object, ",", "Array.toLocaleString : toString on element caused exception", localeText);
 }
 
 void JS_ArrayPop(DynValue* result, CGameInstance* self, CGameInstance*, int32_t, DynValue*)

@@ -224,6 +224,8 @@ const RunnerModuleCall kFreeSequence[] = {
     {"Sprite_FreeAll", Sprite_FreeAll},
     {"Sprite_FreeNames", Sprite_FreeNames},
     {"Platform_DsShutdown", Platform_DsShutdown},
+    // The structures went with Ds_DestroyAll; the handle tables themselves go here.
+    {"Ds_Free", Ds_Free},
     {"VertexFormat_FreeAll", VertexFormat_FreeAll},
     {"Shader_ResetTextures", nullptr},
     {"Background_FreeAll", Background_FreeAll},

@@ -107,6 +107,41 @@ TEST_F(ArrayGenericTest, JoinPopPushReverseShift)
     EXPECT_TRUE(Test_Errors().empty());
 }
 
+void LocaleText(DynValue* result, CGameInstance*, CGameInstance*, int32_t, DynValue*)
+{
+    Value_SetString(*result, "L");
+}
+
+TEST_F(ArrayGenericTest, ToLocaleStringAsksEachElement)
+{
+    // Own toLocaleString methods: a function's text, anything else nothing.
+    CScriptObject* own = JS_NewOrdinaryObject("Object", JS_ObjectPrototype);
+    DynValue method = DynValue_Undefined();
+    method.obj = JS_NewBuiltinFunction(LocaleText, 0);
+    method.kind = KIND_OBJECT;
+    method.flags = PROP_ALL;
+    JS_ObjectDefineOwnProperty(own, "toLocaleString", &method, false);
+    CScriptObject* plain = JS_NewOrdinaryObject("Object", JS_ObjectPrototype);
+    DynValue notCallable = DynValue_Real(1);
+    notCallable.flags = PROP_ALL;
+    JS_ObjectDefineOwnProperty(plain, "toLocaleString", &notCallable, false);
+
+    CScriptObject* a = Array({"a", "", "", "", "", ""});
+    CScriptObject* store = JS_ElementStore(a);
+    DynValue values[] = {DynValue_Undefined(), DynValue_Undefined(), DynValue_Undefined(), DynValue_Undefined()};
+    values[0].kind = KIND_NULL;
+    values[1].obj = own;
+    values[1].kind = KIND_OBJECT;
+    values[2].obj = plain;
+    values[2].kind = KIND_OBJECT;
+    values[3] = DynValue_Real(2.5);
+    for (uint32_t i = 0; i < 4; ++i)
+        JS_ArraySetElement(store, i + 2, &values[i]);
+    // a, hole, null, L, (nothing), 2.5
+    EXPECT_STREQ(Run(JS_ArrayToLocaleString, a).str->text, "a,,L,,2.5");
+    EXPECT_TRUE(Test_Errors().empty());
+}
+
 TEST_F(ArrayGenericTest, SliceSpliceConcat)
 {
     CScriptObject* a = Array({"a", "b", "c", "d", "e"});

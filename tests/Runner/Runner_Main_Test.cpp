@@ -5,6 +5,8 @@
 #include "engine/Code/Code_Link.h"
 #include "engine/Debug/Debug_Link.h"
 #include "engine/Debug/Debug_Profiler.h"
+#include "engine/Function/Function_Data_Structures/Ds_AsyncMap.h"
+#include "engine/Function/Function_Data_Structures/Ds_Table.h"
 #include "engine/IO/IO_Async.h"
 #include "engine/IO/IO_Input.h"
 #include "engine/Run/Run_Score.h"
@@ -225,11 +227,15 @@ TEST_F(RunnerMainTest, AWholeStartEndAndRelaunchOfTheSameGame)
     EXPECT_GT(Audio_GetSound(0)->mixerBuffer, 0);
     EXPECT_GT(Code_Function_Count(), 0);
     EXPECT_EQ(Runner_Frame(), 30);   // the file's game speed
+    DsMap_NewEmpty();
 
     Runner_EndAndRelaunch();
     Runner_FirstLaunch = false;
     EXPECT_FALSE(Runner_GameRunning());
     EXPECT_EQ(Code_Function_Count(), 0);
+    // The data structures and their tables are gone.
+    EXPECT_EQ(g_DsMapTable.slots, nullptr);
+    EXPECT_EQ(g_DsMapTable.count, 0);
     EXPECT_EQ(g_DataFile.data, nullptr);
     EXPECT_EQ(Audio_GetSound(0), nullptr);
     // The steps this program has, in the fixed order.
@@ -244,7 +250,7 @@ TEST_F(RunnerMainTest, AWholeStartEndAndRelaunchOfTheSameGame)
         "Instance_FreeAll",
         "Run_FreeCarriedInstances", "Run_FreePendingLists", "Object_FreeEventLists", "Object_FreeAll",
         "Object_Nop", "ParticleSystem_FreeAll", "Sprite_FreeAll", "Sprite_FreeNames", "Platform_DsShutdown",
-        "VertexFormat_FreeAll",
+        "Ds_Free", "VertexFormat_FreeAll",
         "Background_FreeAll", "Texture_FreeAll", "Script_Shutdown", "Variable_FreeGlobalObject",
         "ScriptObject_FreeAll", "Variable_BuiltIn_Free", "Font_FreeAll", "Text_Shutdown",
         "File_CloseAll", "TimeLine_FreeAll", "DataFile_Release", "Code_ClearTable", "Sound_FreeAll",
