@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 TilemapDrawFunctions Tilemap_DrawFunctions = {};
 
@@ -215,56 +216,57 @@ BUILTIN(F_TilemapSetAtPixel)
     SetBool(result, true);
 }
 
-BUILTIN(F_TilemapGetAtPixel)
+// The getters at a room pixel: what `answer` makes of the target and the cell there; -1 off the map.
+template <typename Answer>
+void GetAtPixel(DynValue* result, int32_t argc, const DynValue* args, const char* name, Answer answer)
 {
-    LAYER_COUNTED(3, "tilemap_get_at_pixel", -1);
+    LAYER_COUNTED(3, name, -1);
     PixelTarget t;
     int32_t column = 0, row = 0;
-    if (FindPixelTarget(args, "tilemap_get_at_pixel", t) &&
+    if (FindPixelTarget(args, name, t) &&
         Tilemap_CellAtPixel(t.tilemap, t.tilemap->layer, *t.set, QVGF(args, 1), QVGF(args, 2), &column, &row))
-        Result_SetReal(result, t.tilemap->cells[ClampedCell(t.tilemap, column, row)]);
+        Result_SetReal(result, answer(t, column, row));
+}
+
+BUILTIN(F_TilemapGetAtPixel)
+{
+    GetAtPixel(result, argc, args, "tilemap_get_at_pixel", [](const PixelTarget& t, int32_t column, int32_t row) {
+        return t.tilemap->cells[ClampedCell(t.tilemap, column, row)];
+    });
 }
 
 BUILTIN(F_TilemapGetCellXAtPixel)
 {
-    LAYER_COUNTED(3, "tilemap_get_cell_x_at_pixel", -1);
-    PixelTarget t;
-    int32_t column = 0, row = 0;
-    if (FindPixelTarget(args, "tilemap_get_cell_x_at_pixel", t) &&
-        Tilemap_CellAtPixel(t.tilemap, t.tilemap->layer, *t.set, QVGF(args, 1), QVGF(args, 2), &column, &row))
-        Result_SetReal(result, column);
+    GetAtPixel(result, argc, args, "tilemap_get_cell_x_at_pixel",
+               [](const PixelTarget&, int32_t column, int32_t) { return column; });
 }
 
 BUILTIN(F_TilemapGetCellYAtPixel)
 {
-    LAYER_COUNTED(3, "tilemap_get_cell_y_at_pixel", -1);
-    PixelTarget t;
-    int32_t column = 0, row = 0;
-    if (FindPixelTarget(args, "tilemap_get_cell_y_at_pixel", t) &&
-        Tilemap_CellAtPixel(t.tilemap, t.tilemap->layer, *t.set, QVGF(args, 1), QVGF(args, 2), &column, &row))
-        Result_SetReal(result, row);
+    GetAtPixel(result, argc, args, "tilemap_get_cell_y_at_pixel",
+               [](const PixelTarget&, int32_t, int32_t row) { return row; });
+}
+
+// A side of the map's tiles, from its tile set.
+void GetTileSide(DynValue* result, int32_t argc, const DynValue* args, const char* name, int32_t TileSetInfo::*side)
+{
+    LAYER_COUNTED(1, name, -1);
+    if (const CLayerTilemapElement* tilemap = TilemapArg(args)) {
+        if (const TileSetInfo* set = TileSetOf(tilemap->tileSet))
+            Result_SetReal(result, set->*side);
+        else
+            Error_Show((std::string(name) + "() - could not find tileset for this map").c_str(), false);
+    }
 }
 
 BUILTIN(F_TilemapGetTileWidth)
 {
-    LAYER_COUNTED(1, "tilemap_get_tile_width", -1);
-    if (const CLayerTilemapElement* tilemap = TilemapArg(args)) {
-        if (const TileSetInfo* set = TileSetOf(tilemap->tileSet))
-            Result_SetReal(result, set->tileWidth);
-        else
-            Error_Show("tilemap_get_tile_width() - could not find tileset for this map", false);
-    }
+    GetTileSide(result, argc, args, "tilemap_get_tile_width", &TileSetInfo::tileWidth);
 }
 
 BUILTIN(F_TilemapGetTileHeight)
 {
-    LAYER_COUNTED(1, "tilemap_get_tile_height", -1);
-    if (const CLayerTilemapElement* tilemap = TilemapArg(args)) {
-        if (const TileSetInfo* set = TileSetOf(tilemap->tileSet))
-            Result_SetReal(result, set->tileHeight);
-        else
-            Error_Show("tilemap_get_tile_height() - could not find tileset for this map", false);
-    }
+    GetTileSide(result, argc, args, "tilemap_get_tile_height", &TileSetInfo::tileHeight);
 }
 
 BUILTIN(F_TilemapSetWidth)

@@ -90,39 +90,39 @@ int32_t CreateFrom(const VertexSource& source, int64_t offset, int64_t bytes, in
     return index;
 }
 
-BUILTIN(F_BufferCreateFromVertexBuffer)
+// The two creating built-ins: a buffer of every vertex, or with `ranged` of the count args[4] of
+// vertices from vertex args[3].
+void CreateFromVertexBuffer(DynValue* result, const DynValue* args, const std::string& name, bool ranged)
 {
     Result_SetReal(result, -1.0);
-    const std::string name = "buffer_create_from_vertex_buffer";
     VertexSource source;
     if (!CheckSource(name, QVGI32(args, 0), ": Specified vertex buffer doesn't exist.", "create buffer", &source))
         return;
     const int32_t alignment = QVGI32(args, 2);
     if (!CheckAlignment(name, alignment))
         return;
-    const int32_t index = CreateFrom(source, 0, source.bytes, QVGI32(args, 1), alignment);
+    int64_t offset = 0, bytes = source.bytes;
+    if (ranged) {
+        const int32_t start = QVGI32(args, 3);
+        const int32_t n = CheckRange(name, source, start, QVGI32(args, 4));
+        if (n < 0)
+            return;
+        offset = int64_t(start) * source.stride;
+        bytes = int64_t(n) * source.stride;
+    }
+    const int32_t index = CreateFrom(source, offset, bytes, QVGI32(args, 1), alignment);
     if (index >= 0)
         Result_SetReal(result, double(index));
 }
 
+BUILTIN(F_BufferCreateFromVertexBuffer)
+{
+    CreateFromVertexBuffer(result, args, "buffer_create_from_vertex_buffer", false);
+}
+
 BUILTIN(F_BufferCreateFromVertexBufferExt)
 {
-    Result_SetReal(result, -1.0);
-    const std::string name = "buffer_create_from_vertex_buffer_ext";
-    VertexSource source;
-    if (!CheckSource(name, QVGI32(args, 0), ": Specified vertex buffer doesn't exist.", "create buffer", &source))
-        return;
-    const int32_t alignment = QVGI32(args, 2);
-    if (!CheckAlignment(name, alignment))
-        return;
-    const int32_t start = QVGI32(args, 3);
-    const int32_t n = CheckRange(name, source, start, QVGI32(args, 4));
-    if (n < 0)
-        return;
-    const int32_t index = CreateFrom(source, int64_t(start) * source.stride, int64_t(n) * source.stride,
-                                     QVGI32(args, 1), alignment);
-    if (index >= 0)
-        Result_SetReal(result, double(index));
+    CreateFromVertexBuffer(result, args, "buffer_create_from_vertex_buffer_ext", true);
 }
 
 BUILTIN(F_BufferCopyFromVertexBuffer)

@@ -16,148 +16,77 @@ double Seconds(int64_t microseconds)
     return double(microseconds) * 1e-06;
 }
 
-BUILTIN(F_GestureDragTime)
+// A time is given and answered in seconds and kept in microseconds; a distance, speed or angle as it
+// is; the tap count as a flag.
+template <int64_t GestureSettings::*Field>
+BUILTIN(F_SetTime)
 {
-    g_GestureSettings.dragTime = Microseconds(QVGR(args, 0));
+    g_GestureSettings.*Field = Microseconds(QVGR(args, 0));
 }
 
-BUILTIN(F_GestureDragDistance)
+template <float GestureSettings::*Field>
+BUILTIN(F_SetFloat)
 {
-    g_GestureSettings.dragDistance = QVGF(args, 0);
+    g_GestureSettings.*Field = QVGF(args, 0);
 }
 
-BUILTIN(F_GestureFlickSpeed)
+template <bool GestureSettings::*Field>
+BUILTIN(F_SetFlag)
 {
-    g_GestureSettings.flickSpeed = QVGF(args, 0);
+    g_GestureSettings.*Field = QVGB(args, 0);
 }
 
-BUILTIN(F_GestureDoubleTapTime)
+template <int64_t GestureSettings::*Field>
+BUILTIN(F_GetTime)
 {
-    g_GestureSettings.doubleTapTime = Microseconds(QVGR(args, 0));
+    Result_SetReal(result, Seconds(g_GestureSettings.*Field));
 }
 
-BUILTIN(F_GestureDoubleTapDistance)
+template <float GestureSettings::*Field>
+BUILTIN(F_GetFloat)
 {
-    g_GestureSettings.doubleTapDistance = QVGF(args, 0);
+    Result_SetReal(result, g_GestureSettings.*Field);
 }
 
-BUILTIN(F_GesturePinchDistance)
+template <bool GestureSettings::*Field>
+BUILTIN(F_GetFlag)
 {
-    g_GestureSettings.pinchDistance = QVGF(args, 0);
-}
-
-BUILTIN(F_GesturePinchAngleTowards)
-{
-    g_GestureSettings.pinchAngleTowards = QVGF(args, 0);
-}
-
-BUILTIN(F_GesturePinchAngleAway)
-{
-    g_GestureSettings.pinchAngleAway = QVGF(args, 0);
-}
-
-BUILTIN(F_GestureRotateTime)
-{
-    g_GestureSettings.rotateTime = Microseconds(QVGR(args, 0));
-}
-
-BUILTIN(F_GestureRotateAngle)
-{
-    g_GestureSettings.rotateAngle = QVGF(args, 0);
-}
-
-BUILTIN(F_GestureTapCount)
-{
-    g_GestureSettings.tapCount = QVGB(args, 0);
-}
-
-BUILTIN(F_GestureGetDragTime)
-{
-    Result_SetReal(result, Seconds(g_GestureSettings.dragTime));
-}
-
-BUILTIN(F_GestureGetDragDistance)
-{
-    Result_SetReal(result, g_GestureSettings.dragDistance);
-}
-
-BUILTIN(F_GestureGetFlickSpeed)
-{
-    Result_SetReal(result, g_GestureSettings.flickSpeed);
-}
-
-BUILTIN(F_GestureGetDoubleTapTime)
-{
-    Result_SetReal(result, Seconds(g_GestureSettings.doubleTapTime));
-}
-
-BUILTIN(F_GestureGetDoubleTapDistance)
-{
-    Result_SetReal(result, g_GestureSettings.doubleTapDistance);
-}
-
-BUILTIN(F_GestureGetPinchDistance)
-{
-    Result_SetReal(result, g_GestureSettings.pinchDistance);
-}
-
-BUILTIN(F_GestureGetPinchAngleTowards)
-{
-    Result_SetReal(result, g_GestureSettings.pinchAngleTowards);
-}
-
-BUILTIN(F_GestureGetPinchAngleAway)
-{
-    Result_SetReal(result, g_GestureSettings.pinchAngleAway);
-}
-
-BUILTIN(F_GestureGetRotateTime)
-{
-    Result_SetReal(result, Seconds(g_GestureSettings.rotateTime));
-}
-
-BUILTIN(F_GestureGetRotateAngle)
-{
-    Result_SetReal(result, g_GestureSettings.rotateAngle);
-}
-
-BUILTIN(F_GestureGetTapCount)
-{
-    Result_SetReal(result, g_GestureSettings.tapCount ? 1.0 : 0.0);
+    Result_SetReal(result, g_GestureSettings.*Field ? 1.0 : 0.0);
 }
 
 } // namespace
 
 void Builtins_RegisterGesture()
 {
+    using G = GestureSettings;
     const struct {
         const char* name;
         BuiltinFunction function;
     } setters[] = {
-        {"gesture_drag_time", F_GestureDragTime},
-        {"gesture_drag_distance", F_GestureDragDistance},
-        {"gesture_flick_speed", F_GestureFlickSpeed},
-        {"gesture_double_tap_time", F_GestureDoubleTapTime},
-        {"gesture_double_tap_distance", F_GestureDoubleTapDistance},
-        {"gesture_pinch_distance", F_GesturePinchDistance},
-        {"gesture_pinch_angle_towards", F_GesturePinchAngleTowards},
-        {"gesture_pinch_angle_away", F_GesturePinchAngleAway},
-        {"gesture_rotate_time", F_GestureRotateTime},
-        {"gesture_rotate_angle", F_GestureRotateAngle},
-        {"gesture_tap_count", F_GestureTapCount},
+        {"gesture_drag_time", F_SetTime<&G::dragTime>},
+        {"gesture_drag_distance", F_SetFloat<&G::dragDistance>},
+        {"gesture_flick_speed", F_SetFloat<&G::flickSpeed>},
+        {"gesture_double_tap_time", F_SetTime<&G::doubleTapTime>},
+        {"gesture_double_tap_distance", F_SetFloat<&G::doubleTapDistance>},
+        {"gesture_pinch_distance", F_SetFloat<&G::pinchDistance>},
+        {"gesture_pinch_angle_towards", F_SetFloat<&G::pinchAngleTowards>},
+        {"gesture_pinch_angle_away", F_SetFloat<&G::pinchAngleAway>},
+        {"gesture_rotate_time", F_SetTime<&G::rotateTime>},
+        {"gesture_rotate_angle", F_SetFloat<&G::rotateAngle>},
+        {"gesture_tap_count", F_SetFlag<&G::tapCount>},
     },
       getters[] = {
-          {"gesture_get_drag_time", F_GestureGetDragTime},
-          {"gesture_get_drag_distance", F_GestureGetDragDistance},
-          {"gesture_get_flick_speed", F_GestureGetFlickSpeed},
-          {"gesture_get_double_tap_time", F_GestureGetDoubleTapTime},
-          {"gesture_get_double_tap_distance", F_GestureGetDoubleTapDistance},
-          {"gesture_get_pinch_distance", F_GestureGetPinchDistance},
-          {"gesture_get_pinch_angle_towards", F_GestureGetPinchAngleTowards},
-          {"gesture_get_pinch_angle_away", F_GestureGetPinchAngleAway},
-          {"gesture_get_rotate_time", F_GestureGetRotateTime},
-          {"gesture_get_rotate_angle", F_GestureGetRotateAngle},
-          {"gesture_get_tap_count", F_GestureGetTapCount},
+          {"gesture_get_drag_time", F_GetTime<&G::dragTime>},
+          {"gesture_get_drag_distance", F_GetFloat<&G::dragDistance>},
+          {"gesture_get_flick_speed", F_GetFloat<&G::flickSpeed>},
+          {"gesture_get_double_tap_time", F_GetTime<&G::doubleTapTime>},
+          {"gesture_get_double_tap_distance", F_GetFloat<&G::doubleTapDistance>},
+          {"gesture_get_pinch_distance", F_GetFloat<&G::pinchDistance>},
+          {"gesture_get_pinch_angle_towards", F_GetFloat<&G::pinchAngleTowards>},
+          {"gesture_get_pinch_angle_away", F_GetFloat<&G::pinchAngleAway>},
+          {"gesture_get_rotate_time", F_GetTime<&G::rotateTime>},
+          {"gesture_get_rotate_angle", F_GetFloat<&G::rotateAngle>},
+          {"gesture_get_tap_count", F_GetFlag<&G::tapCount>},
       };
     for (const auto& s : setters)
         Code_Function_Add(s.name, s.function, 1);

@@ -27,6 +27,21 @@ uint32_t EntryAt(CChunkReader& r, uint32_t list, uint32_t i, uint32_t size)
     return at != 0 && r.Bytes(at, size) ? at : 0;
 }
 
+// The list of fixed-size entries whose offset is stored at `pos`, each entry read by `parse`; a hole
+// stays an empty record.
+template <typename Record>
+void ParseList(CChunkReader& r, uint64_t pos, uint32_t size, void (*parse)(CChunkReader&, uint32_t, Record&),
+               Record*& records, uint32_t& count)
+{
+    const uint32_t list = ListAt(r, pos, count);
+    records = Form_AllocArray<Record>(count);
+    for (uint32_t i = 0; i < count && r.Ok(); i++) {
+        const uint32_t at = EntryAt(r, list, i, size);
+        if (at != 0)
+            parse(r, at, records[i]);
+    }
+}
+
 // The image is the loader's own writable copy: the room module writes code slots into it.
 uint8_t* Writable(CChunkReader& r, uint32_t at)
 {
@@ -101,17 +116,6 @@ void ParseTile(CChunkReader& r, uint32_t at, DataFileRoomTile& t)
     t.colour = r.U32(at + kRoomTile_Colour);
 }
 
-void ParseTiles(CChunkReader& r, uint64_t pos, DataFileRoomTile*& tiles, uint32_t& count)
-{
-    const uint32_t list = ListAt(r, pos, count);
-    tiles = Form_AllocArray<DataFileRoomTile>(count);
-    for (uint32_t i = 0; i < count && r.Ok(); i++) {
-        const uint32_t at = EntryAt(r, list, i, kRoomTile_Size);
-        if (at != 0)
-            ParseTile(r, at, tiles[i]);
-    }
-}
-
 void ParseLayerSprite(CChunkReader& r, uint32_t at, DataFileLayerSprite& s)
 {
     s.name = r.String(at + kLayerSprite_Name);
@@ -157,14 +161,8 @@ void ParseLayer(CChunkReader& r, uint32_t at, DataFileLayer& l)
             l.instanceIds = r.Bytes(uint64_t(at) + kLayerInst_Count + 4, uint64_t(l.instanceCount) * 4);
         break;
     case kLayerKind_Assets: {
-        ParseTiles(r, at + kLayerAsset_Tiles, l.tiles, l.tileCount);
-        const uint32_t list = ListAt(r, at + kLayerAsset_Sprites, l.spriteCount);
-        l.sprites = Form_AllocArray<DataFileLayerSprite>(l.spriteCount);
-        for (uint32_t i = 0; i < l.spriteCount && r.Ok(); i++) {
-            const uint32_t sprite = EntryAt(r, list, i, kLayerSprite_Size);
-            if (sprite != 0)
-                ParseLayerSprite(r, sprite, l.sprites[i]);
-        }
+        ParseList(r, at + kLayerAsset_Tiles, kRoomTile_Size, ParseTile, l.tiles, l.tileCount);
+        ParseList(r, at + kLayerAsset_Sprites, kLayerSprite_Size, ParseLayerSprite, l.sprites, l.spriteCount);
         break;
     }
     case kLayerKind_Tiles: {
@@ -199,28 +197,10 @@ bool ParseRoom(CChunkReader& r, uint32_t at, uint32_t version, DataFileRoom& roo
     room.creationCode = r.I32(at + kROOM_CreationCode);
     room.flags = r.U32(at + kROOM_Flags);
 
-    uint32_t list = ListAt(r, at + kROOM_Backgrounds, room.backgroundCount);
-    room.backgrounds = Form_AllocArray<DataFileRoomBackground>(room.backgroundCount);
-    for (uint32_t i = 0; i < room.backgroundCount && r.Ok(); i++) {
-        const uint32_t entry = EntryAt(r, list, i, kRoomBack_Size);
-        if (entry != 0)
-            ParseBackground(r, entry, room.backgrounds[i]);
-    }
-    list = ListAt(r, at + kROOM_Views, room.viewCount);
-    room.views = Form_AllocArray<DataFileRoomView>(room.viewCount);
-    for (uint32_t i = 0; i < room.viewCount && r.Ok(); i++) {
-        const uint32_t entry = EntryAt(r, list, i, kRoomView_Size);
-        if (entry != 0)
-            ParseView(r, entry, room.views[i]);
-    }
-    list = ListAt(r, at + kROOM_Instances, room.instanceCount);
-    room.instances = Form_AllocArray<DataFileRoomInstance>(room.instanceCount);
-    for (uint32_t i = 0; i < room.instanceCount && r.Ok(); i++) {
-        const uint32_t entry = EntryAt(r, list, i, kRoomInst_Size);
-        if (entry != 0)
-            ParseInstance(r, entry, room.instances[i]);
-    }
-    ParseTiles(r, at + kROOM_Tiles, room.tiles, room.tileCount);
+    ParseList(r, at + kROOM_Backgrounds, kRoomBack_Size, ParseBackground, room.backgrounds, room.backgroundCount);
+    ParseList(r, at + kROOM_Views, kRoomView_Size, ParseView, room.views, room.viewCount);
+    ParseList(r, at + kROOM_Instances, kRoomInst_Size, ParseInstance, room.instances, room.instanceCount);
+    ParseList(r, at + kROOM_Tiles, kRoomTile_Size, ParseTile, room.tiles, room.tileCount);
 
     if (version >= kROOM_PhysicsSinceVersion) {
         room.physicsGiven = true;
@@ -231,7 +211,7 @@ bool ParseRoom(CChunkReader& r, uint32_t at, uint32_t version, DataFileRoom& roo
     }
     if (room.flags >= kROOM_LayersSinceFlags) {
         room.hasLayers = true;
-        list = ListAt(r, at + kROOM_Layers, room.layerCount);
+        const uint32_t list = ListAt(r, at + kROOM_Layers, room.layerCount);
         room.layers = Form_AllocArray<DataFileLayer>(room.layerCount);
         for (uint32_t i = 0; i < room.layerCount && r.Ok(); i++) {
             const uint32_t entry = r.ListOffset(list, i);

@@ -30,8 +30,8 @@ QXS_VAR(fg1Index);
 QXS_BUILTIN(array_create);
 
 const SceneryBand kBands[] = {{ScDraw_flr0, flr0Index}, {ScDraw_flr1, flr1Index}, {ScDraw_flr05, flr05Index},
-                       {ScDraw_bg0, bg0Index},   {ScDraw_bg1, bg1Index},   {ScDraw_fg0, fg0Index},
-                       {ScDraw_fg1, fg1Index}};
+                              {ScDraw_bg0, bg0Index},   {ScDraw_bg1, bg1Index},   {ScDraw_fg0, fg0Index},
+                              {ScDraw_fg1, fg1Index}};
 
 void File(Instance& self, const SceneryBand& band)
 {
