@@ -6,9 +6,11 @@
 #include "engine/Code/Code_Value.h"
 #include "engine/Code/Code_With.h"
 #include "engine/Object/Object_Event.h"
+#include "engine/Object/Object_EventLists.h"
 #include "engine/Object/Object_Instance.h"
 #include "engine/Object/Object_Type.h"
 #include "engine/Platform/Platform_MemoryManager.h"
+#include "engine/Run/Run_Step.h"
 #include "engine/Runner/Runner_FormRecords.h"
 #include "engine/Support/Support_Console.h"
 
@@ -54,6 +56,7 @@ void BuildWorld()
     objects[kStepper].eventCount = 1;
     objects[kStepper].events = &step;
     Object_Load(objects, 2);
+    Object_CreateEventLists();
     Event_Init();
     int32_t id = 100000;
     for (int i = 0; i < kDispatchInstances; ++i)
@@ -72,13 +75,24 @@ void FreeWorld()
         delete i;
     for (CGameInstance* i : g_Holders)
         delete i;
+    Object_FreeEventLists();
     Object_FreeAll();
     ScriptObject_FreeAll();
     Code_Link_Set(nullptr);
 }
 
-// The step pass as the room runs it: the object's own instances, each through the dispatcher.
+// The step pass as the room runs it: the objects with a step handler, each object's own instances
+// through the dispatcher.
 void BM_StepDispatch(benchmark::State& state)
+{
+    for (auto _ : state)
+        Run_DispatchObjectEvent(EVENT_STEP, 0);
+    state.SetItemsProcessed(state.iterations() * kDispatchInstances);
+}
+
+// The same instances one dispatch at a time, as events outside the passes go (perform_event,
+// collisions): each dispatch sets and restores the whole context.
+void BM_SingleDispatch(benchmark::State& state)
 {
     const CObjectType* stepper = Object_GetObject(kStepper);
     for (auto _ : state) {
@@ -162,6 +176,7 @@ void BM_VectorLoop(benchmark::State& state)
 }
 
 BENCHMARK(BM_StepDispatch);
+BENCHMARK(BM_SingleDispatch);
 BENCHMARK(BM_FunctionPointerCalls);
 BENCHMARK(BM_OwnVariables);
 BENCHMARK(BM_PlainArray);
@@ -181,6 +196,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("step event to 5,000 instances / function-pointer calls", "BM_StepDispatch",
                         "BM_FunctionPointerCalls", 3.0);
+    reporter.PrintRatio("single dispatches to 5,000 instances / function-pointer calls", "BM_SingleDispatch",
+                        "BM_FunctionPointerCalls");
     reporter.PrintRatio("own variable += 1, 1,000 instances x 20 / scalar plain array", "BM_OwnVariables",
                         "BM_PlainArray", 3.0);
     reporter.PrintRatio("with (object) over 500 instances / vector loop", "BM_WithObject", "BM_VectorLoop", 4.0);

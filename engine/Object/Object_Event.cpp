@@ -49,7 +49,6 @@ public:
     EventContextScope(const EventContextScope&) = delete;
     EventContextScope& operator=(const EventContextScope&) = delete;
 
-private:
     static void Set(int32_t object, int32_t type, int32_t number)
     {
         Event_CurrentObject = object;
@@ -59,6 +58,8 @@ private:
         Error_Location.eventNumber = number;
         Error_Location.objectIndex = object;
     }
+
+private:
     int32_t m_object, m_type, m_number;
     int32_t m_errorType, m_errorNumber, m_errorObject;
 };
@@ -66,8 +67,10 @@ private:
 // Keeps the nesting depth balanced, a refused or failing dispatch included.
 class DepthScope {
 public:
-    DepthScope() : m_taken(Event_Depth++) {}
-    ~DepthScope() { --Event_Depth; }
+    DepthScope() : m_taken(Event_Depth) { Event_Depth = m_taken + 1; }
+    // Puts the taken depth back (the same as counting down: every nested dispatch is balanced),
+    // so the next dispatch need not wait for a reload of the global.
+    ~DepthScope() { Event_Depth = m_taken; }
     DepthScope(const DepthScope&) = delete;
     DepthScope& operator=(const DepthScope&) = delete;
     int32_t Taken() const { return m_taken; }
@@ -120,20 +123,32 @@ bool CEvent::SetCode(int32_t codeIndex)
 
 namespace {
 
-// Inline in the dispatch, which runs it for every instance of every pass.
-[[gnu::always_inline]] inline void RunHandler(CEvent* event, CGameInstance* self, CGameInstance* other)
+// Runs the handler's code on a scratch result with the relative flag cleared. The caller has set
+// the context and the depth.
+[[gnu::always_inline]] inline void RunCode(CEvent* event, CGameInstance* self, CGameInstance* other)
 {
-    struct RelativeFlagScope {
-        uint8_t saved = Action_RelativeFlag;
-        RelativeFlagScope() { Action_RelativeFlag = 0; }
-        ~RelativeFlagScope() { Action_RelativeFlag = saved; }
-    } relative;
+    Action_RelativeFlag = 0;
     DynValue scratch = DynValue_Undefined();
     struct Drop {
         DynValue& value;
         ~Drop() { value.Destroy(); }
     } drop{scratch};
     Code_Execute(self, other, event->code, &scratch, nullptr);
+}
+
+// Inline in the dispatch, which runs it for every instance of every pass.
+[[gnu::always_inline]] inline void RunHandler(CEvent* event, CGameInstance* self, CGameInstance* other)
+{
+    struct RelativeFlagScope {
+        uint8_t saved = Action_RelativeFlag;
+        ~RelativeFlagScope() { Action_RelativeFlag = saved; }
+    } relative;
+    RunCode(event, self, other);
+}
+
+void DepthFailure()
+{
+    Error_Fatal("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
 }
 
 } // namespace
@@ -145,8 +160,8 @@ void Event_RunHandler(CEvent* event, CGameInstance* self, CGameInstance* other)
 
 namespace {
 
-void PerformEventOfType(CGameInstance* self, CGameInstance* other, const CObjectType* objectType, int32_t type,
-                        int32_t number)
+[[gnu::always_inline]] inline void PerformEventOfType(CGameInstance* self, CGameInstance* other,
+                                                     const CObjectType* objectType, int32_t type, int32_t number)
 {
     if (!objectType)
         return;
@@ -155,7 +170,7 @@ void PerformEventOfType(CGameInstance* self, CGameInstance* other, const CObject
         return;
     DepthScope depth;
     if (depth.Taken() >= EVENT_NESTING_LIMIT) {
-        Error_Fatal("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
+        DepthFailure();
         return;
     }
     EventContextScope context(event->owner, type, number);
@@ -190,6 +205,47 @@ void PerformEvent_Instance(CGameInstance* instance, CGameInstance* other, int32_
 {
     if (instance && PassesFilter(instance, type))
         PerformEventOfType(instance, other, TypeOfInstance(instance), type, number);
+}
+
+EventBatch::EventBatch(int32_t type, int32_t number)
+    : m_type(type), m_number(number), m_depth(Event_Depth), m_object(Event_CurrentObject),
+      m_currentType(Event_CurrentType), m_currentNumber(Event_CurrentNumber),
+      m_errorType(Error_Location.eventType), m_errorNumber(Error_Location.eventNumber),
+      m_errorObject(Error_Location.objectIndex), m_relative(Action_RelativeFlag)
+{
+}
+
+EventBatch::~EventBatch()
+{
+    Event_Depth = m_depth;
+    Event_CurrentObject = m_object;
+    Event_CurrentType = m_currentType;
+    Event_CurrentNumber = m_currentNumber;
+    Error_Location.eventType = m_errorType;
+    Error_Location.eventNumber = m_errorNumber;
+    Error_Location.objectIndex = m_errorObject;
+    Action_RelativeFlag = m_relative;
+}
+
+void EventBatch::Perform(CGameInstance* instance)
+{
+    if (!instance || !PassesFilter(instance, m_type))
+        return;
+    const CObjectType* objectType = TypeOfInstance(instance);
+    if (!objectType)
+        return;
+    CEvent* event = objectType->GetEvent(m_type, m_number);
+    if (!event)
+        return;
+    Event_Depth = m_depth + 1;
+    if (m_depth >= EVENT_NESTING_LIMIT) {
+        DepthFailure();
+        Event_Depth = m_depth;
+        return;
+    }
+    EventContextScope::Set(event->owner, m_type, m_number);
+    RunCode(event, instance, instance);
+    Event_Depth = m_depth;
 }
 
 void PerformEvent_All(int32_t type, int32_t number)

@@ -191,8 +191,8 @@ void RunMoments(CGameInstance* instance, int32_t timeline, int32_t first, int32_
 void Run_DispatchObjectEvent(int32_t type, int32_t number)
 {
     int64_t stamp = Run_EventPassCounter++;
-    Run_ForEachListed(type, number, stamp,
-                  [&](CGameInstance* instance) { PerformEvent_Instance(instance, instance, type, number); });
+    EventBatch batch(type, number);
+    Run_ForEachListed(type, number, stamp, [&](CGameInstance* instance) { batch.Perform(instance); });
 }
 
 void HandleStep(int32_t number)
@@ -206,12 +206,13 @@ void HandleAlarm()
     ProfileScope profile(PROFILE_HandleAlarm);
     int64_t stamp = Run_EventPassCounter++;
     for (int32_t a = 0; a < INSTANCE_ALARM_COUNT; ++a) {
+        EventBatch batch(EVENT_ALARM, a);
         Run_ForEachListed(EVENT_ALARM, a, stamp, [&](CGameInstance* instance) {
             if (instance->alarm[a] < 0)
                 return;
             --instance->alarm[a];
             if (instance->alarm[a] == 0)
-                PerformEvent_Instance(instance, instance, EVENT_ALARM, a);
+                batch.Perform(instance);
         });
     }
 }

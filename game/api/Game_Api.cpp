@@ -209,7 +209,9 @@ TargetSlot& TargetSlot::operator=(const Value& value)
     return *this;
 }
 
-WithLoop::WithLoop(const Value& target) : m_frame(GameFrame::Current()), m_iterator{}, m_more(false)
+// Begin sets every field of the iterator it reads later; clearing the whole snapshot first would
+// cost more than the loop over a few instances.
+WithLoop::WithLoop(const Value& target) : m_frame(GameFrame::Current()), m_more(false)
 {
     m_more = WithIterator_Begin(&m_iterator, &m_frame->self.p, &m_frame->other.p, target.i32()) >= 1;
 }

@@ -92,6 +92,107 @@ TEST_F(EventTest, TheThirtyThirdNestedDispatchIsRefused)
     EXPECT_EQ(Event_Depth, 0);
 }
 
+// The passes run their instances through a batch: each dispatch must see what a single dispatch
+// would, and the enclosing context must come back afterwards, an error passing through included.
+TEST_F(EventTest, ABatchDispatchesAsSingleDispatchesDoAndPutsTheEnclosingContextBack)
+{
+    // P's step sets the relative flag: the next handler must still start with it clear.
+    CodeTableEntry& pStep = g_CodeTable[kPStep];
+    const CompiledFunction pStepBefore = pStep.function;
+    pStep.function = [](CGameInstance* self, CGameInstance* other, DynValue* result, int32_t, DynValue**) {
+        Record("P.step", self, other);
+        Action_RelativeFlag = 1;
+        return result;
+    };
+    const std::vector<CGameInstance*> instances = {Make(C), Make(D), nullptr, Make(P), Make(A), Make(B)};
+    auto enclose = [](int32_t depth) {
+        Event_CurrentObject = G;
+        Event_CurrentType = Error_Location.eventType = EVENT_OTHER;
+        Event_CurrentNumber = Error_Location.eventNumber = 12;
+        Error_Location.objectIndex = G;
+        Action_RelativeFlag = 1;
+        Event_Depth = depth;
+    };
+    auto expectEnclosing = [](int32_t depth) {
+        EXPECT_EQ(std::vector<int32_t>({Event_CurrentObject, Event_CurrentType, Event_CurrentNumber,
+                                        Error_Location.objectIndex, Error_Location.eventType,
+                                        Error_Location.eventNumber, Action_RelativeFlag, Event_Depth}),
+                  std::vector<int32_t>({G, EVENT_OTHER, 12, G, EVENT_OTHER, 12, 1, depth}));
+    };
+    auto seen = [] {
+        std::vector<std::string> calls;
+        for (const Call& c : g_Calls)
+            calls.push_back(c.name + " " + std::to_string(c.object) + " " + std::to_string(c.type) + " " +
+                            std::to_string(c.number) + " " + std::to_string(c.errorObject) + " " +
+                            std::to_string(c.depth) + " " + std::to_string(c.relative) +
+                            (c.self == c.other ? "" : " other"));
+        g_Calls.clear();
+        return calls;
+    };
+    struct Case {
+        int32_t roomRequest, depth, type, number;
+        size_t runs;
+    } cases[] = {
+        {ROOM_REQUEST_NONE, 0, EVENT_STEP, 0, 5},   // C climbs to A; D has no step
+        {ROOM_REQUEST_NONE, 4, EVENT_STEP, 0, 5},
+        {3, 0, EVENT_STEP, 0, 1},                   // only the persistent P goes on
+        {ROOM_REQUEST_NONE, 0, EVENT_OTHER, 11, 2}, // B's user 1, inherited by C
+    };
+    for (const Case& c : cases) {
+        Run_RoomRequest = c.roomRequest;
+        enclose(c.depth);
+        for (CGameInstance* i : instances)
+            PerformEvent_Instance(i, i, c.type, c.number);
+        const std::vector<std::string> single = seen();
+        expectEnclosing(c.depth);
+        {
+            EventBatch batch(c.type, c.number);
+            for (CGameInstance* i : instances)
+                batch.Perform(i);
+        }
+        EXPECT_EQ(seen(), single) << c.type << " " << c.number << " depth " << c.depth;
+        EXPECT_EQ(single.size(), c.runs);
+        expectEnclosing(c.depth);
+    }
+    Run_RoomRequest = ROOM_REQUEST_NONE;
+
+    // At the nesting limit every dispatch is refused with the report; a report that throws leaves
+    // through the batch, which still puts everything back.
+    const char* message = "PerformEvent recursion depth failure - check for infinite loops, check objects for parenting";
+    enclose(EVENT_NESTING_LIMIT);
+    EXPECT_EQ(Test_FatalText([&] {
+                  EventBatch batch(EVENT_STEP, 0);
+                  batch.Perform(instances[0]);
+              }),
+              message);
+    expectEnclosing(EVENT_NESTING_LIMIT);
+    // A report that returns: the same reports as single dispatches give.
+    Test_SetThrowOnFatal(false);
+    auto reports = [&](bool batched) {
+        Error_ClearAbort();
+        Run_RoomRequest = ROOM_REQUEST_NONE;
+        Test_ClearErrors();
+        if (batched) {
+            EventBatch batch(EVENT_STEP, 0);
+            for (CGameInstance* i : instances)
+                batch.Perform(i);
+        } else {
+            for (CGameInstance* i : instances)
+                PerformEvent_Instance(i, i, EVENT_STEP, 0);
+        }
+        expectEnclosing(EVENT_NESTING_LIMIT);
+        return Test_Errors();
+    };
+    const std::vector<std::string> single = reports(false);
+    EXPECT_EQ(single.front(), message);
+    EXPECT_EQ(reports(true), single);
+    EXPECT_TRUE(g_Calls.empty());
+    Error_ClearAbort();
+    Run_RoomRequest = ROOM_REQUEST_NONE;
+    Event_Init();
+    pStep.function = pStepBefore;
+}
+
 TEST_F(EventTest, APendingRoomChangeHoldsBackAllButFiveEventTypes)
 {
     CGameInstance* a = Make(A);

@@ -68,13 +68,15 @@ struct Call {
     CGameInstance* other;
     int32_t object, type, number;   // the event context
     int32_t errorObject;            // what the error report would name
+    int32_t depth;
+    uint8_t relative;
 };
 inline std::vector<Call> g_Calls;
 
 inline void Record(const char* name, CGameInstance* self, CGameInstance* other)
 {
     g_Calls.push_back({name, self, other, Event_CurrentObject, Event_CurrentType, Event_CurrentNumber,
-                       Error_Location.objectIndex});
+                       Error_Location.objectIndex, Event_Depth, Action_RelativeFlag});
 }
 
 // Names of the calls so far, in order.
