@@ -3,10 +3,14 @@
 #include "engine/Code/Code_VMOperand.h"
 
 #include "engine/Code/Code_Error.h"
+#include "engine/Javascript/Javascript_Convert.h"
+#include "engine/Javascript/Javascript_Exception.h"
+#include "engine/Javascript/Javascript_Helpers.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -382,17 +386,191 @@ bool Compute(Context& c, VMOperand& a, VMOperand& b, VMResult& r)
     return false;
 }
 
+// ---- the script dialect
+
+// The error texts of one operator's script dialect: the ReferenceErrors of an unset operand and the
+// TypeErrors of a failed conversion, left-hand side first.
+struct ScriptTexts {
+    const char* unsetLeft;
+    const char* unsetRight;
+    const char* failedLeft;
+    const char* failedRight;
+};
+
+const ScriptTexts kScriptTexts[] = {
+    // Add with the primitive rule; its number conversions have texts of their own (kAddNumbers).
+    {"could not find variable before '+' operator", "could not find variable after '+' operator",
+     "Could not convert left-hand-side of add operator to a primitive",
+     "Could not convert right-hand-side of add operator to a primitive"},
+    {"could not find variable before '-'", "could not find variable after '-'",
+     "Could not convert left-hand-side of subtraction operator to a number",
+     "Could not convert right-hand-side of subtraction operator to a number"},
+    {"could not find lhs variable on multiply", "could not find lhs variable on multiply",
+     "Could not convert left-hand-side of '*' operator to a number",
+     "Could not convert right-hand-side of '*' operator to a number"},
+    {"could not find lhs variable on div", "could not find lhs variable on div",
+     "Could not convert left-hand-side of '/' operator to a number",
+     "Could not convert right-hand-side of '/' operator to a number"},
+    {nullptr, nullptr, nullptr, nullptr},  // Rem has no script dialect
+    {"could not find lhs variable on mod", "could not find lhs variable on mod",
+     "Could not convert left-hand-side of '%' operator to a number",
+     "Could not convert right-hand-side of '%' operator to a number"},
+    {"could not find variable before '&'", "could not find variable after '&'",
+     "DoAnd - could not convert lhs expr to a number", "DoAnd - could not convert rhs expr to a number"},
+    {"could not find variable before '|'", "could not find variable after '|'",
+     "DoOr - could not convert lhs expr to a number", "DoOr - could not convert rhs expr to a number"},
+    {"could not find variable before '^'", "could not find variable after '^'",
+     "DoXor - could not convert lhs expr to a number", "DoXor - could not convert rhs expr to a number"},
+    {"could not find variable before '<<'", "could not find variable after '<<'",
+     "DoShl - could not convert lhs expr to a number", "DoShl - could not convert rhs expr to a number"},
+    {"could not find variable before '>>'", "could not find variable after '>>'",
+     "DoShr - could not convert lhs expr to a number", "DoShr - could not convert rhs expr to a number"},
+};
+
+// Add when both sides are taken as numbers at once (bits 8-11 = 2).
+const ScriptTexts kAddNumbersOnly = {"could not find variable before '+'", "could not find variable after '+'",
+                                     "Could not convert left-hand-side of add operator to a number # 2",
+                                     "Could not convert right-hand-side of add operator to a number # 2"};
+// Add's number conversions after the primitive rule (bits 8-11 = 1).
+const char* const kAddNumbers[] = {"Could not convert left-hand-side of add operator to a number",
+                                   "Could not convert right-hand-side of add operator to a number"};
+
+typedef int (*ScriptConversion)(DynValue* out, const DynValue* value);
+
+int ToNumber(DynValue* out, const DynValue* value)
+{
+    return JS_ToNumber(out, value, false);
+}
+
+int ToPrimitive(DynValue* out, const DynValue* value)
+{
+    return F_JS_ToPrimitive(out, value, KIND_UNDEFINED);
+}
+
+// Converts the left value, then the right one; false when either failed (the failure is thrown).
+bool ConvertPair(ScriptConversion toLeft, ScriptConversion toRight, const DynValue& left, const DynValue& right,
+                 DynValue* leftOut, DynValue* rightOut, const char* failedLeft, const char* failedRight)
+{
+    return VM_ScriptConverted(toLeft(leftOut, &left), failedLeft) &&
+           VM_ScriptConverted(toRight(rightOut, &right), failedRight);
+}
+
+// The number a conversion left (they leave reals); NaN when it left none.
+double NumberIn(const DynValue& v)
+{
+    return v.Kind() == KIND_REAL ? v.real : std::numeric_limits<double>::quiet_NaN();
+}
+
+// The remainder of the script dialect: fmod, with the language's rules for NaN, infinities and zeros.
+double ScriptRemainder(double x, double y)
+{
+    if (std::isnan(x) || std::isnan(y) || std::isinf(x) || y == 0)
+        return std::numeric_limits<double>::quiet_NaN();
+    if (std::isinf(y) || x == 0)
+        return x;
+    return std::fmod(x, y);
+}
+
+// The 32-bit operators: and, or, exclusive or and the shifts, on the integers the conversions left.
+double ScriptBits(BinaryOp op, uint32_t word, double x, double y)
+{
+    const uint32_t a = uint32_t(int64_t(x)), count = uint32_t(int64_t(y)) & 31;
+    switch (op) {
+    case OP_AND: return double(int32_t(a & uint32_t(int64_t(y))));
+    case OP_OR: return double(int32_t(a | uint32_t(int64_t(y))));
+    case OP_XOR: return double(int32_t(a ^ uint32_t(int64_t(y))));
+    case OP_SHL: return double(int32_t(a << count));
+    default: return (word & 0x8000) ? double(a >> count) : double(int32_t(a) >> count);
+    }
+}
+
+// Both sides converted and combined; result is left as it is when a conversion fails.
+void ScriptCompute(BinaryOp op, uint32_t word, const DynValue& left, const DynValue& right, const ScriptTexts& texts,
+                   DynValue* result)
+{
+    DynValue a = JS_UnsetValue(), b = JS_UnsetValue();
+    const uint32_t dialect = (word >> 8) & 0xF;
+    switch (op) {
+    case OP_ADD:
+        if (dialect == 2) {
+            if (ConvertPair(ToNumber, ToNumber, left, right, &a, &b, texts.failedLeft, texts.failedRight))
+                *result = DynValue_Real(NumberIn(a) + NumberIn(b));
+            break;
+        }
+        {
+            DynValue pa = JS_UnsetValue(), pb = JS_UnsetValue();
+            if (ConvertPair(ToPrimitive, ToPrimitive, left, right, &pa, &pb, texts.failedLeft, texts.failedRight)) {
+                if (pa.Kind() == KIND_STRING || pb.Kind() == KIND_STRING) {
+                    if (ConvertPair(JS_ToString, JS_ToString, pa, pb, &a, &b, texts.failedLeft, texts.failedRight)) {
+                        std::string text = a.Kind() == KIND_STRING && a.str && a.str->text ? a.str->text : "";
+                        text += b.Kind() == KIND_STRING && b.str && b.str->text ? b.str->text : "";
+                        Value_MakeString(*result, text.c_str());
+                    }
+                } else if (ConvertPair(ToNumber, ToNumber, pa, pb, &a, &b, kAddNumbers[0], kAddNumbers[1])) {
+                    *result = DynValue_Real(NumberIn(a) + NumberIn(b));
+                }
+            }
+            pa.Destroy();
+            pb.Destroy();
+        }
+        break;
+    case OP_SUB:
+    case OP_MUL:
+    case OP_DIV:
+    case OP_MOD:
+        if (ConvertPair(ToNumber, ToNumber, left, right, &a, &b, texts.failedLeft, texts.failedRight)) {
+            const double x = NumberIn(a), y = NumberIn(b);
+            const double v = op == OP_SUB ? x - y : op == OP_MUL ? x * y : op == OP_DIV ? x / y : ScriptRemainder(x, y);
+            *result = DynValue_Real(v);
+        }
+        break;
+    default: {
+        // The unsigned shift takes both sides unsigned, the signed one only its count.
+        const bool unsignedShift = op == OP_SHR && (word & 0x8000);
+        const ScriptConversion toLeft = unsignedShift ? JS_ToUint32 : JS_ToInt32;
+        const ScriptConversion toRight = op == OP_SHR ? JS_ToUint32 : JS_ToInt32;
+        if (ConvertPair(toLeft, toRight, left, right, &a, &b, texts.failedLeft, texts.failedRight))
+            *result = DynValue_Real(ScriptBits(op, word, NumberIn(a), NumberIn(b)));
+        break;
+    }
+    }
+    a.Destroy();
+    b.Destroy();
+}
+
+// The script dialect: both items made values, converted by the runtime's rules, and the result
+// placed as a Variable. After a throw a real NaN takes their place, so the stack stays whole when
+// no handler takes the exception.
+uint8_t* ScriptBinary(BinaryOp op, uint32_t word, uint8_t* sp)
+{
+    int32_t rightSize = 0, leftSize = 0;
+    DynValue right = VMOperand_ScriptValue(sp, VM_TypeA(word), &rightSize);
+    DynValue left = VMOperand_ScriptValue(sp + rightSize, VM_TypeB(word), &leftSize);
+    uint8_t* base = sp + rightSize + leftSize;
+    const ScriptTexts& texts = op == OP_ADD && ((word >> 8) & 0xF) == 2 ? kAddNumbersOnly : kScriptTexts[op];
+    DynValue result = DynValue_Real(std::numeric_limits<double>::quiet_NaN());
+    if (left.Kind() == KIND_UNSET)
+        JS_ThrowReferenceError(texts.unsetLeft);
+    else if (right.Kind() == KIND_UNSET)
+        JS_ThrowReferenceError(texts.unsetRight);
+    else
+        ScriptCompute(op, word, left, right, texts, &result);
+    left.Destroy();
+    right.Destroy();
+    return VMStack_PushValue(base, result);
+}
+
 uint8_t* Binary(BinaryOp op, uint32_t word, uint8_t* sp, VMExecFrame* frame)
 {
+    if (ScriptDialect(op, word))
+        return ScriptBinary(op, word, sp);
+
     Context c{op, word, frame};
     VMOperand right = VMOperand_Read(sp, VM_TypeA(word));
     VMOperand left = VMOperand_Read(sp + right.size, VM_TypeB(word));
     uint8_t* base = sp + right.size + left.size;
     VMResult result;
-    if (ScriptDialect(op, word)) {
-        // The script-object runtime's conversions are its own; without it the word has no meaning.
-        c.Error(NoCase(op));
-    } else if (right.variable && right.cls == VM_CLASS_NONE) {
+    if (right.variable && right.cls == VM_CLASS_NONE) {
         c.Error(KindError(op, 1, right.kind));
     } else if (left.variable && left.cls == VM_CLASS_NONE) {
         c.Error(KindError(op, 2, left.kind));

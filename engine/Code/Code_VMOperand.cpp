@@ -1,6 +1,9 @@
 // Reading, classifying and converting operator operands of the interpreter, and placing results.
 #include "engine/Code/Code_VMOperand.h"
 
+#include "engine/Javascript/Javascript_Convert.h"
+#include "engine/Javascript/Javascript_Exception.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -186,4 +189,31 @@ uint8_t* VMResult_Place(uint8_t* base, const VMResult& result, bool asVariable)
         VMStack_Write(base - 8, result.r);
         return base - 8;
     }
+}
+
+DynValue VMOperand_ScriptValue(const uint8_t* at, uint32_t type, int32_t* size)
+{
+    *size = VM_ItemSize(type);
+    switch (type) {
+    case VM_TYPE_REAL: return DynValue_Real(VMStack_Read<double>(at));
+    case VM_TYPE_FLOAT: return DynValue_Real(VMStack_Read<float>(at));
+    case VM_TYPE_INT32: return DynValue_Real(VMStack_Read<int32_t>(at));
+    case VM_TYPE_INT64: return DynValue_Real(double(VMStack_Read<int64_t>(at)));
+    case VM_TYPE_BOOL: return DynValue_Bool(VMStack_Read<int32_t>(at) != 0);
+    case VM_TYPE_STRING: {
+        DynValue v = DynValue_Undefined();
+        v.str = VMStack_Read<SharedString*>(at);
+        v.kind = KIND_STRING;
+        return v;
+    }
+    case VM_TYPE_VARIABLE: return VMStack_TakeValue(at);
+    default: return DynValue_Undefined();
+    }
+}
+
+bool VM_ScriptConverted(int status, const char* typeErrorText)
+{
+    if (status == JS_FAILED)
+        JS_ThrowTypeError(typeErrorText);
+    return status == JS_OK;
 }

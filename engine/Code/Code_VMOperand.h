@@ -54,3 +54,12 @@ struct VMResult {
 };
 // Places the result below `base` (the address past both operands) and answers the new sp.
 uint8_t* VMResult_Place(uint8_t* base, const VMResult& result, bool asVariable);
+
+// The item of a type at `at` as a value of the script-object runtime: Real, Float, Int32 and Int64
+// items become reals, a Bool item a boolean, a String item a string, a Variable its value, and an
+// Undefined item (or a type that holds no value) undefined. The value holds the item's reference,
+// so destroying it releases the item. *size receives the bytes the item took.
+DynValue VMOperand_ScriptValue(const uint8_t* at, uint32_t type, int32_t* size);
+// Whether a conversion of the script-object runtime completed. One that failed throws a TypeError
+// with the text; one that raised an exception of its own lets that exception travel.
+bool VM_ScriptConverted(int status, const char* typeErrorText);

@@ -3,14 +3,64 @@
 #include "engine/Code/Code_VMOperand.h"
 
 #include "engine/Code/Code_Error.h"
+#include "engine/Javascript/Javascript_Compare.h"
+#include "engine/Javascript/Javascript_Convert.h"
+#include "engine/Javascript/Javascript_Exception.h"
+#include "engine/Javascript/Javascript_Helpers.h"
+#include "engine/Javascript/Javascript_Object.h"
 
 #include <cinttypes>
 #include <cstdarg>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace {
+
+// ---- the script dialect of Conv, Neg and Not
+
+// What the script dialect makes of the item: a truth (a Bool item) or a number (a Variable).
+enum ScriptUnaryOp { TO_BOOLEAN, TO_NUMBER, NEGATE, BITWISE_NOT, LOGICAL_NOT };
+
+struct ScriptUnaryTexts {
+    const char* unset;    // ReferenceError of an unset Variable
+    const char* failed;   // TypeError of a failed conversion to a number
+};
+
+// The item of type A replaced by its truth or number under the runtime's conversions. After a throw
+// the result keeps its kind (false, or NaN) so that the stack stays whole when nothing catches it.
+uint8_t* ScriptUnary(ScriptUnaryOp op, uint32_t word, uint8_t* sp, const ScriptUnaryTexts& texts)
+{
+    int32_t size = 0;
+    DynValue v = VMOperand_ScriptValue(sp, VM_TypeA(word), &size);
+    uint8_t* base = sp + size;
+    const bool truth = op == TO_BOOLEAN || op == LOGICAL_NOT;
+    bool b = false;
+    double x = std::numeric_limits<double>::quiet_NaN();
+    if (v.Kind() == KIND_UNSET) {
+        JS_ThrowReferenceError(texts.unset);
+    } else if (truth) {
+        b = JS_ToBoolean(&v) != (op == LOGICAL_NOT);
+    } else {
+        DynValue n = JS_UnsetValue();
+        const int status = op == BITWISE_NOT ? JS_ToInt32(&n, &v) : JS_ToNumber(&n, &v, false);
+        if (VM_ScriptConverted(status, texts.failed) && n.Kind() == KIND_REAL) {
+            x = n.real;
+            if (op == NEGATE)
+                x = -x;
+            else if (op == BITWISE_NOT)
+                x = double(~int32_t(int64_t(x)));
+        }
+        n.Destroy();
+    }
+    v.Destroy();
+    if (truth) {
+        VMStack_Write(base - 4, int32_t(b ? 1 : 0));
+        return base - 4;
+    }
+    return VMStack_PushReal(base, x);
+}
 
 // A Conv source: one of the item types 0-4 and 6, with its value.
 struct Source {
@@ -106,11 +156,12 @@ uint8_t* PushVariable(uint8_t* base, DynValue v)
 
 uint8_t* DoConv(uint32_t word, uint8_t* sp, const uint8_t*, VMExecFrame* frame)
 {
-    if (word & 0x300) {
-        // JS_ToBoolean and JS_ToNumber belong to the script-object runtime.
-        VM_Error(frame, "DoConv :: Execution Error");
-        return sp;
-    }
+    // Script-object code asks for the runtime's truth (bit 8) or number (bit 9).
+    if (word & 0x100)
+        return ScriptUnary(TO_BOOLEAN, word, sp, {"could not find lhs variable on conv", nullptr});
+    if (word & 0x200)
+        return ScriptUnary(TO_NUMBER, word, sp,
+                           {"could not find lhs variable on conv", "DoConv - could not convert expr to a number"});
     const uint32_t from = VM_TypeA(word);
     const uint32_t to = VM_TypeB(word);
     if (from > VM_TYPE_STRING || to > VM_TYPE_STRING) {
@@ -275,10 +326,17 @@ uint8_t* Unary(bool negate, uint32_t word, uint8_t* sp, VMExecFrame* frame)
 {
     const char* handler = negate ? "DoNeg" : "DoNot";
     const uint32_t dialect = (word >> 8) & 0xF;
-    if (dialect == 1 || dialect == 2) {
-        VM_Error(frame, "%s :: Execution Error", handler);
-        return sp;
-    }
+    if (negate && dialect == 1)
+        return ScriptUnary(NEGATE, word, sp,
+                           {"could not find lhs variable in unary-", "Unary - could not convert expr to a number"});
+    if (negate && dialect == 2)
+        return ScriptUnary(TO_NUMBER, word, sp,
+                           {"could not find lhs variable in unary - #2", "Unary - could not convert expr to a number"});
+    if (!negate && dialect == 1)
+        return ScriptUnary(LOGICAL_NOT, word, sp, {"could not find lhs variable in logical not", nullptr});
+    if (!negate && dialect == 2)
+        return ScriptUnary(BITWISE_NOT, word, sp,
+                           {"could not find lhs variable in binary not", "Unary ~ could not convert expr to a number"});
     const uint32_t type = VM_TypeA(word);
     switch (type) {
     case VM_TYPE_REAL: {
@@ -522,20 +580,78 @@ bool TextRelation(int32_t k, const SharedString* a, const SharedString* b)
     }
 }
 
+// The comparisons of the script-object runtime (kinds 7-15), on both items made values. Answers
+// the truth; a throw (an unset operand, a failed conversion) leaves it false.
+bool ScriptRelation(int32_t k, const DynValue& left, const DynValue& right)
+{
+    const bool unsetLeft = left.Kind() == KIND_UNSET, unsetRight = right.Kind() == KIND_UNSET;
+    DynValue r = DynValue_Undefined();
+    bool truth = false;
+    if (k <= 10) {
+        if (unsetLeft || unsetRight) {
+            JS_ThrowReferenceError("could not find lhs variable on assignment");
+            return false;
+        }
+        // Greater-than and less-or-equal are the relation with the sides swapped, still converting the
+        // left side first.
+        const bool swapped = k == 8 || k == 9;
+        const int status = swapped ? JS_Compare(&r, &right, &left, false) : JS_Compare(&r, &left, &right, true);
+        if (status == JS_OK && r.Kind() != KIND_UNDEFINED)
+            truth = (k == 7 || k == 8) ? r.real != 0 : r.real != 1;
+    } else if (k == 11) {
+        // key in object
+        if (unsetLeft) {
+            JS_ThrowReferenceError("could not find variable before 'in'");
+        } else if (unsetRight) {
+            JS_ThrowReferenceError("could not find variable after 'in'");
+        } else if (right.Kind() != KIND_OBJECT || !right.obj) {
+            JS_ThrowTypeError("right-hand side of in operator must be an object");
+        } else if (VM_ScriptConverted(JS_ToString(&r, &left), "could not convert left-hand side of in operator to a string")) {
+            DynValue found;
+            JS_GetProperty(right.obj, &found, r.Kind() == KIND_STRING && r.str && r.str->text ? r.str->text : "");
+            truth = found.Kind() != KIND_UNSET;
+        }
+    } else if (k <= 13) {
+        if (unsetLeft)
+            JS_ThrowReferenceError("could not find variable before comparison");
+        else if (unsetRight)
+            JS_ThrowReferenceError("could not find variable after comparison");
+        else if (JS_LooseEquals(&r, &left, &right) == JS_OK)
+            truth = (r.real != 0) == (k == 12);
+    } else {
+        if (unsetLeft)
+            JS_ThrowReferenceError("could not find variable before '==='/'!=='");
+        else if (unsetRight)
+            JS_ThrowReferenceError("could not find variable after '==='/'!=='");
+        else
+            truth = JS_StrictEquals(&left, &right) == (k == 14);
+    }
+    r.Destroy();
+    return truth;
+}
+
 } // namespace
 
 uint8_t* DoSet(uint32_t word, uint8_t* sp, const uint8_t*, VMExecFrame* frame)
 {
     const int32_t k = int32_t((word >> 8) & 0xF);
+    if (k >= 7) {
+        int32_t rightSize = 0, leftSize = 0;
+        DynValue right = VMOperand_ScriptValue(sp, VM_TypeA(word), &rightSize);
+        DynValue left = VMOperand_ScriptValue(sp + rightSize, VM_TypeB(word), &leftSize);
+        uint8_t* base = sp + rightSize + leftSize;
+        const bool truth = ScriptRelation(k, left, right);
+        left.Destroy();
+        right.Destroy();
+        VMStack_Write(base - 4, int32_t(truth ? 1 : 0));
+        return base - 4;
+    }
     int32_t rightSize = 0, leftSize = 0;
     CmpOperand right = ReadCmp(sp, VM_TypeA(word), &rightSize);
     CmpOperand left = ReadCmp(sp + rightSize, VM_TypeB(word), &leftSize);
     uint8_t* base = sp + rightSize + leftSize;
     bool result = false;
-    if (k >= 7) {
-        // The relations of the script-object runtime are its own.
-        VM_Error(frame, "DoSet :: Execution Error");
-    } else if (right.malformed) {
+    if (right.malformed) {
         VM_Error(frame, "DoSet :1: Malformed variable");
     } else if (left.malformed) {
         VM_Error(frame, "DoSet :2: Malformed variable");
