@@ -9,8 +9,14 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_With.h"
 #include "engine/Debug/Debug_Profiler.h"
+#include "engine/Code/Code_CodeObject.h"
 #include "engine/Extension/Extension_Main.h"
+#include "engine/Function/Function_Debug.h"
+#include "engine/Javascript/Javascript_Call.h"
+#include "engine/Javascript/Javascript_Convert.h"
 #include "engine/Javascript/Javascript_Exception.h"
+#include "engine/Javascript/Javascript_Helpers.h"
+#include "engine/Javascript/Javascript_Object.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Object/Object_Instance.h"
 #include "engine/Platform/Platform_MemoryManager.h"
@@ -126,6 +132,129 @@ uint8_t* CallScript(int32_t number, int32_t argc, uint8_t* args, VMExecFrame* fr
     return VM_CallScriptCode(Script_GetScript(number - CODE_SCRIPT_BASE), argc, args, frame, nullptr, nullptr);
 }
 
+// A function value's call that goes no further: the function, the this value and the arguments
+// make way for an undefined result.
+uint8_t* AbandonCall(uint8_t* sp, int32_t argc)
+{
+    uint8_t* past = VMStack_ReleaseValues(sp, argc + 2);
+    DynValue undefined = DynValue_Undefined();
+    return VMStack_PushValue(past, undefined);
+}
+
+// Lays out a function value's arguments as its call reads them: the bound ones first, then the
+// argc found at args, then undefined ones up to atLeast. The block ends where the stack's
+// arguments ended (the function and this value below them are overwritten). Answers its start and
+// its count in argc; the stack grows first when the block would come too near its end.
+uint8_t* ArrangeArguments(VMExecFrame* frame, uint8_t* args, int32_t& argc, CScriptObject* bound, int32_t atLeast)
+{
+    const int32_t boundCount = bound ? bound->slotCount : 0;
+    const int32_t total = std::max(boundCount + argc, atLeast);
+    uint8_t* start = args + (argc - total) * 16;
+    // Many bound arguments may need more than one growth; a start below the block grows it too.
+    for (;;) {
+        uint8_t* probe = start > frame->stackBlock ? start : frame->stackBlock;
+        uint8_t* moved = VM_EnsureStack(frame, probe);
+        if (moved == probe)
+            break;
+        args += moved - probe;
+        start += moved - probe;
+    }
+    std::memmove(start + boundCount * 16, args, size_t(argc) * 16);
+    for (int32_t i = 0; i < boundCount; ++i) {
+        DynValue copy = VMStack_CopyOf(*JS_ElementSlot(bound, i));
+        VMStack_PutValue(start + i * 16, copy);
+    }
+    for (int32_t i = boundCount + argc; i < total; ++i)
+        VMStack_Write(start + i * 16, DynValue_Undefined());
+    argc = total;
+    return start;
+}
+
+// What a code object's flags say about a call of it.
+constexpr uint32_t kCodeReadsArguments = 1;
+constexpr uint32_t kCodeKeepsLocals = 2;
+constexpr uint32_t kCodeHasNoLocals = 4;
+
+// callv: the function value on top, the this value beneath it, then the arguments.
+uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMExecFrame* frame)
+{
+    const DynValue function = VMStack_TakeValue(sp);
+    const DynValue thisValue = VMStack_TakeValue(sp + 16);
+    if (function.Kind() == KIND_UNSET) {
+        JS_ThrowReferenceError("Invalid callv target");
+        return AbandonCall(sp, argc);
+    }
+    if (!JS_IsFunctionValue(function)) {
+        // With bad references ignored the call gives undefined.
+        if (!g_VMIgnoreBadRefs)
+            JS_ThrowTypeError("Invalid callv target #2");
+        return AbandonCall(sp, argc);
+    }
+    auto* f = static_cast<CScriptFunctionObject*>(function.obj);
+    const bool boundThis = f->held[1].Kind() == KIND_OBJECT && f->held[1].obj;
+    CScriptObject* self;
+    DynValue boxed = DynValue_Undefined();
+    if (boundThis) {
+        self = f->held[1].obj;
+    } else if (thisValue.Kind() == KIND_OBJECT) {
+        self = thisValue.obj;
+    } else if (thisValue.Kind() == KIND_PTR) {
+        self = static_cast<CScriptObject*>(thisValue.ptr);
+    } else if (F_JS_ToObject(&boxed, &thisValue) == JS_OK && boxed.Kind() == KIND_OBJECT) {
+        self = boxed.obj;
+    } else {
+        VM_Error(frame, "could not convert rvalue of kind=%d to object", int32_t(thisValue.Kind()));
+        return AbandonCall(sp, argc);
+    }
+    CScript* script = f->script;
+    if (!script && !f->callHook) {
+        JS_ThrowTypeError("Invalid callv target #1");
+        return AbandonCall(sp, argc);
+    }
+    DynValue(thisValue).Destroy();
+    CScriptObject* bound = boundThis ? JS_BoundArguments(f) : nullptr;
+    if (!script) {
+        uint8_t* args = ArrangeArguments(frame, sp + 32, argc, bound, 0);
+        DynValue result = DynValue_Undefined();
+        GC_PushOwner(nullptr);
+        {
+            ArgumentView view(args, argc);
+            f->callHook(&result, JS_AsSelf(self), frame->other, argc, view.values);
+        }
+        GC_PopOwner();
+        VM_CurrentFrame = frame;
+        if (JS_Exception.propagating) {
+            VMStack_ReleaseValues(args, argc);
+            result.Destroy();
+            return args;
+        }
+        return ReplaceArguments(args, argc, result);
+    }
+    CCode* code = script->code;
+    if (!code || !code->bytecode)
+        return VM_CallScriptCode(script, argc, sp + 32, frame, nullptr, nullptr);
+    uint8_t* args = ArrangeArguments(frame, sp + 32, argc, bound, JS_DeclaredLength(f));
+    CScriptObject* locals = nullptr;
+    if (!(code->codeFlags & kCodeHasNoLocals)) {
+        locals = VM_NewLocalsObject(code->localsCount);
+        if (f->held[0].Kind() == KIND_OBJECT && f->held[0].obj) {
+            locals->scope = f->held[0].obj;
+            GC_RecordReference(locals, locals->scope);
+        }
+    }
+    DynValue arguments = DynValue_Undefined();
+    if (code->codeFlags & kCodeReadsArguments) {
+        ArgumentView view(args, argc);
+        JS_NewArgumentsObject(&arguments, f, argc, view.values, false);
+    }
+    uint8_t* top = VM_CallScriptCode(script, argc, args, frame, locals,
+                                     arguments.Kind() == KIND_OBJECT ? arguments.obj : nullptr);
+    if (locals && !(code->codeFlags & kCodeKeepsLocals))
+        frame->localsBorrowed = 0;
+    frame->self = JS_AsSelf(self);
+    return top;
+}
+
 } // namespace
 
 uint8_t* DoBranch(uint32_t word, uint8_t* sp, const uint8_t*, VMExecFrame* frame)
@@ -160,11 +289,8 @@ uint8_t* DoCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame*
             return CallExtension(function - CODE_EXTENSION_BASE, argc, sp, frame);
         return CallScript(function, argc, sp, frame);
     }
-    if (type == VM_TYPE_VARIABLE) {
-        // Function values are entered by the script-object runtime.
-        VM_Error(frame, "Invalid callv target #1");
-        return sp;
-    }
+    if (type == VM_TYPE_VARIABLE)
+        return CallFunctionValue(argc, sp, frame);
     VM_Error(frame, "DoCall :: Execution Engine type error");
     return sp;
 }
@@ -284,9 +410,18 @@ int64_t WordOf(const void* pointer)
 uint8_t* DoWithBegin(uint32_t word, uint8_t* sp, const uint8_t*, VMExecFrame* frame)
 {
     if (word & (1u << 23)) {
-        // Object values as targets belong to the script-object runtime.
-        VM_Error(frame, "FOo");
-        return sp;
+        // An object value: the block runs once with the object as self; the value's place keeps
+        // the saved pair.
+        const DynValue target = VMStack_TakeValue(sp);
+        if (target.Kind() != KIND_OBJECT) {
+            VM_Error(frame, "FOo");
+            return sp;
+        }
+        VMStack_Write(sp, WordOf(frame->other));
+        VMStack_Write(sp + 8, WordOf(frame->self));
+        frame->other = frame->self;
+        frame->self = JS_AsSelf(target.obj);
+        return PushWord(sp, 0);
     }
     const int32_t target = VMStack_Read<int32_t>(sp);
     sp += 4;

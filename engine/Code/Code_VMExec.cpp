@@ -128,6 +128,22 @@ void VM_KeepLocals(VMExecFrame* frame)
 
 namespace {
 
+// With script objects on, a run's or call's local slot 0 holds an object value: what VM_ExecCode is
+// given, or the arguments object of a function value's call (null when there is none).
+void PutSlotZero(CScriptObject* locals, CScriptObject* object)
+{
+    if (!Code_Variable_ScriptObjectsOn || !locals)
+        return;
+    DynValue* slot = locals->GetSlot(0);
+    slot->Destroy();
+    slot->obj = object;
+    slot->flags = 5;
+    slot->kind = KIND_OBJECT;
+    GC_PushOwner(locals);
+    GC_RecordOwnedReference(object);
+    GC_PopOwner();
+}
+
 void DisposeLocals(CScriptObject* locals)
 {
     if (!locals)
@@ -230,7 +246,6 @@ uint8_t* VM_EnsureStack(VMExecFrame* frame, uint8_t* sp)
 uint8_t* VM_CallScriptCode(CScript* script, int32_t argc, uint8_t* args, VMExecFrame* frame, CScriptObject* locals,
                            CScriptObject* argumentsObject)
 {
-    (void)argumentsObject;  // the script-object runtime's; nothing here reads it
     if (!script) {
         VM_Error(frame, "call to non-existent script\n");
         return args;
@@ -281,6 +296,7 @@ uint8_t* VM_CallScriptCode(CScript* script, int32_t argc, uint8_t* args, VMExecF
     } else if (locals) {
         frame->locals = locals;
         frame->localsBorrowed = 1;
+        PutSlotZero(locals, argumentsObject);
     } else {
         frame->locals = VM_NewLocalsObject(code->localsCount);
         frame->localsBorrowed = 0;
@@ -533,16 +549,7 @@ void VM_ExecCode(CCode* code, CGameInstance* self, CGameInstance* other, DynValu
         frame.locals = locals;
         frame.localsBorrowed = 1;
     }
-    if (Code_Variable_ScriptObjectsOn && frame.locals) {
-        DynValue* slot = frame.locals->GetSlot(0);
-        slot->Destroy();
-        slot->obj = slotZero;
-        slot->flags = 5;
-        slot->kind = KIND_OBJECT;
-        GC_PushOwner(frame.locals);
-        GC_RecordOwnedReference(slotZero);
-        GC_PopOwner();
-    }
+    PutSlotZero(frame.locals, slotZero);
 
     if (VM_DebuggerLinked)
         VM_RunLoop(&frame, result, false);

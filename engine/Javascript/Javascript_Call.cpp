@@ -54,13 +54,6 @@ int AccessorEntry(const DynValue* accessor, int32_t n, CScriptFunctionObject** f
 constexpr uint32_t kCodeReadsArguments = 1;
 constexpr uint32_t kCodeKeepsLocals = 2;
 
-// The declared parameter count a function carries in its own "length" (0 without one).
-int32_t OwnLength(CScriptObject* function)
-{
-    DynValue* length = function->FindProperty("length");
-    return length && length->Kind() != KIND_UNSET ? DynValue_ToInt32(*length) : 0;
-}
-
 // Runs a script body with this: a fresh locals object (linked to the scope the function captured),
 // the arguments object when the code reads it, the interpreter, then the locals object goes unless
 // the code keeps it (or, with keepWithArguments, reads its arguments: a closure over them may live).
@@ -96,9 +89,8 @@ void RunScriptBody(CScriptObject* self, DynValue* result, CScriptFunctionObject*
 // the caller's values keep their references). Null when nothing is bound.
 DynValue* WithBoundArguments(CScriptFunctionObject* f, int32_t* argc, DynValue* args)
 {
-    DynValue* bound = f->FindProperty("[[BoundArgs]]");
-    CScriptObject* store = bound && bound->Kind() == KIND_OBJECT ? JS_ElementStore(bound->obj) : nullptr;
-    if (!store || store->slotCount <= 0)
+    CScriptObject* store = JS_BoundArguments(f);
+    if (!store)
         return nullptr;
     const int32_t n = store->slotCount + *argc;
     auto* joined = static_cast<DynValue*>(MEM_ALLOC(sizeof(DynValue) * size_t(n)));
@@ -111,6 +103,19 @@ DynValue* WithBoundArguments(CScriptFunctionObject* f, int32_t* argc, DynValue* 
 }
 
 } // namespace
+
+int32_t JS_DeclaredLength(CScriptObject* function)
+{
+    DynValue* length = function->FindProperty("length");
+    return length && length->Kind() != KIND_UNSET ? DynValue_ToInt32(*length) : 0;
+}
+
+CScriptObject* JS_BoundArguments(CScriptObject* function)
+{
+    DynValue* bound = function->FindProperty("[[BoundArgs]]");
+    CScriptObject* store = bound && bound->Kind() == KIND_OBJECT ? JS_ElementStore(bound->obj) : nullptr;
+    return store && store->slotCount > 0 ? store : nullptr;
+}
 
 bool JS_IsFunctionObject(const CScriptObject* object)
 {
@@ -137,7 +142,7 @@ int JS_CallFunction(CScriptObject* self, DynValue* result, CScriptObject* functi
         }
     } else {
         // Missing parameters are undefined: the body sees at least as many arguments as declared.
-        const int32_t n = OwnLength(f);
+        const int32_t n = JS_DeclaredLength(f);
         DynValue* padded = nullptr;
         if (n > argc) {
             padded = static_cast<DynValue*>(MEM_ALLOC(sizeof(DynValue) * size_t(n)));

@@ -10,6 +10,10 @@ class CGameInstance;
 
 // Whether an object is a function object (object class 3).
 bool JS_IsFunctionObject(const CScriptObject* object);
+// The parameter count a function declares in its own "length" (0 without one).
+int32_t JS_DeclaredLength(CScriptObject* function);
+// The element store of the arguments bind fixed for a function (null when none are bound).
+CScriptObject* JS_BoundArguments(CScriptObject* function);
 // Calls F with this; gives 0, or 2 when an exception is propagating. A bound this (an object
 // value held by F) replaces the given one, and F's bound arguments go before the given ones. A
 // script body sees at least as many arguments as F's "length" (the missing ones undefined).
