@@ -1,6 +1,7 @@
 // Event dispatch: the handler record, the dispatch entry points, the nesting limit and the filter
 // that holds back events while a room change is pending.
 #include "engine/Object/Object_Event.h"
+#include "engine/Object/Object_EventBatch.h"
 
 #include "engine/Code/Code_CodeObject.h"
 #include "engine/Code/Code_Error.h"
@@ -17,6 +18,7 @@ int32_t Event_CurrentType = 0;
 int32_t Event_CurrentNumber = 0;
 int32_t Event_Depth = 0;
 uint8_t Action_RelativeFlag = 0;
+uint32_t Event_HandlerGeneration = 0;
 
 namespace {
 
@@ -35,7 +37,7 @@ public:
           m_errorType(Error_Location.eventType), m_errorNumber(Error_Location.eventNumber),
           m_errorObject(Error_Location.objectIndex)
     {
-        Set(object, type, number);
+        Event_SetContext(object, type, number);
     }
     ~EventContextScope()
     {
@@ -48,16 +50,6 @@ public:
     }
     EventContextScope(const EventContextScope&) = delete;
     EventContextScope& operator=(const EventContextScope&) = delete;
-
-    static void Set(int32_t object, int32_t type, int32_t number)
-    {
-        Event_CurrentObject = object;
-        Event_CurrentType = type;
-        Event_CurrentNumber = number;
-        Error_Location.eventType = type;
-        Error_Location.eventNumber = number;
-        Error_Location.objectIndex = object;
-    }
 
 private:
     int32_t m_object, m_type, m_number;
@@ -107,6 +99,7 @@ bool PassesFilter(const CGameInstance* self, int32_t type)
 
 CEvent::~CEvent()
 {
+    ++Event_HandlerGeneration;
     delete code;
 }
 
@@ -115,6 +108,7 @@ bool CEvent::SetCode(int32_t codeIndex)
     // Without compiled code attached (no link record) there is nothing to bind the handler to.
     if (!Code_CompiledMode || !Code_Link_Record())
         return true;
+    ++Event_HandlerGeneration;
     delete code;
     code = new CCode;
     code->Init(codeIndex, false);
@@ -227,7 +221,7 @@ EventBatch::~EventBatch()
     Action_RelativeFlag = m_relative;
 }
 
-void EventBatch::Perform(CGameInstance* instance)
+void EventBatch::PerformFull(CGameInstance* instance)
 {
     if (!instance || !PassesFilter(instance, m_type))
         return;
@@ -235,6 +229,17 @@ void EventBatch::Perform(CGameInstance* instance)
     if (!objectType)
         return;
     CEvent* event = objectType->GetEvent(m_type, m_number);
+    if (objectType == instance->object) {
+        // The instance's index is its bound type's: the next instance of the type may skip all this.
+        const CCode* code = event ? event->code : nullptr;
+        m_lastType = objectType;
+        m_lastGeneration = Event_HandlerGeneration;
+        m_lastEvent = event;
+        m_lastOwner = event ? event->owner : -1;
+        m_lastEntry = code && code->kind != CODE_KIND_CONSTANT && m_depth < EVENT_NESTING_LIMIT
+                          ? code->compiledEntry
+                          : nullptr;
+    }
     if (!event)
         return;
     Event_Depth = m_depth + 1;
@@ -243,7 +248,7 @@ void EventBatch::Perform(CGameInstance* instance)
         Event_Depth = m_depth;
         return;
     }
-    EventContextScope::Set(event->owner, m_type, m_number);
+    Event_SetContext(event->owner, m_type, m_number);
     RunCode(event, instance, instance);
     Event_Depth = m_depth;
 }

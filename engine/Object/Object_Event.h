@@ -55,6 +55,9 @@ extern int32_t Event_CurrentNumber;
 extern int32_t Event_Depth;
 // The drag-and-drop actions' relative flag; every handler starts with it clear.
 extern uint8_t Action_RelativeFlag;
+// Counts changes to handlers (any type's event map, a handler's code made or freed): what a
+// dispatcher remembers of a lookup holds while this stays the same.
+extern uint32_t Event_HandlerGeneration;
 
 void PerformEvent(CGameInstance* self, CGameInstance* other, int32_t objectIndex, int32_t type, int32_t number);
 void PerformEvent_AsObject(CGameInstance* self, CGameInstance* other, int32_t objectIndex, int32_t type,
@@ -62,27 +65,7 @@ void PerformEvent_AsObject(CGameInstance* self, CGameInstance* other, int32_t ob
 void PerformEvent_Instance(CGameInstance* instance, CGameInstance* other, int32_t type, int32_t number);
 void PerformEvent_All(int32_t type, int32_t number);
 
-// Runs one event for instances in turn, each exactly as PerformEvent_Instance(instance, instance,
-// type, number) would. The event passes use it: the enclosing handler context, relative flag and
-// nesting depth are read once and put back when the batch ends (by any way out), not around every
-// dispatch. Between two dispatches the context is the last handler's; only the pass's own loop
-// runs there, and it reads none of it.
-class EventBatch {
-public:
-    EventBatch(int32_t type, int32_t number);
-    ~EventBatch();
-    EventBatch(const EventBatch&) = delete;
-    EventBatch& operator=(const EventBatch&) = delete;
-
-    void Perform(CGameInstance* instance);
-
-private:
-    int32_t m_type, m_number;
-    int32_t m_depth;
-    int32_t m_object, m_currentType, m_currentNumber;
-    int32_t m_errorType, m_errorNumber, m_errorObject;
-    uint8_t m_relative;
-};
+// EventBatch, the passes' dispatcher, is in Object_EventBatch.h.
 void Event_RunHandler(CEvent* event, CGameInstance* self, CGameInstance* other);
 void Object_EventClear(CEvent* event);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Object/Object_Containers.h"
+#include "engine/Object/Object_Event.h"
 #include "engine/Support/Support_HashMap.h"
 
 #include <cstdint>
@@ -111,7 +112,11 @@ private:
     static constexpr int32_t kQuickNumbers = 16;
     void FillQuickEvents() const;
     // Every change to the event map goes through here (or calls it after).
-    void EventsChanged() { m_quickEventsValid = false; }
+    void EventsChanged()
+    {
+        m_quickEventsValid = false;
+        ++Event_HandlerGeneration;
+    }
     void AddCollisionEventForChildren(CEvent* handler, CObjectType* other);
     void FreeOwnEvents();
     // The handlers this type defined (the map may share them out to descendants).

@@ -5,6 +5,7 @@
 #include "engine/Debug/Debug_Profiler.h"
 #include "engine/IO/IO_Input.h"
 #include "engine/Object/Object_Event.h"
+#include "engine/Object/Object_EventBatch.h"
 #include "engine/Object/Object_EventLists.h"
 #include "engine/Object/Object_Instance.h"
 #include "engine/Object/Object_Type.h"

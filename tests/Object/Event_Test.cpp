@@ -4,6 +4,8 @@
 #include "tests/Object/Object_World.h"
 
 #include "engine/Function/Function_Misc.h"
+#include "engine/Function/Function_Resource.h"
+#include "engine/Object/Object_EventBatch.h"
 #include "engine/Option/Option_Main.h"
 #include "engine/Runner/Runner_FormLayout.h"
 #include "engine/Runner/Runner_FormRecords.h"
@@ -191,6 +193,44 @@ TEST_F(EventTest, ABatchDispatchesAsSingleDispatchesDoAndPutsTheEnclosingContext
     Run_RoomRequest = ROOM_REQUEST_NONE;
     Event_Init();
     pStep.function = pStepBefore;
+}
+
+// A batch remembers the handler of the last instance's type: a handler that changes the handlers
+// of the type, and an instance whose object index is no longer its type's, must not run the
+// remembered one.
+TEST_F(EventTest, ABatchFollowsHandlerChangesAndObjectIndicesMidPass)
+{
+    Code_Function_Clear();
+    Resource_RegisterObjects(false);
+    CodeTableEntry& aStep = g_CodeTable[kAStep];
+    const CompiledFunction aStepBefore = aStep.function;
+    // A's step, inherited by B, cuts B loose from A the first time it runs.
+    aStep.function = [](CGameInstance* self, CGameInstance* other, DynValue* result, int32_t, DynValue**) {
+        Record("A.step", self, other);
+        if (g_Calls.size() == 1)
+            Test_CallBuiltin("object_set_parent", std::vector<Value>{B, -1}.data(), 2);
+        return result;
+    };
+    CGameInstance* changing = Make(B);
+    changing->object_index = C;   // as after instance_change, before the change is applied
+    const std::vector<CGameInstance*> instances = {Make(B), Make(B), changing, Make(B)};
+    for (bool batched : {false, true}) {
+        g_Calls.clear();
+        Test_CallBuiltin("object_set_parent", std::vector<Value>{B, A}.data(), 2);
+        if (batched) {
+            EventBatch batch(EVENT_STEP, 0);
+            for (CGameInstance* i : instances)
+                batch.Perform(i);
+        } else {
+            for (CGameInstance* i : instances)
+                PerformEvent_Instance(i, i, EVENT_STEP, 0);
+        }
+        // C's step finds nothing inherited above it either.
+        EXPECT_EQ(CallNames(), (std::vector<std::string>{"A.step", "C.step"})) << batched;
+        EXPECT_EQ(g_Calls[1].self, changing);
+    }
+    aStep.function = aStepBefore;
+    Code_Function_Clear();
 }
 
 TEST_F(EventTest, APendingRoomChangeHoldsBackAllButFiveEventTypes)
