@@ -8,16 +8,8 @@
 
 namespace {
 
-// The snapshot of a single-instance target: only the end mark, shared (it is never written).
-CGameInstance* const kSingleSnapshot[1] = {nullptr};
-
 // The collection list of the object case: empty whenever no collection runs.
 InstanceListLink g_CollectList = {&g_CollectList, &g_CollectList, nullptr, nullptr};
-
-CGameInstance** SingleSnapshot()
-{
-    return const_cast<CGameInstance**>(kSingleSnapshot);
-}
 
 void AppendToCollect(CGameInstance* instance)
 {
@@ -53,14 +45,80 @@ CGameInstance** NewSnapshot(WithIterator* it, int32_t n)
     return static_cast<CGameInstance**>(MEM_ALLOC_UNCLEARED(sizeof(CGameInstance*) * size_t(n)));
 }
 
-// Binds one instance with the single-entry snapshot.
+// Binds one instance; the snapshot is only the end mark.
 int32_t BindSingle(WithIterator* it, CGameInstance** self, CGameInstance** other, CGameInstance* instance)
 {
-    it->collected = SingleSnapshot();
+    it->collected = it->inlineSnapshot;
+    it->collected[0] = nullptr;
     it->cursor = it->collected + 1;
     *other = it->savedSelf;
     *self = instance;
     return 1;
+}
+
+// The object case while instances wait in the pending lists: the object's list and those with
+// exactly the object are gathered in the collection list, each once.
+[[gnu::noinline]] int32_t CollectWithPending(WithIterator* it, CGameInstance** self, CGameInstance** other,
+                                            const CObjectType* type, int32_t objectIndex)
+{
+    EmptyCollect();
+    for (auto* node = type->allInstances.head; node; node = node->next) {
+        if (node->item->Usable())
+            AppendToCollect(node->item);
+    }
+    CollectPending(PendingObjectChangeList, objectIndex);
+    CollectPending(PendingActivationList, objectIndex);
+    int32_t n = 0;
+    for (InstanceListLink* link = g_CollectList.next; link != &g_CollectList; link = link->next)
+        ++n;
+    if (n == 0)
+        return 0;
+    it->collected = NewSnapshot(it, n);
+    *other = it->savedSelf;
+    CGameInstance* previous = nullptr;
+    int32_t k = 0;
+    while (g_CollectList.next != &g_CollectList) {
+        InstanceListLink* link = g_CollectList.next;
+        it->collected[k++] = previous;
+        previous = link->instance;
+        link->Unlink();
+    }
+    *self = previous;
+    it->cursor = it->collected + n;
+    return n;
+}
+
+// The object case, inline in Begin (the common target).
+[[gnu::always_inline]] inline int32_t CollectObject(WithIterator* it, CGameInstance** self, CGameInstance** other,
+                                                   int32_t objectIndex)
+{
+    const CObjectType* type = Object_GetObject(objectIndex);
+    if (!type)
+        return 0;
+    if (PendingObjectChangeList.count == 0 && PendingActivationList.count == 0) {
+        // Nothing pending: the object's list is the whole selection, each instance in it once, so
+        // the snapshot fills in one pass in the same order.
+        if (type->allInstances.count == 0)
+            return 0;
+        it->collected = NewSnapshot(it, type->allInstances.count);
+        CGameInstance* previous = nullptr;
+        int32_t n = 0;
+        for (auto* node = type->allInstances.head; node; node = node->next) {
+            if (!node->item->Usable())
+                continue;
+            it->collected[n++] = previous;
+            previous = node->item;
+        }
+        if (n == 0) {
+            WithIterator_Destroy(it);
+            return 0;
+        }
+        *other = it->savedSelf;
+        *self = previous;
+        it->cursor = it->collected + n;
+        return n;
+    }
+    return CollectWithPending(it, self, other, type, objectIndex);
 }
 
 } // namespace
@@ -71,6 +129,8 @@ int32_t WithIterator_Begin(WithIterator* it, CGameInstance** self, CGameInstance
     it->savedOther = *other;
     it->collected = nullptr;
     it->cursor = nullptr;
+    if (uint32_t(target) < uint32_t(OBJECT_INDEX_LIMIT))
+        return CollectObject(it, self, other, target);
     switch (target) {
     case WITH_SELF:
     case WITH_SELF2:
@@ -107,8 +167,6 @@ int32_t WithIterator_Begin(WithIterator* it, CGameInstance** self, CGameInstance
     }
     if (target < 0)
         return 0;
-    if (target < OBJECT_INDEX_LIMIT)
-        return WithIterator_CollectObject(it, self, other, target);
     CGameInstance* instance = Instance_Find(target);
     if (!instance || !instance->Usable())
         return 0;
@@ -118,70 +176,14 @@ int32_t WithIterator_Begin(WithIterator* it, CGameInstance** self, CGameInstance
 int32_t WithIterator_CollectObject(WithIterator* it, CGameInstance** self, CGameInstance** other,
                                    int32_t objectIndex)
 {
-    const CObjectType* type = Object_GetObject(objectIndex);
-    if (!type)
-        return 0;
-    if (PendingObjectChangeList.count == 0 && PendingActivationList.count == 0) {
-        // Nothing pending: the object's list is the whole selection, each instance in it once, so
-        // the snapshot fills in one pass in the same order.
-        if (type->allInstances.count == 0)
-            return 0;
-        it->collected = NewSnapshot(it, type->allInstances.count);
-        CGameInstance* previous = nullptr;
-        int32_t n = 0;
-        for (auto* node = type->allInstances.head; node; node = node->next) {
-            if (!node->item->Usable())
-                continue;
-            it->collected[n++] = previous;
-            previous = node->item;
-        }
-        if (n == 0) {
-            WithIterator_Destroy(it);
-            return 0;
-        }
-        *other = it->savedSelf;
-        *self = previous;
-        it->cursor = it->collected + n;
-        return n;
-    }
-    EmptyCollect();
-    for (auto* node = type->allInstances.head; node; node = node->next) {
-        if (node->item->Usable())
-            AppendToCollect(node->item);
-    }
-    CollectPending(PendingObjectChangeList, objectIndex);
-    CollectPending(PendingActivationList, objectIndex);
-    int32_t n = 0;
-    for (InstanceListLink* link = g_CollectList.next; link != &g_CollectList; link = link->next)
-        ++n;
-    if (n == 0)
-        return 0;
-    it->collected = NewSnapshot(it, n);
-    *other = it->savedSelf;
-    CGameInstance* previous = nullptr;
-    int32_t k = 0;
-    while (g_CollectList.next != &g_CollectList) {
-        InstanceListLink* link = g_CollectList.next;
-        it->collected[k++] = previous;
-        previous = link->instance;
-        link->Unlink();
-    }
-    *self = previous;
-    it->cursor = it->collected + n;
-    return n;
+    return CollectObject(it, self, other, objectIndex);
 }
 
 void WithIterator_Destroy(WithIterator* it)
 {
-    if (it->collected && it->collected != SingleSnapshot() && it->collected != it->inlineSnapshot)
+    if (it->collected && it->collected != it->inlineSnapshot)
         MEM_FREE(it->collected);
     it->collected = nullptr;
     it->cursor = nullptr;
 }
 
-void WithIterator_End(WithIterator* it, CGameInstance** self, CGameInstance** other)
-{
-    WithIterator_Destroy(it);
-    *self = it->savedSelf;
-    *other = it->savedOther;
-}

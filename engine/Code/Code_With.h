@@ -42,11 +42,19 @@ inline bool WithIterator_Next(WithIterator* it, CGameInstance** self)
     *self = *it->cursor;
     return true;
 }
+// Frees the snapshot only (the frame is being unwound).
+void WithIterator_Destroy(WithIterator* it);
 // Frees the snapshot and restores self and other.
-void WithIterator_End(WithIterator* it, CGameInstance** self, CGameInstance** other);
+inline void WithIterator_End(WithIterator* it, CGameInstance** self, CGameInstance** other)
+{
+    // Only a snapshot too large for the iterator was allocated.
+    if (it->collected != it->inlineSnapshot && it->collected)
+        WithIterator_Destroy(it);
+    it->collected = nullptr;
+    *self = it->savedSelf;
+    *other = it->savedOther;
+}
 // The object case of Begin: the object's instances and its descendants', then those still waiting
 // in the pending lists with exactly that object.
 int32_t WithIterator_CollectObject(WithIterator* it, CGameInstance** self, CGameInstance** other,
                                    int32_t objectIndex);
-// Frees the snapshot only (the frame is being unwound).
-void WithIterator_Destroy(WithIterator* it);

@@ -24,6 +24,14 @@ inline void Event_SetContext(int32_t object, int32_t type, int32_t number)
     Error_Location.objectIndex = object;
 }
 
+// False only when a dispatch of the event to the instance would certainly do nothing: its index is
+// its bound type's and the type has no handler. Lets a pass skip the dispatch for most instances.
+inline bool Event_MayRun(const CGameInstance* instance, int32_t type, int32_t number)
+{
+    const CObjectType* bound = instance->object;
+    return !bound || bound->objectIndex != instance->object_index || bound->HasEvent(type, number);
+}
+
 // Runs one event for instances in turn, each exactly as PerformEvent_Instance(instance, instance,
 // type, number) would. The enclosing handler context, relative flag and nesting depth are read once
 // and put back when the batch ends (by any way out), not around every dispatch. Between two

@@ -6,6 +6,7 @@
 #include "engine/IO/IO_Async.h"
 #include "engine/Object/Object_Collector.h"
 #include "engine/Object/Object_Event.h"
+#include "engine/Object/Object_EventBatch.h"
 #include "engine/Object/Object_Instance.h"
 #include "engine/Platform/Platform_Timing.h"
 #include "engine/Room/Room_Layer.h"
@@ -55,7 +56,9 @@ void AdvanceAnimation(CGameInstance* instance)
         instance->image_index = i + n;
     else
         return;
-    PerformEvent_Instance(instance, instance, EVENT_OTHER, 7);
+    // An instance without a sprite wraps every step: most types have no handler for it.
+    if (Event_MayRun(instance, EVENT_OTHER, 7))
+        PerformEvent_Instance(instance, instance, EVENT_OTHER, 7);
 }
 
 } // namespace
