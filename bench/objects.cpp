@@ -128,16 +128,20 @@ void BM_OwnVariables(benchmark::State& state)
 }
 
 // The same read-modify-writes as separate scalar statements: each add stays one add on memory
-// (the compiler may not fuse them into vector adds), and the array escapes.
+// (the compiler may not fuse them into vector adds), and the array escapes. The row's address
+// escapes first and memory is clobbered after each add, so every sum is stored as the slot's is
+// (with only the element itself marked, the compiler kept the sums in a register and never wrote
+// the array).
 void BM_PlainArray(benchmark::State& state)
 {
     std::vector<double> values(size_t(kVariableInstances) * kVariables);
     for (auto _ : state) {
         for (int i = 0; i < kVariableInstances; ++i) {
             double* own = &values[size_t(i) * kVariables];
+            benchmark::DoNotOptimize(own);
             for (int n = 0; n < kVariables; ++n) {
                 own[n] += 1.0;
-                benchmark::DoNotOptimize(own[n]);
+                benchmark::ClobberMemory();
             }
         }
         Bench_Escape(values);
