@@ -284,17 +284,15 @@ CScriptObject::CScriptObject(int32_t n, uint32_t kind)
 
 CScriptObject::~CScriptObject()
 {
-    ReleaseSlotCache();
     if (slotMap) {
         SlotMap::Entry* entries = slotMap->Entries();
         for (int32_t i = 0; i < slotMap->Capacity(); ++i) {
-            if (int32_t(entries[i].hash) > 0) {
-                entries[i].value->Destroy();
-                PushRecycled(entries[i].value);
-            }
+            if (int32_t(entries[i].hash) > 0)
+                ReleaseMapSlot(entries[i].value, nullptr, nullptr);
         }
         DeleteMap(slotMap);
     }
+    ReleaseSlotCache();
     if (slots) {
         for (int32_t i = 0; i < slotCapacity; ++i)
             slots[i].Destroy();
@@ -396,7 +394,9 @@ DynValue* CScriptObject::AddSlot(int32_t n)
         slotMap = new SlotMap(kSlotMapStart);
         mapWord = 0;
     }
-    DynValue* slot = SlotPool::Take();
+    DynValue* slot = OwnValueFor(n);
+    if (!slot)
+        slot = SlotPool::Take();
     slot->i64 = 0;
     slot->flags = 0;
     slot->kind = initialKind;
@@ -406,6 +406,8 @@ DynValue* CScriptObject::AddSlot(int32_t n)
 
 DynValue* CScriptObject::GetSlotSlow(int32_t n)
 {
+    if (DynValue* slot = OverflowSlot(n))
+        return slot;
     DynValue* slot = slotMap ? slotMap->Find(n) : nullptr;
     if (!slot)
         slot = AddSlot(n);
@@ -415,6 +417,8 @@ DynValue* CScriptObject::GetSlotSlow(int32_t n)
 
 DynValue* CScriptObject::FindSlotSlow(int32_t n)
 {
+    if (DynValue* slot = OverflowSlot(n))
+        return slot;
     if (!slotMap) {
         slotMap = new SlotMap(kSlotMapStart);
         mapWord = 0;
@@ -426,20 +430,60 @@ DynValue* CScriptObject::FindSlotSlow(int32_t n)
     return slot;
 }
 
-void CScriptObject::CacheSlot(int32_t n, DynValue* slot)
+DynValue* CScriptObject::OverflowSlot(int32_t n) const
 {
+    if (uint32_t(n) >= uint32_t(slotIndexCount))
+        return nullptr;
+    const uint32_t k = uint32_t(slotIndexOf[n]);
+    return k < uint32_t(slotCacheCount) ? slotCache[k] : nullptr;
+}
+
+bool CScriptObject::TakeLayout()
+{
+    if (slotLayout)
+        return true;
     if (objectClass != OBJECT_CLASS_INSTANCE)
-        return;
-    if (!slotLayout) {
-        slotLayout = LayoutForSlots();
-        if (!slotLayout)
-            return;
-        SlotLayout::Retain(slotLayout);
+        return false;
+    slotLayout = LayoutForSlots();
+    if (!slotLayout)
+        return false;
+    SlotLayout::Retain(slotLayout);
+    // Room for every variable the type's instances have used so far and a few more, so that an
+    // instance usually holds all of its own; a type's first instances and a type whose instances
+    // use very many variables keep the rest in the pool.
+    constexpr int32_t kFewest = 16, kMost = 128;
+    int32_t n = (slotLayout->count + 8 + 7) & ~7;
+    n = n < kFewest ? kFewest : n > kMost ? kMost : n;
+    slotValues = static_cast<DynValue*>(MEM_ALLOC_UNCLEARED(sizeof(DynValue) * size_t(n)));
+    for (int32_t i = 0; i < n; ++i) {
+        slotValues[i].i64 = 0;
+        slotValues[i].flags = 0;
+        slotValues[i].kind = kNoSlotKind;
     }
+    slotValueCount = n;
+    return true;
+}
+
+DynValue* CScriptObject::OwnValueFor(int32_t n)
+{
+    if (!TakeLayout())
+        return nullptr;
     const int32_t k = slotLayout->IndexFor(n);
     slotIndexOf = slotLayout->indexOf;
     slotIndexCount = slotLayout->capacity;
-    if (k < 0)
+    return k >= 0 && k < slotValueCount ? &slotValues[k] : nullptr;
+}
+
+void CScriptObject::CacheSlot(int32_t n, DynValue* slot)
+{
+    if (IsOwnValue(slot) || !TakeLayout())
+        return;
+    const int32_t k = slotLayout->IndexFor(n);
+    slotIndexOf = slotLayout->indexOf;
+    slotIndexCount = slotLayout->capacity;
+    // A pool slot of an index inside the value array (made before the instance had its layout)
+    // stays reachable through the map only.
+    if (k < slotValueCount)
         return;
     if (k >= slotCacheCount) {
         // Room for every index the layout has given out, so that the instance's next variables of
@@ -457,8 +501,30 @@ void CScriptObject::CacheSlot(int32_t n, DynValue* slot)
     slotCache[k] = slot;
 }
 
+void CScriptObject::ReleaseMapSlot(DynValue* slot, DynValue** listHead, DynValue** listTail)
+{
+    slot->Destroy();
+    if (IsOwnValue(slot)) {
+        slot->kind = kNoSlotKind;
+        return;
+    }
+    if (listHead) {
+        slot->ptr = *listHead;
+        slot->flags = 0;
+        slot->kind = KIND_UNDEFINED;
+        if (!*listHead && listTail)
+            *listTail = slot;
+        *listHead = slot;
+    } else {
+        PushRecycled(slot);
+    }
+}
+
 void CScriptObject::ReleaseSlotCache()
 {
+    MEM_FREE(slotValues);
+    slotValues = nullptr;
+    slotValueCount = 0;
     MEM_FREE(slotCache);
     slotCache = nullptr;
     slotCacheCount = 0;
@@ -483,7 +549,6 @@ void CScriptObject::CopySlots(CScriptObject* destination, const CScriptObject* s
 
 void CScriptObject::FreeSlots(bool reuseMap, DynValue** listHead, DynValue** listTail)
 {
-    ReleaseSlotCache();
     if (slots) {
         for (int32_t i = 0; i < slotCapacity; ++i)
             ClearValue(slots[i]);
@@ -497,18 +562,7 @@ void CScriptObject::FreeSlots(bool reuseMap, DynValue** listHead, DynValue** lis
         for (int32_t i = 0; i < slotMap->Capacity(); ++i) {
             if (int32_t(entries[i].hash) <= 0)
                 continue;
-            DynValue* slot = entries[i].value;
-            slot->Destroy();
-            if (listHead) {
-                slot->ptr = *listHead;
-                slot->flags = 0;
-                slot->kind = KIND_UNDEFINED;
-                if (!*listHead && listTail)
-                    *listTail = slot;
-                *listHead = slot;
-            } else {
-                PushRecycled(slot);
-            }
+            ReleaseMapSlot(entries[i].value, listHead, listTail);
         }
         // A small map is kept, emptied, for the object's next life.
         if (reuseMap && slotMap->Capacity() == kSlotMapStart)
@@ -516,6 +570,7 @@ void CScriptObject::FreeSlots(bool reuseMap, DynValue** listHead, DynValue** lis
         else
             DeleteMap(slotMap);
     }
+    ReleaseSlotCache();
     FreeRegex(*this);
     prototype = nullptr;
     scope = nullptr;

@@ -24,10 +24,12 @@ constexpr uint32_t SCRIPT_OBJECT_DISPOSED = 0x2;     // "dispose" was looked up 
 typedef CHashMap<int32_t, DynValue*> SlotMap;
 
 // A dense numbering of the variables the instances of one object type use: slot n -> index k, given
-// out in order of first use. Instances keep the slot of each numbered variable at its index in
-// their slot cache, so that their own-variable accesses skip the slot map's lookup; the map stays
-// the one home of every slot (what enumerates, saves and counts sees). Counted references: the type
-// and each instance that uses it hold one.
+// out in order of first use. An instance keeps the value of each numbered variable at its index in
+// its own value array (sized when its first variable is made; indices past it keep their slots in
+// the pool and their addresses in the slot cache), so that its own-variable accesses skip the slot
+// map's lookup. The map stays the one home of every slot (what enumerates, saves and counts sees):
+// its entries point into the value array. Counted references: the type and each instance that uses
+// it hold one.
 struct SlotLayout {
     // Slots above this are left to the map (a layout's table grows to the highest slot it numbers).
     static constexpr int32_t kLimit = 65536;
@@ -78,14 +80,20 @@ public:
             return slot;
         return FindSlotSlow(n);
     }
-    // The slot of n from the slot cache; null when it is not there (it may still be in the map).
+    // The slot of n from the instance's own values; null when it is not there (it may still be in
+    // the slot cache or the map).
     DynValue* CachedSlot(int32_t n) const
     {
         if (uint32_t(n) >= uint32_t(slotIndexCount))
             return nullptr;
         const uint32_t k = uint32_t(slotIndexOf[n]);
-        return k < uint32_t(slotCacheCount) ? slotCache[k] : nullptr;
+        if (k >= uint32_t(slotValueCount))
+            return nullptr;
+        DynValue* slot = &slotValues[k];
+        return slot->kind != kNoSlotKind ? slot : nullptr;
     }
+    // The kind word of an entry of the value array that holds no slot (no value's kind word).
+    static constexpr uint32_t kNoSlotKind = 0xFFFFFFFE;
     // Frees every slot value. Map slots go onto the caller's list (linked through their payloads;
     // tail set to the first pushed) when one is given, else back to the recycled-slot list.
     void FreeSlots(bool reuseMap, DynValue** listHead, DynValue** listTail);
@@ -136,7 +144,9 @@ public:
     SlotLayout* slotLayout = nullptr;       // held while the slot cache is in use
     const int32_t* slotIndexOf = nullptr;   // the layout's table as last seen (maybe an outgrown one)
     int32_t slotIndexCount = 0;             // its entries
-    DynValue** slotCache = nullptr;         // index (of the layout) -> the map's slot, or null
+    DynValue* slotValues = nullptr;         // index (of the layout) -> the slot itself, or kNoSlotKind
+    int32_t slotValueCount = 0;
+    DynValue** slotCache = nullptr;         // index past the value array -> the map's slot, or null
     int32_t slotCacheCount = 0;
 
 protected:
@@ -147,9 +157,23 @@ private:
     DynValue* AddSlot(int32_t n);
     DynValue* GetSlotSlow(int32_t n);
     DynValue* FindSlotSlow(int32_t n);
+    // Takes the layout and makes the value array at the first use (instances only); false without one.
+    bool TakeLayout();
+    // The entry of the value array that slot n is to live in, or null (then it comes from the pool).
+    DynValue* OwnValueFor(int32_t n);
+    bool IsOwnValue(const DynValue* slot) const
+    {
+        return slotValues && slot >= slotValues && slot < slotValues + slotValueCount;
+    }
+    // The slot of n in the slot cache, or null.
+    DynValue* OverflowSlot(int32_t n) const;
     // Enters a slot of the map into the slot cache (instances only).
     void CacheSlot(int32_t n, DynValue* slot);
-    // Forgets the slot cache and drops the layout (the map's slots are going or gone).
+    // Gives a slot of the map back: its value is released; a pool slot goes onto the caller's list
+    // (linked through its payload; tail set to the first pushed) when one is given, else onto the
+    // recycled list.
+    void ReleaseMapSlot(DynValue* slot, DynValue** listHead, DynValue** listTail);
+    // Frees the value array and the slot cache and drops the layout (the map's slots are gone).
     void ReleaseSlotCache();
     DynValue* PropertySlot(int32_t slot);
     // The setters' common part: the slot of the name with its old string or array released, or

@@ -439,4 +439,47 @@ TEST_F(InstanceTest, OwnVariablesThroughTheSlotCacheLeaveTheSlotMapAsTheMapAlone
     CScriptObject::Dispose(plain, false);
 }
 
+TEST_F(InstanceTest, ManyOwnVariablesKeepTheirValuesAndGiveEverySlotBack)
+{
+    // More variables than an instance keeps among its own values: the rest live in the pool. Each
+    // instance answers only for what it made; deleting them gives the pool back exactly its slots
+    // (an own value pushed onto the recycled list would be handed out again after its array is gone).
+    constexpr int32_t kCount = 300;
+    CGameInstance* first = Make(A);
+    CGameInstance* second = Make(A);
+    for (int32_t n = 0; n < kCount; ++n)
+        *first->GetSlot(n) = DynValue_Real(n);
+    // An array among them: freed with its instance, its owner link the slot's.
+    DynValue* held = first->GetSlot(7);
+    held->kind = KIND_ARRAY;
+    held->arr = SharedArray_Create(held);
+    DynValue::SetIndexed(*held, DynValue_Real(5), 3);
+    for (int32_t n = 0; n < kCount; n += 2)
+        *second->GetSlot(n) = DynValue_Real(-n);
+    EXPECT_EQ(first->slotMap->Count(), kCount);
+    EXPECT_EQ(second->slotMap->Count(), kCount / 2);
+    for (int32_t n = 0; n < kCount; ++n) {
+        if (n != 7)
+            EXPECT_EQ(first->FindSlot(n)->real, n) << n;
+        DynValue* other = second->FindSlot(n);
+        if (n % 2)
+            EXPECT_EQ(other, nullptr) << n;
+        else
+            EXPECT_EQ(other ? other->real : 1, -n) << n;
+    }
+    DynValue element = DynValue_Undefined();
+    ASSERT_TRUE(DynValue::GetIndexed(element, *first->FindSlot(7), 3));
+    EXPECT_EQ(element.real, 5);
+    for (CGameInstance* i : {first, second}) {
+        room.UnlinkActive(i);
+        InstanceIdTable->Remove(i->id);
+        delete i;
+    }
+    CScriptObject* plain = CScriptObject::Create(0, KIND_UNSET, false);
+    for (int32_t n = 0; n < 2 * kCount; ++n)
+        *plain->GetSlot(n) = DynValue_Real(n);
+    EXPECT_EQ(plain->FindSlot(2 * kCount - 1)->real, 2 * kCount - 1);
+    CScriptObject::Dispose(plain, false);
+}
+
 } // namespace
