@@ -209,16 +209,4 @@ TargetSlot& TargetSlot::operator=(const Value& value)
     return *this;
 }
 
-// Begin sets every field of the iterator it reads later; clearing the whole snapshot first would
-// cost more than the loop over a few instances.
-WithLoop::WithLoop(const Value& target) : m_frame(GameFrame::Current()), m_more(false)
-{
-    m_more = WithIterator_Begin(&m_iterator, &m_frame->self.p, &m_frame->other.p, target.i32()) >= 1;
-}
-
-WithLoop::~WithLoop()
-{
-    WithIterator_End(&m_iterator, &m_frame->self.p, &m_frame->other.p);
-}
-
 } // namespace game

@@ -22,6 +22,7 @@
 #include "engine/Support/Support_Convert.h"
 
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 
 // The head of the debug call stack; the link record hands its address to the engine.
@@ -127,10 +128,12 @@ inline int32_t at(const Value& row, const Value& column)
     return row.i32() * ARRAY_ROW_STRIDE + column.i32();
 }
 
-// Both operands plain reals: the engine's operators give exactly the native result there.
+// Both operands plain reals: the engine's operators give exactly the native result there. The
+// real kind word is 0, so one test covers both.
+static_assert(KIND_REAL == 0);
 inline bool Game_BothReal(const DynValue& a, const DynValue& b)
 {
-    return a.kind == KIND_REAL && b.kind == KIND_REAL;
+    return (a.kind | b.kind) == KIND_REAL;
 }
 
 inline Value operator+(const Value& a, const Value& b)
@@ -201,15 +204,21 @@ inline Value& Value::operator/=(const Value& r)
 
 // The three-way comparison of compiled code: equality never raises conversion errors, ordering
 // does. Two numbers differing by no more than the math epsilon are equal; a NaN difference too.
+inline bool Game_IsNumber(const DynValue& a)
+{
+    return a.Kind() == KIND_REAL || a.Kind() == KIND_BOOL;
+}
+inline int32_t Game_CompareNumbers(double a, double b)
+{
+    const double d = a - b;
+    if (d != d || std::fabs(d) <= MathEpsilon)
+        return 0;
+    return d < 0 ? -1 : 1;
+}
 inline int32_t Game_Compare(const DynValue& a, const DynValue& b, bool raise)
 {
-    const uint32_t ka = a.Kind(), kb = b.Kind();
-    if ((ka == KIND_REAL || ka == KIND_BOOL) && (kb == KIND_REAL || kb == KIND_BOOL)) {
-        const double d = a.real - b.real;
-        if (d != d || std::fabs(d) <= MathEpsilon)
-            return 0;
-        return d < 0 ? -1 : 1;
-    }
+    if (Game_IsNumber(a) && Game_IsNumber(b))
+        return Game_CompareNumbers(a.real, b.real);
     return DynValue_Compare(a, b, raise, MathEpsilon);
 }
 
@@ -248,6 +257,13 @@ public:
             m_slot = (object->slots && n < object->slotCapacity) ? &object->slots[n] : object->GetSlot(n);
         }
     }
+    // An instance never has the array, only the map and its own values.
+    Slot(CGameInstance* instance, int32_t id) : m_object(instance), m_id(id), m_slot(nullptr)
+    {
+        const int32_t n = id - 100000;
+        if (n >= 0)
+            m_slot = instance->GetSlot(n);
+    }
 
     Value get() const
     {
@@ -271,6 +287,19 @@ public:
         return *this;
     }
     Slot& operator=(const Slot& other) { return *this = other.get(); }
+    // A number goes straight into a user variable that holds no reference.
+    Slot& operator=(double x)
+    {
+        if (m_slot && !m_slot->IsReferenceKind()) {
+            m_slot->real = x;
+            m_slot->flags = 0;
+            m_slot->kind = KIND_REAL;
+            return *this;
+        }
+        return *this = Value(x);
+    }
+    // The user variable's value where it lies; null for a built-in variable.
+    const DynValue* InPlace() const { return m_slot; }
     // Writes element index of the variable (making it an array when it is none).
     void Set(const Value& index, const Value& value);
 
@@ -356,6 +385,76 @@ private:
     int32_t m_id;
     DynValue* m_slot;   // the user variable's slot, null for a built-in variable
 };
+
+// Arithmetic and comparisons with a variable on either side read the variable where it lies; a
+// number beside it is a real. Anything but two numbers meets the engine's operators as values.
+template <typename T>
+concept GameNumber = std::same_as<T, int> || std::same_as<T, double>;
+template <typename T>
+concept GameOperand = GameNumber<T> || std::same_as<T, Value> || std::same_as<T, Slot>;
+template <typename A, typename B>
+concept GameSlotOperands = GameOperand<A> && GameOperand<B> && (std::same_as<A, Slot> || std::same_as<B, Slot>);
+
+// The operand as a native number when it is a real (or, with boolToo, a bool).
+template <typename T>
+inline bool Game_NumberOf(const T& x, double& out, bool boolToo)
+{
+    if constexpr (GameNumber<T>) {
+        out = double(x);
+        return true;
+    } else {
+        const DynValue* d;
+        if constexpr (std::same_as<T, Slot>)
+            d = x.InPlace();
+        else
+            d = &x.v;
+        if (!d || !(boolToo ? Game_IsNumber(*d) : d->kind == KIND_REAL))
+            return false;
+        out = d->real;
+        return true;
+    }
+}
+
+#define QXS_SLOT_ARITHMETIC(op)                                                   \
+    template <typename A, typename B>                                             \
+        requires GameSlotOperands<A, B>                                           \
+    inline Value operator op(const A& a, const B& b)                              \
+    {                                                                             \
+        double x, y;                                                              \
+        if (Game_NumberOf(a, x, false) && Game_NumberOf(b, y, false))             \
+            return Value(x op y);                                                 \
+        return Value(a) op Value(b);                                              \
+    }
+QXS_SLOT_ARITHMETIC(+)
+QXS_SLOT_ARITHMETIC(-)
+QXS_SLOT_ARITHMETIC(*)
+QXS_SLOT_ARITHMETIC(/)
+#undef QXS_SLOT_ARITHMETIC
+
+template <typename A, typename B>
+    requires GameSlotOperands<A, B>
+inline int32_t Game_CompareOperands(const A& a, const B& b, bool raise)
+{
+    double x, y;
+    if (Game_NumberOf(a, x, true) && Game_NumberOf(b, y, true))
+        return Game_CompareNumbers(x, y);
+    return Game_Compare(Value(a).v, Value(b).v, raise);
+}
+
+#define QXS_SLOT_COMPARISON(op, raise)                                            \
+    template <typename A, typename B>                                             \
+        requires GameSlotOperands<A, B>                                           \
+    inline bool operator op(const A& a, const B& b)                               \
+    {                                                                             \
+        return Game_CompareOperands(a, b, raise) op 0;                            \
+    }
+QXS_SLOT_COMPARISON(==, false)
+QXS_SLOT_COMPARISON(!=, false)
+QXS_SLOT_COMPARISON(<, true)
+QXS_SLOT_COMPARISON(<=, true)
+QXS_SLOT_COMPARISON(>, true)
+QXS_SLOT_COMPARISON(>=, true)
+#undef QXS_SLOT_COMPARISON
 
 // An instance game code holds: self, other, or one a `with` visits.
 class Instance {
@@ -540,8 +639,13 @@ private:
 // restored when the loop ends by any way (break, return, an error passing through).
 class WithLoop {
 public:
-    explicit WithLoop(const Value& target);
-    ~WithLoop();
+    // Begin sets every field of the iterator it reads later; clearing the whole snapshot first would
+    // cost more than the loop over a few instances.
+    explicit WithLoop(const Value& target) : m_frame(GameFrame::Current())
+    {
+        m_more = WithIterator_Begin(&m_iterator, &m_frame->self.p, &m_frame->other.p, target.i32()) >= 1;
+    }
+    ~WithLoop() { WithIterator_End(&m_iterator, &m_frame->self.p, &m_frame->other.p); }
     WithLoop(const WithLoop&) = delete;
     WithLoop& operator=(const WithLoop&) = delete;
 
