@@ -131,6 +131,42 @@ TEST_F(ApiTest, OperatorsAndComparisonsGiveTheEnginesResults)
     Error_ClearAbort();
 }
 
+TEST_F(ApiTest, VariablesBesideValuesVariablesAndNumbersGiveTheEnginesResults)
+{
+    Test_SetThrowOnFatal(false);
+    CScriptObject* holder = CScriptObject::Create(0, KIND_UNSET, false);
+    Slot left(holder, 100000), right(holder, 100001);
+    auto same = [](const Value& facade, DynValue engine) {
+        const bool equal = SameValue(facade.v, engine);
+        engine.Destroy();
+        return equal;
+    };
+    const DynValue two = DynValue_Real(2);
+    for (const Value& a : Operands()) {
+        for (const Value& b : Operands()) {
+            left = a;
+            right = b;
+            EXPECT_TRUE(same(left + right, DynValue_Add(a.v, b.v)));
+            EXPECT_TRUE(same(left - b, DynValue_Sub(a.v, b.v)));
+            EXPECT_TRUE(same(a * right, DynValue_Mul(a.v, b.v)));
+            EXPECT_TRUE(same(left / 2, DynValue_Div(a.v, two)));
+            EXPECT_TRUE(same(2.0 - right, DynValue_Sub(two, b.v)));
+            EXPECT_EQ(left == right, DynValue_Compare(a.v, b.v, false, MathEpsilon) == 0);
+            EXPECT_EQ(left != 2, DynValue_Compare(a.v, two, false, MathEpsilon) != 0);
+            EXPECT_EQ(left < b, DynValue_Compare(a.v, b.v, true, MathEpsilon) < 0);
+            EXPECT_EQ(a >= right, DynValue_Compare(a.v, b.v, true, MathEpsilon) >= 0);
+            EXPECT_EQ(left > 2, DynValue_Compare(a.v, two, true, MathEpsilon) > 0);
+        }
+    }
+    // A number written over a string releases the string.
+    left = Value("held");
+    left = 4;
+    EXPECT_TRUE(same(left.get(), DynValue_Real(4)));
+    CScriptObject::Dispose(holder, false);
+    Test_ClearErrors();
+    Error_ClearAbort();
+}
+
 TEST_F(ApiTest, RealsCompareWithinTheEpsilonAndAreTrueAboveOneHalf)
 {
     EXPECT_TRUE(Value(1) == Value(1.000009));
