@@ -257,11 +257,13 @@ public:
             m_slot = (object->slots && n < object->slotCapacity) ? &object->slots[n] : object->GetSlot(n);
         }
     }
-    // An instance never has the array, only the map and its own values.
-    Slot(CGameInstance* instance, int32_t id) : m_object(instance), m_id(id), m_slot(nullptr)
+    // An instance never has the array, only the map and its own values. A built-in variable's
+    // number is negative, which no instance holds among its own values.
+    Slot(CGameInstance* instance, int32_t id) : m_object(instance), m_id(id)
     {
         const int32_t n = id - 100000;
-        if (n >= 0)
+        m_slot = instance->CachedSlot(n);
+        if (!m_slot && n >= 0)
             m_slot = instance->GetSlot(n);
     }
 
@@ -341,6 +343,39 @@ public:
             m_slot->DivAssign(r.v);
         else
             SetBuiltin(get() / r);
+        return *this;
+    }
+    // A number on the right: a real variable takes it in place.
+    Slot& operator+=(double r)
+    {
+        if (m_slot && m_slot->kind == KIND_REAL)
+            m_slot->real += r;
+        else
+            *this += Value(r);
+        return *this;
+    }
+    Slot& operator-=(double r)
+    {
+        if (m_slot && m_slot->kind == KIND_REAL)
+            m_slot->real -= r;
+        else
+            *this -= Value(r);
+        return *this;
+    }
+    Slot& operator*=(double r)
+    {
+        if (m_slot && m_slot->kind == KIND_REAL)
+            m_slot->real *= r;
+        else
+            *this *= Value(r);
+        return *this;
+    }
+    Slot& operator/=(double r)
+    {
+        if (m_slot && m_slot->kind == KIND_REAL)
+            m_slot->real /= r;
+        else
+            *this /= Value(r);
         return *this;
     }
     // Another variable on the right: two real slots meet without a copy of the right one.

@@ -156,6 +156,11 @@ TEST_F(ApiTest, VariablesBesideValuesVariablesAndNumbersGiveTheEnginesResults)
             EXPECT_EQ(left < b, DynValue_Compare(a.v, b.v, true, MathEpsilon) < 0);
             EXPECT_EQ(a >= right, DynValue_Compare(a.v, b.v, true, MathEpsilon) >= 0);
             EXPECT_EQ(left > 2, DynValue_Compare(a.v, two, true, MathEpsilon) > 0);
+            left += 2;
+            EXPECT_TRUE(same(left.get(), DynValue_Add(a.v, two)));
+            left = b;
+            left -= 2;
+            EXPECT_TRUE(same(left.get(), DynValue_Sub(b.v, two)));
         }
     }
     // A number written over a string releases the string.
