@@ -9,6 +9,8 @@
 #include "engine/Javascript/Javascript_ObjectMethods.h"
 #include "engine/Object/Object_Collector.h"
 
+#include <functional>
+
 using namespace vmasm;
 
 namespace {
@@ -34,6 +36,7 @@ void F_Value(DynValue* result, CGameInstance*, CGameInstance*, int32_t argc, Dyn
 struct Seen {
     CScriptObject* self = nullptr;
     CGameInstance* other = nullptr;
+    CScriptObject* locals = nullptr;
     std::vector<std::string> arguments;
 };
 std::vector<Seen> g_Seen;
@@ -53,6 +56,7 @@ void F_Capture(DynValue*, CGameInstance* self, CGameInstance* other, int32_t, Dy
     Seen seen;
     seen.self = JS_AsObject(self);
     seen.other = other;
+    seen.locals = VM_CurrentFrame ? VM_CurrentFrame->locals : nullptr;
     for (int32_t i = 0; i < Script_CurrentArgumentCount; ++i)
         seen.arguments.push_back(Describe(Script_CurrentArguments[i]));
     g_Seen.push_back(seen);
@@ -70,7 +74,7 @@ void F_Native(DynValue* result, CGameInstance* self, CGameInstance* other, int32
     JS_SetReal(result, 10.0 * argc);
 }
 
-enum Script : int32_t { kThree, kGetter, kSetter, kMakesClosure, kReadsOuter, kWritesOuter, kScriptCount };
+enum Script : int32_t { kThree, kGetter, kSetter, kMakesClosure, kReadsOuter, kWritesOuter, kKeeps, kNoLocals, kScriptCount };
 
 class ScriptObjectsTest : public ScriptCodeTest {
 protected:
@@ -78,7 +82,8 @@ protected:
     {
         InterpreterWorld::SetUp();
         Start({{"value", F_Value}, {"capture", F_Capture}},
-              {"scr_three", "scr_getter", "scr_setter", "scr_makes_closure", "scr_reads_outer", "scr_writes_outer"});
+              {"scr_three", "scr_getter", "scr_setter", "scr_makes_closure", "scr_reads_outer", "scr_writes_outer",
+               "scr_keeps", "scr_no_locals"});
         Code_Variable_ScriptObjectsOn = true;
         GC_Init();
         g_Values.clear();
@@ -95,6 +100,8 @@ protected:
         Give(kReadsOuter, Asm().PushVar(kArgument, 0x100).PushVar(kArgument, 0).Binary(VM_OP_ADD, V, V).Op(VM_OP_RETURN, V), 1);
         // The enclosing call's argument0 becomes its own argument0.
         Give(kWritesOuter, Asm().PushVar(kArgument, 0).PopVar(kArgument, 0x100), 1);
+        Give(kKeeps, Asm().Call(capture, 0).PopNull(V), 0, 2);
+        Give(kNoLocals, Asm().Call(capture, 0).PopNull(V), 0, 4);
         Test_ClearErrors();
     }
     void TearDown() override
@@ -545,6 +552,27 @@ TEST_F(ScriptObjectsTest, CallvCallsFunctionValuesWithTheirThis)
     }
 }
 
+TEST_F(ScriptObjectsTest, ACallvCallsLocalsLiveAsItsCodeSays)
+{
+    const struct {
+        Script script;
+        bool hasLocals;
+        bool kept;
+    } cases[] = {{kThree, true, false}, {kKeeps, true, true}, {kNoLocals, false, false}};
+    for (const auto& c : cases) {
+        g_Seen.clear();
+        Asm a;
+        Fetch(a, JS_ObjectValue(NewObject()));
+        Run(Callv(Fetch(a, JS_ObjectValue(ScriptFunction(c.script))), 0));
+        EXPECT_EQ(Errors(), Texts{}) << c.script;
+        ASSERT_EQ(g_Seen.size(), 1u) << c.script;
+        ASSERT_EQ(g_Seen[0].locals != nullptr, c.hasLocals) << c.script;
+        if (c.hasLocals) {
+            EXPECT_EQ(g_Seen[0].locals->tableIndex >= 0, c.kept) << c.script;
+        }
+    }
+}
+
 TEST_F(ScriptObjectsTest, CallvRefusesWhatIsNoFunction)
 {
     CScriptFunctionObject* empty = JS_NewBuiltinFunction(nullptr, 0);
@@ -624,6 +652,42 @@ TEST_F(ScriptObjectsTest, AWithOverAnObjectRunsItsBlockOnceWithTheObjectAsSelf)
     bad.Land(at, at);
     Run(bad);
     EXPECT_EQ(Errors(), Texts{"FOo"});
+}
+
+TEST_F(ScriptObjectsTest, ErrorsOfObjectAccessAndCallvAreCaughtByTheRunningCode)
+{
+    const int32_t message = VARIABLE_USER_BASE + Variable_GetOrAddForObject(nullptr, "message");
+    struct Case {
+        const char* what;
+        std::function<void(Asm&)> body;
+        std::string message;
+    };
+    char unresolved[160];
+    std::snprintf(unresolved, sizeof unresolved, "Variable <unknown_object>.alpha(%d, -2147483648) cannot be resolved.", alpha);
+    const std::vector<Case> cases = {
+        {"read of undefined", [&](Asm& a) { Fetch(a, DynValue_Undefined()).PushVar(kProperty, alpha); }, unresolved},
+        {"store into a number", [&](Asm& a) { Fetch(a.Real(1).Conv(R, V), DynValue_Real(2)).PopVar(kProperty, alpha); }, unresolved},
+        {"callv of nothing", [&](Asm& a) { Callv(Fetch(Fetch(a.Real(1).Conv(R, V), DynValue_Undefined()), Unset()), 1); },
+         "Invalid callv target"},
+    };
+    for (const Case& c : cases) {
+        // try { body } catch (e) { e.message }
+        Asm a;
+        a.Int(-1).Conv(I, V).Int(0);
+        const int32_t catchWord = a.Here() - 4;
+        a.Conv(I, V).Call(Builtin("@@try_hook@@"), 2).PopNull(V);
+        c.body(a);
+        const int32_t skip = a.Jump(VM_OP_BRANCH);
+        a.words[size_t(catchWord / 4)] = uint32_t(a.Here());
+        a.PushVar(kProperty, message).Call(Builtin("@@finish_catch@@"), 0).PopNull(V);
+        a.Land(skip);
+        DynValue result = Run(a);
+        EXPECT_EQ(Errors(), Texts{}) << c.what;
+        EXPECT_EQ(TextOf(result), c.message) << c.what;
+        result.Destroy();
+        EXPECT_FALSE(JS_Exception.propagating) << c.what;
+        EXPECT_EQ(VMStackPool_InUse(), 0) << c.what;
+    }
 }
 
 TEST_F(ScriptObjectsTest, UnsetValuesAreRefusedWithReferenceErrors)
