@@ -159,8 +159,10 @@ bool Debug_SetDsItem(int32_t kind, int32_t handle, int32_t index, int32_t row, c
     DynValue* target = nullptr;
     switch (kind) {
     case 0:
-        if (CDsList* list = g_DsListTable.Get(handle); list && index >= 0 && index < list->Size())
-            target = &list->m_elements[index];
+        if (CDsList* list = g_DsListTable.Get(handle); list && index >= 0 && index < list->Size()) {
+            list->Replace(index, value);   // the list notes what its storage now holds
+            return true;
+        }
         break;
     case 1: {
         DsMutexGuard lock;

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Real to integer, saturating at the type's range; NaN gives 0. Every real-to-integer conversion
 // in the engine goes through here: a plain cast of an out-of-range real is undefined behaviour.
 template <typename Int>
@@ -23,7 +27,22 @@ constexpr Int Real_ToInt(double x)
     return static_cast<Int>(x);
 }
 
-inline int32_t Real_ToInt32(double x) { return Real_ToInt<int32_t>(x); }
+// The processor's own truncation where it has one, which answers INT32_MIN for NaN and for
+// everything out of range: fine wherever that answer fails a range check anyway.
+inline int32_t Real_TruncateToInt32(double x)
+{
+#if defined(__SSE2__)
+    return _mm_cvttsd_si32(_mm_set_sd(x));
+#else
+    return Real_ToInt<int32_t>(x);
+#endif
+}
+inline int32_t Real_ToInt32(double x)
+{
+    // Only INT32_MIN needs the rules above: one compare instead of three on the common path.
+    const int32_t truncated = Real_TruncateToInt32(x);
+    return truncated != std::numeric_limits<int32_t>::min() ? truncated : Real_ToInt<int32_t>(x);
+}
 inline int64_t Real_ToInt64(double x) { return Real_ToInt<int64_t>(x); }
 inline uint32_t Real_ToUInt32(double x) { return Real_ToInt<uint32_t>(x); }
 

@@ -2,6 +2,7 @@
 #include "engine/Function/Function_Data_Structures/Ds_Common.h"
 #include "engine/Function/Function_Data_Structures/Ds_List.h"
 #include "engine/Function/Function_Data_Structures/Ds_Map.h"
+#include "engine/Platform/Platform_MemoryManager.h"
 #include "tests/DataStructures/DsTest.h"
 
 using List = DsTest;
@@ -189,4 +190,56 @@ TEST_F(List, StructuresThatOwnThemselvesStopTheRecursion)
     map->Clear();
     EXPECT_TRUE(g_DsMapTable.Exists(mapHandle));
     EXPECT_FALSE(g_DsListTable.Exists(list));
+}
+
+TEST_F(List, ReferencesJoiningAListOfNumbersAreReleasedWithIt)
+{
+    // Each way a reference can reach storage that has held only numbers, then growth past it:
+    // destroying the list must still release the string, and a marked element its map.
+    Value text("held");
+    char* written = nullptr;
+    {
+        CDsList holder;
+        holder.Add(text.v);
+        holder.Write(&written);
+    }
+    using Way = void (*)(CDsList&, const DynValue&, const char*);
+    const std::pair<const char*, Way> ways[] = {
+        {"add", [](CDsList& l, const DynValue& v, const char*) { l.Add(v); }},
+        {"insert", [](CDsList& l, const DynValue& v, const char*) { l.Insert(1, v); }},
+        {"set past the end", [](CDsList& l, const DynValue& v, const char*) { l.Set(40, v, nullptr); }},
+        {"replace", [](CDsList& l, const DynValue& v, const char*) { l.Replace(0, v); }},
+        {"copy", [](CDsList& l, const DynValue& v, const char*) {
+             CDsList source;
+             source.Add(v);
+             l.Copy(&source);
+         }},
+        {"read", [](CDsList& l, const DynValue&, const char* t) { ASSERT_TRUE(l.Read(t, false)); }},
+    };
+    for (const auto& [name, way] : ways) {
+        int32_t handle = g_DsListTable.Insert(new CDsList);
+        CDsList* list = g_DsListTable.Get(handle);
+        for (int i = 0; i < 20; ++i)
+            list->Add(Value(i).v);
+        way(*list, text.v, written);
+        for (int i = 0; i < 40; ++i)
+            list->Add(Value(i).v);
+        int32_t at = list->FindIndex(text.v);
+        ASSERT_GE(at, 0) << name;
+        Value held(list->m_elements[at]);   // the stored record, whichever it is
+        const int32_t before = held.v.str->refCount;
+        DsList_DestroyNested(handle);
+        EXPECT_EQ(held.v.str->refCount, before - 1) << name;
+    }
+    MEM_FREE(written);
+
+    int32_t map = g_DsMapTable.Insert(new CDsMap);
+    int32_t handle = g_DsListTable.Insert(new CDsList);
+    CDsList* list = g_DsListTable.Get(handle);
+    list->Add(Value(map).v);
+    ASSERT_NE(list->Mark(0, DS_MARK_MAP), nullptr);
+    for (int i = 0; i < 40; ++i)
+        list->Add(Value(i).v);
+    DsList_DestroyNested(handle);
+    EXPECT_FALSE(g_DsMapTable.Exists(map));
 }

@@ -21,6 +21,15 @@ T* Ds_Argument(const DsTable<T>& table, const DynValue* args, int32_t n)
     return structure;
 }
 
+// The structure a plain real argument names, else null with nothing reported: the fast paths of
+// the busiest built-ins try this and leave every other case to the full path.
+template <typename T>
+T* Ds_QuickArgument(const DsTable<T>& table, const DynValue& argument)
+{
+    // A NaN or out-of-range real truncates to INT32_MIN here, which names nothing.
+    return argument.kind == KIND_REAL ? table.Get(Real_TruncateToInt32(argument.real)) : nullptr;
+}
+
 inline void Ds_SetReal(DynValue* result, double x)
 {
     result->Destroy();

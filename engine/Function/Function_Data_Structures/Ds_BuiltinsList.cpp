@@ -34,13 +34,28 @@ void ds_list_empty(DS_BUILTIN_ARGS)
     Ds_EmptyArgument(result, g_DsListTable, args);
 }
 
-void ds_list_add(DS_BUILTIN_ARGS)
+namespace {
+
+// The full path: any count of values, any handle. Kept apart so that the fast path of one plain
+// value needs no saved registers.
+[[gnu::noinline]] void AddValues(int32_t argc, const DynValue* args)
 {
     if (argc < 2) {
         Ds_ReportMissing();
         return;
     }
     Ds_AddEachArgument<CDsList, &CDsList::Add>(g_DsListTable, argc, args);
+}
+
+} // namespace
+
+void ds_list_add(DS_BUILTIN_ARGS)
+{
+    // One number into a list of numbers with room is the usual call.
+    if (argc == 2)
+        if (CDsList* list = Ds_QuickArgument(g_DsListTable, args[0]); list && list->AddQuick(args[1]))
+            return;
+    AddValues(argc, args);
 }
 
 void ds_list_insert(DS_BUILTIN_ARGS)
@@ -84,10 +99,8 @@ void MarkItem(DynValue* result, DynValue* args, uint32_t mark)
     CDsList* list = Ds_Argument(g_DsListTable, args, 0);
     if (!list)
         return;
-    if (DynValue* item = list->GetItem(QVGI32(args, 1))) {
-        item->kind |= mark;
+    if (const DynValue* item = list->Mark(QVGI32(args, 1), mark))
         Ds_CopyOut(*result, *item);
-    }
 }
 
 } // namespace

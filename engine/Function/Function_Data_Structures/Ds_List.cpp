@@ -10,23 +10,25 @@
 
 CDsList::~CDsList()
 {
-    // Most lists own no nested structures: their elements' references are released in one pass
-    // with nothing written back. The first mark hands the list to Clear, which walks it from the
-    // start (what was released here already reads as undefined).
-    const int32_t used = m_count;
-    int32_t i = 0;
-    for (; i < used; ++i) {
-        DynValue& element = m_elements[i];
-        if (element.kind & DS_MARKS)
-            break;
-        if (element.IsReferenceKind())
-            Ds_Release(element);
+    if (m_holdsReferences) {
+        // Elements' references are released in one pass with nothing written back. The first mark
+        // hands the list to Clear, which walks it from the start (what was released here already
+        // reads as undefined).
+        const int32_t used = m_count;
+        int32_t i = 0;
+        for (; i < used; ++i) {
+            DynValue& element = m_elements[i];
+            if (element.kind & DS_MARKS)
+                break;
+            if (element.IsReferenceKind())
+                Ds_Release(element);
+        }
+        if (i < used)
+            Clear();
+        // Storage past the list may still hold references of its own.
+        for (i = used; i < m_capacity; ++i)
+            m_elements[i].Destroy();
     }
-    if (i < used)
-        Clear();
-    // Storage past the list may still hold references of its own.
-    for (i = used; i < m_capacity; ++i)
-        m_elements[i].Destroy();
     MEM_FREE(m_elements);
 }
 
@@ -42,8 +44,13 @@ void CDsList::operator delete(void* pointer)
 
 void CDsList::Grow(int32_t capacity)
 {
-    Ds_GrowSlots(m_elements, m_capacity, capacity);
+    // Without references there is no array whose owner link could point into the old block.
+    if (m_holdsReferences)
+        Ds_GrowSlots(m_elements, m_capacity, capacity);
+    else
+        MEM_GROW(m_elements, size_t(capacity) * sizeof(DynValue));
     m_capacity = capacity;
+    UpdateQuickLimit();
 }
 
 void CDsList::AddOther(const DynValue& value)
@@ -52,7 +59,7 @@ void CDsList::AddOther(const DynValue& value)
     // and only the new half of the storage is cleared.
     if (m_count >= m_capacity)
         Grow(m_count + (m_capacity > 16 ? m_capacity : 16));
-    Ds_Store(m_elements[m_count], value);
+    Store(m_elements[m_count], value);
     ++m_count;
 }
 
@@ -63,6 +70,7 @@ void CDsList::Insert(int32_t position, const DynValue& value)
     // Copy first: the value may live in this list's storage, which moves below.
     DynValue copy;
     copy.InitCopy(value);
+    Note(copy);
     if (m_count >= m_capacity)
         Grow(m_count + 16);
     Ds_MoveRange(&m_elements[position + 1], &m_elements[position], m_count - position);
@@ -82,7 +90,7 @@ DynValue* CDsList::Set(int32_t position, const DynValue& value, DynValue* oldVal
         Grow(m_count + 16);
     if (oldValue)
         oldValue->Assign(m_elements[position]);
-    Ds_Store(m_elements[position], value);
+    Store(m_elements[position], value);
     return oldValue;
 }
 
@@ -90,7 +98,7 @@ void CDsList::Replace(int32_t position, const DynValue& value)
 {
     if (position < 0 || position >= m_count)
         return;
-    Ds_Store(m_elements[position], value);
+    Store(m_elements[position], value);
 }
 
 void CDsList::Delete(int32_t position)
@@ -103,10 +111,20 @@ void CDsList::Delete(int32_t position)
     --m_count;
 }
 
-DynValue* CDsList::GetItem(int32_t position)
+const DynValue* CDsList::GetItem(int32_t position) const
 {
     if (position < 0 || position >= m_count)
         return nullptr;
+    return &m_elements[position];
+}
+
+const DynValue* CDsList::Mark(int32_t position, uint32_t mark)
+{
+    if (position < 0 || position >= m_count)
+        return nullptr;
+    m_holdsReferences = true;
+    UpdateQuickLimit();
+    m_elements[position].kind |= mark;
     return &m_elements[position];
 }
 
@@ -173,12 +191,13 @@ void CDsList::Copy(const CDsList* source)
     bool wasBusy = source->m_busy;
     source->m_busy = true;
     Ds_FitSlots(m_elements, m_capacity, source->m_capacity);
+    UpdateQuickLimit();
     m_count = source->m_count;
     for (int32_t i = 0; i < m_capacity; ++i) {
         const DynValue& from = source->m_elements[i];
         uint32_t marks = from.kind & DS_MARKS;
         if (i >= source->m_count || !marks) {
-            Ds_Store(m_elements[i], from);
+            Store(m_elements[i], from);
             continue;
         }
         // Two lists must never own one nested structure: the first to go would free it and
@@ -188,9 +207,9 @@ void CDsList::Copy(const CDsList* source)
         if (copy >= 0) {
             DynValue marked = DynValue_Real(copy);
             marked.kind |= (marks & DS_MARK_MAP) ? DS_MARK_MAP : DS_MARK_LIST;
-            Ds_Store(m_elements[i], marked);
+            Store(m_elements[i], marked);
         } else {
-            Ds_Store(m_elements[i], from);
+            Store(m_elements[i], from);
             m_elements[i].kind &= KIND_MASK;
         }
     }

@@ -33,7 +33,8 @@ struct DsTable {
     }
     // Gives out a handle and stores the structure in it.
     int32_t Insert(T* structure);
-    bool Exists(int32_t handle) const { return handle >= 0 && handle < count && slots[handle]; }
+    // One unsigned compare covers both ends of the range.
+    bool Exists(int32_t handle) const { return uint32_t(handle) < uint32_t(count) && slots[handle]; }
     T* Get(int32_t handle) const { return Exists(handle) ? slots[handle] : nullptr; }
     int32_t CountDefined() const;
 };

@@ -364,6 +364,10 @@ bool CDsList::Read(const char* text, bool legacy)
     m_elements = values;
     m_count = count;
     m_capacity = count;
+    m_holdsReferences = false;
+    for (int32_t i = 0; i < count; ++i)
+        Note(values[i]);
+    UpdateQuickLimit();
     return true;
 }
 
