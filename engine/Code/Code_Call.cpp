@@ -53,8 +53,10 @@ DynValue* VM_CallBuiltin(CGameInstance* self, CGameInstance* other, DynValue* re
         argc = 0;
     ArgumentArray array(argc);
     // Borrowed bit copies: no reference counts change, and a copy can never become an array's owner.
+    // Through a local pointer: the compiler cannot keep the member in a register across the stores.
+    DynValue* const values = array.values;
     for (int32_t i = 0; i < argc; ++i)
-        array.values[i].Borrow(*args[i]);
+        values[i].Borrow(*args[i]);
 
     const BuiltinEntry* entry = Code_Function_Entry(index);
     ProfileScope profile(PROFILE_BUILTIN, index);
@@ -69,7 +71,7 @@ DynValue* VM_CallBuiltin(CGameInstance* self, CGameInstance* other, DynValue* re
         *result = DynValue_Undefined();
         try {
             if (function)
-                function(result, self, other, argc, array.values);
+                function(result, self, other, argc, values);
         } catch (...) {
             result->Destroy();
             result->CopyBits(saved);
@@ -81,7 +83,7 @@ DynValue* VM_CallBuiltin(CGameInstance* self, CGameInstance* other, DynValue* re
     DynValue answer = DynValue_Undefined();
     AnswerScope answerScope{answer};
     if (function)
-        function(&answer, self, other, argc, array.values);
+        function(&answer, self, other, argc, values);
     result->Destroy();
     result->MoveFrom(answer);
     return result;

@@ -8,15 +8,9 @@
 const BuiltinEntry* Code_CurrentBuiltinName = nullptr;
 bool Code_CompiledMode = true;
 
-namespace {
-
-struct BuiltinTable {
-    BuiltinEntry* entries;
-    int32_t count;
-    int32_t capacity;
-};
-
 BuiltinTable g_Builtins;
+
+namespace {
 CodeNameLookup g_ScriptLookup = nullptr;
 CodeNameLookup g_ExtensionLookup = nullptr;
 
@@ -90,11 +84,6 @@ void Code_Function_GetInfo(int32_t n, const char** name, BuiltinFunction* functi
     *name = g_Builtins.entries[n].name;
     *function = g_Builtins.entries[n].function;
     *argCount = g_Builtins.entries[n].argCount;
-}
-
-const BuiltinEntry* Code_Function_Entry(int32_t n)
-{
-    return n >= 0 && n < g_Builtins.count ? &g_Builtins.entries[n] : nullptr;
 }
 
 int32_t Code_Function_Count()

@@ -43,8 +43,19 @@ void Code_Function_AddTable(std::initializer_list<BuiltinTableEntry> entries);
 void Code_Function_Replace(const char* name, BuiltinFunction function);
 bool Code_Function_Find(const char* name, int32_t* index);
 void Code_Function_GetInfo(int32_t n, const char** name, BuiltinFunction* function, int32_t* argCount);
-// The entry of index n, or null outside the table.
-const BuiltinEntry* Code_Function_Entry(int32_t n);
+// The registered built-ins, in registration order (index = position).
+struct BuiltinTable {
+    BuiltinEntry* entries;
+    int32_t count;
+    int32_t capacity;
+};
+extern BuiltinTable g_Builtins;
+
+// The entry of index n, or null outside the table. Inline: every call from compiled code asks.
+inline const BuiltinEntry* Code_Function_Entry(int32_t n)
+{
+    return uint32_t(n) < uint32_t(g_Builtins.count) ? &g_Builtins.entries[n] : nullptr;
+}
 int32_t Code_Function_Count();
 void Code_Function_Clear();
 
