@@ -402,12 +402,7 @@ protected:
         OperatorsTest::TearDown();
     }
 
-    static int32_t Builtin(const char* name)
-    {
-        int32_t index = -1;
-        EXPECT_TRUE(Code_Function_Find(name, &index)) << name;
-        return index;
-    }
+    static int32_t Builtin(const char* name) { return JSTest_Builtin(name); }
 
     // Pushes an operand: the typed items, an Undefined item (no bytes), or a Variable made by a
     // maker with the item's number (or text) as its argument.

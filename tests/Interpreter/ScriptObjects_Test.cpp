@@ -41,16 +41,6 @@ struct Seen {
 };
 std::vector<Seen> g_Seen;
 
-std::string Describe(const DynValue& v)
-{
-    switch (v.Kind()) {
-    case KIND_REAL: return std::to_string(int(v.real));
-    case KIND_UNDEFINED: return "undefined";
-    case KIND_OBJECT: return "object";
-    default: return "kind " + std::to_string(v.Kind());
-    }
-}
-
 void F_Capture(DynValue*, CGameInstance* self, CGameInstance* other, int32_t, DynValue*)
 {
     Seen seen;
@@ -58,7 +48,7 @@ void F_Capture(DynValue*, CGameInstance* self, CGameInstance* other, int32_t, Dy
     seen.other = other;
     seen.locals = VM_CurrentFrame ? VM_CurrentFrame->locals : nullptr;
     for (int32_t i = 0; i < Script_CurrentArgumentCount; ++i)
-        seen.arguments.push_back(Describe(Script_CurrentArguments[i]));
+        seen.arguments.push_back(JSTest_Describe(Script_CurrentArguments[i]));
     g_Seen.push_back(seen);
 }
 
@@ -69,7 +59,7 @@ void F_Native(DynValue* result, CGameInstance* self, CGameInstance* other, int32
     seen.self = JS_AsObject(self);
     seen.other = other;
     for (int32_t i = 0; i < argc && i < 4; ++i)
-        seen.arguments.push_back(Describe(args[i]));
+        seen.arguments.push_back(JSTest_Describe(args[i]));
     g_Seen.push_back(seen);
     JS_SetReal(result, 10.0 * argc);
 }

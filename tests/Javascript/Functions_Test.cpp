@@ -21,16 +21,6 @@ struct Seen {
 };
 std::vector<Seen> g_Seen;
 
-std::string Describe(const DynValue& v)
-{
-    switch (v.Kind()) {
-    case KIND_REAL: return std::to_string(int(v.real));
-    case KIND_UNDEFINED: return "undefined";
-    case KIND_OBJECT: return "object";
-    default: return "kind " + std::to_string(v.Kind());
-    }
-}
-
 void F_Capture(DynValue*, CGameInstance* self, CGameInstance*, int32_t, DynValue*)
 {
     Seen seen;
@@ -38,7 +28,7 @@ void F_Capture(DynValue*, CGameInstance* self, CGameInstance*, int32_t, DynValue
     seen.locals = VM_CurrentFrame ? VM_CurrentFrame->locals : nullptr;
     seen.scope = seen.locals ? seen.locals->scope : nullptr;
     for (int32_t i = 0; i < Script_CurrentArgumentCount; ++i)
-        seen.arguments.push_back(Describe(Script_CurrentArguments[i]));
+        seen.arguments.push_back(JSTest_Describe(Script_CurrentArguments[i]));
     g_Seen.push_back(seen);
 }
 
@@ -152,8 +142,9 @@ TEST_F(FunctionsTest, TheLocalsObjectGoesUnlessTheCodeKeepsIt)
         }
         ASSERT_EQ(g_Seen.size(), 1u) << c.script;
         EXPECT_EQ(Disposed(g_Seen[0].locals), !c.kept) << c.script;
-        if (c.asSetter)
+        if (c.asSetter) {
             EXPECT_EQ(g_Seen[0].arguments, std::vector<std::string>{"9"});
+        }
     }
 }
 

@@ -44,12 +44,7 @@ protected:
         InterpreterWorld::TearDown();
     }
 
-    static int32_t Builtin(const char* name)
-    {
-        int32_t index = -1;
-        EXPECT_TRUE(Code_Function_Find(name, &index)) << name;
-        return index;
-    }
+    static int32_t Builtin(const char* name) { return JSTest_Builtin(name); }
     // Gives a script its bytecode; declared parameters and code flags (bit 0 reads its arguments
     // object, bit 1 keeps its locals) as the compiler would record them.
     void Give(int32_t script, const vmasm::Asm& a, int32_t parameters = 0, uint32_t flags = 0)

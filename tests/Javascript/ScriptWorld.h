@@ -39,6 +39,25 @@ inline void JSTest_ForgetRuntime()
     JS_ForgetRuntime();
 }
 
+// A built-in's index by name, failing the test when it is not registered.
+inline int32_t JSTest_Builtin(const char* name)
+{
+    int32_t index = -1;
+    EXPECT_TRUE(Code_Function_Find(name, &index)) << name;
+    return index;
+}
+
+// A short text of a value's kind (and a real's integer part), for comparing what calls received.
+inline std::string JSTest_Describe(const DynValue& v)
+{
+    switch (v.Kind()) {
+    case KIND_REAL: return std::to_string(int(v.real));
+    case KIND_UNDEFINED: return "undefined";
+    case KIND_OBJECT: return "object";
+    default: return "kind " + std::to_string(v.Kind());
+    }
+}
+
 inline void JSTest_StopRuntime(bool freeGlobal = true)
 {
     JSTest_ForgetRuntime();
