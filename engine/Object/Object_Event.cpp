@@ -32,28 +32,13 @@ constexpr uint32_t kPendingRoomTypes = 0x4087;
 // the enclosing one however the scope is left.
 class EventContextScope {
 public:
-    EventContextScope(int32_t object, int32_t type, int32_t number)
-        : m_object(Event_CurrentObject), m_type(Event_CurrentType), m_number(Event_CurrentNumber),
-          m_errorType(Error_Location.eventType), m_errorNumber(Error_Location.eventNumber),
-          m_errorObject(Error_Location.objectIndex)
-    {
-        Event_SetContext(object, type, number);
-    }
-    ~EventContextScope()
-    {
-        Event_CurrentObject = m_object;
-        Event_CurrentType = m_type;
-        Event_CurrentNumber = m_number;
-        Error_Location.eventType = m_errorType;
-        Error_Location.eventNumber = m_errorNumber;
-        Error_Location.objectIndex = m_errorObject;
-    }
+    EventContextScope(int32_t object, int32_t type, int32_t number) { Event_SetContext(object, type, number); }
+    ~EventContextScope() { m_enclosing.Restore(); }
     EventContextScope(const EventContextScope&) = delete;
     EventContextScope& operator=(const EventContextScope&) = delete;
 
 private:
-    int32_t m_object, m_type, m_number;
-    int32_t m_errorType, m_errorNumber, m_errorObject;
+    EventContextSave m_enclosing;
 };
 
 // Keeps the nesting depth balanced, a refused or failing dispatch included.
@@ -202,22 +187,14 @@ void PerformEvent_Instance(CGameInstance* instance, CGameInstance* other, int32_
 }
 
 EventBatch::EventBatch(int32_t type, int32_t number)
-    : m_type(type), m_number(number), m_depth(Event_Depth), m_object(Event_CurrentObject),
-      m_currentType(Event_CurrentType), m_currentNumber(Event_CurrentNumber),
-      m_errorType(Error_Location.eventType), m_errorNumber(Error_Location.eventNumber),
-      m_errorObject(Error_Location.objectIndex), m_relative(Action_RelativeFlag)
+    : m_type(type), m_number(number), m_depth(Event_Depth), m_relative(Action_RelativeFlag)
 {
 }
 
 EventBatch::~EventBatch()
 {
     Event_Depth = m_depth;
-    Event_CurrentObject = m_object;
-    Event_CurrentType = m_currentType;
-    Event_CurrentNumber = m_currentNumber;
-    Error_Location.eventType = m_errorType;
-    Error_Location.eventNumber = m_errorNumber;
-    Error_Location.objectIndex = m_errorObject;
+    m_enclosing.Restore();
     Action_RelativeFlag = m_relative;
 }
 

@@ -24,6 +24,22 @@ inline void Event_SetContext(int32_t object, int32_t type, int32_t number)
     Error_Location.objectIndex = object;
 }
 
+// The running handler's context and the error report's location as they stand when this is made,
+// to be put back when a dispatch or a pass is done with them.
+struct EventContextSave {
+    int32_t object = Event_CurrentObject, type = Event_CurrentType, number = Event_CurrentNumber;
+    int32_t errorType = Error_Location.eventType, errorNumber = Error_Location.eventNumber,
+            errorObject = Error_Location.objectIndex;
+
+    void Restore() const
+    {
+        Event_SetContext(object, type, number);
+        Error_Location.eventType = errorType;
+        Error_Location.eventNumber = errorNumber;
+        Error_Location.objectIndex = errorObject;
+    }
+};
+
 // False only when a dispatch of the event to the instance would certainly do nothing: its index is
 // its bound type's and the type has no handler. Lets a pass skip the dispatch for most instances.
 inline bool Event_MayRun(const CGameInstance* instance, int32_t type, int32_t number)
@@ -94,8 +110,7 @@ private:
 
     int32_t m_type, m_number;
     int32_t m_depth;
-    int32_t m_object, m_currentType, m_currentNumber;
-    int32_t m_errorType, m_errorNumber, m_errorObject;
+    EventContextSave m_enclosing;
     uint8_t m_relative;
     // The handler found last: the type, the handler generation then, the handler (null: none), its
     // owner, and the compiled function's entry when the quick call can run it (null otherwise).

@@ -94,6 +94,19 @@ TEST_F(EventTest, TheThirtyThirdNestedDispatchIsRefused)
     EXPECT_EQ(Event_Depth, 0);
 }
 
+// Runs the step event for the instances in turn, through one batch or as single dispatches.
+void StepEach(const std::vector<CGameInstance*>& instances, bool batched)
+{
+    if (batched) {
+        EventBatch batch(EVENT_STEP, 0);
+        for (CGameInstance* i : instances)
+            batch.Perform(i);
+    } else {
+        for (CGameInstance* i : instances)
+            PerformEvent_Instance(i, i, EVENT_STEP, 0);
+    }
+}
+
 // The passes run their instances through a batch: each dispatch must see what a single dispatch
 // would, and the enclosing context must come back afterwards, an error passing through included.
 TEST_F(EventTest, ABatchDispatchesAsSingleDispatchesDoAndPutsTheEnclosingContextBack)
@@ -174,14 +187,7 @@ TEST_F(EventTest, ABatchDispatchesAsSingleDispatchesDoAndPutsTheEnclosingContext
         Error_ClearAbort();
         Run_RoomRequest = ROOM_REQUEST_NONE;
         Test_ClearErrors();
-        if (batched) {
-            EventBatch batch(EVENT_STEP, 0);
-            for (CGameInstance* i : instances)
-                batch.Perform(i);
-        } else {
-            for (CGameInstance* i : instances)
-                PerformEvent_Instance(i, i, EVENT_STEP, 0);
-        }
+        StepEach(instances, batched);
         expectEnclosing(EVENT_NESTING_LIMIT);
         return Test_Errors();
     };
@@ -217,14 +223,7 @@ TEST_F(EventTest, ABatchFollowsHandlerChangesAndObjectIndicesMidPass)
     for (bool batched : {false, true}) {
         g_Calls.clear();
         Test_CallBuiltin("object_set_parent", std::vector<Value>{B, A}.data(), 2);
-        if (batched) {
-            EventBatch batch(EVENT_STEP, 0);
-            for (CGameInstance* i : instances)
-                batch.Perform(i);
-        } else {
-            for (CGameInstance* i : instances)
-                PerformEvent_Instance(i, i, EVENT_STEP, 0);
-        }
+        StepEach(instances, batched);
         // C's step finds nothing inherited above it either.
         EXPECT_EQ(CallNames(), (std::vector<std::string>{"A.step", "C.step"})) << batched;
         EXPECT_EQ(g_Calls[1].self, changing);
